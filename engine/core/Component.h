@@ -1,0 +1,104 @@
+#pragma once
+// Components and behaviours: the pieces game objects are made of.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+class Engine;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& t) const { return tag() == t; }
+  // Destroyed components read as gone through every Ref even before they are freed.
+  bool destroyed() const { return !*alive_; }
+
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent() const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend Lifetime LifetimeOf(const Component*);
+  GameObject* owner_ = nullptr;
+
+ protected:
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// A component with an on/off switch and the engine's hooks. The hooks run only while the
+// object is active in the hierarchy and, except Awake, while the behaviour is enabled.
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // Active in the hierarchy and enabled.
+  bool isActiveAndEnabled() const;
+
+  // Starts a timed sequence owned by this behaviour; it runs at once up to its first wait.
+  // Returns an id for StopSequence.
+  std::uint64_t StartSequence(Sequence sequence);
+  void StopSequence(std::uint64_t id);
+  void StopAllSequences();
+  bool IsSequenceRunning(std::uint64_t id) const;
+  std::size_t RunningSequenceCount() const;
+
+ protected:
+  friend class Engine;
+  friend class GameObject;
+  // Once, when the object is first active (at creation, or at first activation if created
+  // inactive), whether or not the behaviour is enabled.
+  virtual void Awake() {}
+  // Every time the behaviour becomes active and enabled.
+  virtual void OnEnable() {}
+  // Once, at the beginning of the first frame after it became active and enabled.
+  virtual void Start() {}
+  virtual void Update() {}
+  // After Update of every behaviour: camera work.
+  virtual void LateUpdate() {}
+  // Every physics step, before the step.
+  virtual void FixedUpdate() {}
+  // A trigger contact began between a collider of this object and `other`; after the step.
+  virtual void OnTriggerEnter(Collider2D& /*other*/) {}
+  virtual void OnBecameVisible() {}
+  virtual void OnBecameInvisible() {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  // Every time the behaviour stops being active and enabled.
+  virtual void OnDisable() {}
+  // When the object or component is destroyed, if Awake ran.
+  virtual void OnDestroy() {}
+
+ private:
+  void TickSequences();
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
+  bool started_ = false;
+  bool pendingConstruction_ = false;
+  bool startQueued_ = false;
+  std::vector<std::shared_ptr<SequenceSlot>> sequences_;
+};
+
+}  // namespace engine

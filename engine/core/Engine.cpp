@@ -1,0 +1,509 @@
+#include "engine/core/Engine.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/store/ProfileStore.h"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 8;
+}  // namespace
+
+Engine* Engine::Current() { return current; }
+
+Engine::Engine() : Engine(Options{}) {}
+
+Engine::Engine(Options options)
+    : random_(options.seed), headless_(options.headless), store_(std::move(options.store)) {
+  previous_ = current;
+  current = this;
+  if (!store_) store_ = ProfileStore::InMemory();
+  physics_ = std::make_unique<Physics2D>(*this);
+  input_ = std::make_unique<Input>();
+  render_ = std::make_unique<RenderWorld>(*this);
+  audio_ = std::make_unique<Audio>(headless_);
+}
+
+Engine::~Engine() {
+  current = this;
+  // Tear down every object with its hooks, so behaviours can unsubscribe cleanly.
+  auto roots = roots_;
+  for (auto& r : roots)
+    if (!r->destroyed()) DestroyNow(*r);
+  roots_.clear();
+  FlushStore();
+  audio_.reset();
+  render_.reset();
+  physics_.reset();
+  current = previous_ == this ? nullptr : previous_;
+}
+
+// ---- objects --------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+  auto o = std::make_shared<GameObject>(*this, std::move(name));
+  GameObject* raw = o.get();
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(std::move(o));
+  } else {
+    o->scene_ = activeSceneHandle_;
+    roots_.push_back(std::move(o));
+  }
+  return raw;
+}
+
+GameObject* Engine::Instantiate(const Template& t, GameObject* parent) {
+  if (!t) {
+    spdlog::error("instantiate: missing template");
+    return nullptr;
+  }
+  GameObject* o;
+  {
+    ConstructionScope scope(*this);
+    o = CreateObject(t->name, nullptr);
+    o->template_ = t;
+    if (t->build) t->build(*o);
+    if (parent) {
+      // The template's pose is local to the parent, as when a copy is made under it.
+      Reparent(*o, parent);
+    }
+  }
+  return o;
+}
+
+GameObject* Engine::Instantiate(const Template& t, Vec3 position, Quat rotation,
+                                GameObject* parent) {
+  if (!t) {
+    spdlog::error("instantiate: missing template");
+    return nullptr;
+  }
+  GameObject* o;
+  {
+    ConstructionScope scope(*this);
+    o = CreateObject(t->name, nullptr);
+    o->template_ = t;
+    if (t->build) t->build(*o);
+    if (parent) Reparent(*o, parent);
+    o->transform().SetPosition(position);
+    o->transform().SetRotation(rotation);
+  }
+  return o;
+}
+
+std::shared_ptr<GameObject> Engine::DetachFromParent(GameObject& o) {
+  auto& list = o.parent_ ? o.parent_->children_ : roots_;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == &o) {
+      auto keep = *it;
+      list.erase(it);
+      return keep;
+    }
+  }
+  return nullptr;
+}
+
+void Engine::Reparent(GameObject& o, GameObject* newParent) {
+  bool wasActive = o.activeInHierarchy();
+  int scene = o.sceneHandle();
+  auto keep = DetachFromParent(o);
+  if (!keep) return;
+  o.parent_ = newParent;
+  if (newParent) {
+    newParent->children_.push_back(std::move(keep));
+  } else {
+    o.scene_ = scene;
+    roots_.push_back(std::move(keep));
+  }
+  bool nowActive = o.activeInHierarchy();
+  if (wasActive && !nowActive) Deactivate(o);
+  if (!wasActive && nowActive) Activate(o);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* o) {
+  if (!o) return;
+  while (o->parent_) o = o->parent_;
+  o->scene_ = 0;
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+  std::vector<const GameObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed() || !o->activeSelf_) continue;
+    if (o->tag_ == tag) return const_cast<GameObject*>(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+      stack.push_back(it->get());
+  }
+  return nullptr;
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+  std::vector<const GameObject*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed() || !o->activeSelf_) continue;
+    if (o->name_ == name) return const_cast<GameObject*>(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+      stack.push_back(it->get());
+  }
+  return nullptr;
+}
+
+// ---- hooks ----------------------------------------------------------------------------
+
+Engine::ConstructionScope::ConstructionScope(Engine& e) : engine_(e) { ++engine_.constructionDepth_; }
+Engine::ConstructionScope::~ConstructionScope() {
+  if (--engine_.constructionDepth_ == 0) engine_.EndConstruction();
+}
+
+void Engine::EndConstruction() {
+  // Hooks may build more objects; those run their hooks at once (depth is 0 again).
+  auto built = std::move(constructed_);
+  constructed_.clear();
+  for (auto& r : built) {
+    Behaviour* b = r.get();
+    if (!b) continue;
+    b->pendingConstruction_ = false;
+  }
+  for (auto& r : built) {
+    Behaviour* b = r.get();
+    if (!b || !b->gameObject().activeInHierarchy()) continue;
+    AwakeAndEnable(*b);
+  }
+}
+
+void Engine::OnComponentAttached(GameObject& o, Component& c) {
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (!b) return;
+  behaviours_.push_back(b);
+  if (constructionDepth_ > 0) {
+    b->pendingConstruction_ = true;
+    constructed_.emplace_back(b);
+    return;
+  }
+  if (o.activeInHierarchy()) AwakeAndEnable(*b);
+}
+
+void Engine::AwakeAndEnable(Behaviour& b) {
+  if (b.destroyed() || b.pendingConstruction_) return;
+  GameObject& o = b.gameObject();
+  if (!b.awoken_) {
+    b.awoken_ = true;
+    b.Awake();
+    if (b.destroyed() || !o.activeInHierarchy()) return;
+  }
+  if (b.enabled_ && !b.enableNotified_) {
+    b.enableNotified_ = true;
+    b.OnEnable();
+    if (!b.started_ && !b.startQueued_ && !b.destroyed()) {
+      b.startQueued_ = true;
+      startQueue_.emplace_back(&b);
+    }
+  }
+}
+
+void Engine::DisableBehaviour(Behaviour& b) {
+  if (!b.enableNotified_) return;
+  b.enableNotified_ = false;
+  b.OnDisable();
+}
+
+void Engine::Activate(GameObject& o) {
+  if (o.destroyed() || !o.activeInHierarchy()) return;
+  auto comps = o.components_;  // hooks may add or remove components
+  for (auto& c : comps) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (!o.activeInHierarchy()) return;
+      AwakeAndEnable(*b);
+    }
+  }
+  auto kids = o.children_;
+  for (auto& ch : kids)
+    if (ch->activeSelf_ && !ch->destroyed() && ch->parent_ == &o) Activate(*ch);
+}
+
+void Engine::Deactivate(GameObject& o) {
+  auto comps = o.components_;
+  for (auto& c : comps) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      if (b->pendingConstruction_) continue;
+      DisableBehaviour(*b);
+      b->StopAllSequences();
+    }
+  }
+  auto kids = o.children_;
+  for (auto& ch : kids)
+    if (ch->activeSelf_ && !ch->destroyed() && ch->parent_ == &o) Deactivate(*ch);
+}
+
+// ---- destruction ----------------------------------------------------------------------
+
+void Engine::Destroy(GameObject* o) {
+  if (o && !o->destroyed()) pendingDestroyObjects_.emplace_back(o);
+}
+
+void Engine::Destroy(Component* c) {
+  if (c && !c->destroyed()) pendingDestroyComponents_.emplace_back(c);
+}
+
+void Engine::DestroyImmediate(GameObject* o) {
+  if (o && !o->destroyed()) DestroyNow(*o);
+}
+
+void Engine::DestroyImmediate(Component* c) {
+  if (c && !c->destroyed()) DestroyComponentNow(*c);
+}
+
+void Engine::CallOnDestroy(GameObject& o) {
+  auto comps = o.components_;
+  for (auto& c : comps) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+      b->StopAllSequences();
+      if (b->awoken_ && !b->destroyed()) b->OnDestroy();
+      Unregister(*b);
+    }
+    *c->alive_ = false;
+  }
+  auto kids = o.children_;
+  for (auto& ch : kids)
+    if (!ch->destroyed()) CallOnDestroy(*ch);
+  *o.alive_ = false;
+}
+
+void Engine::DestroyNow(GameObject& o) {
+  if (o.destroyed()) return;
+  if (o.activeInHierarchy()) {
+    o.activeSelf_ = false;
+    Deactivate(o);
+  }
+  CallOnDestroy(o);
+  auto keep = DetachFromParent(o);
+  // `keep` frees the object and its subtree here, unless a running sequence holds on to it.
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+  if (c.destroyed()) return;
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (!b->pendingConstruction_) DisableBehaviour(*b);
+    b->StopAllSequences();
+    if (b->awoken_) b->OnDestroy();
+    Unregister(*b);
+  }
+  *c.alive_ = false;
+  auto& list = c.owner_->components_;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->get() == &c) {
+      auto keep = *it;
+      list.erase(it);
+      break;
+    }
+  }
+}
+
+void Engine::Unregister(Behaviour& b) {
+  for (auto& p : behaviours_)
+    if (p == &b) p = nullptr;
+}
+
+void Engine::RunPendingDestroys() {
+  // Destroys requested by OnDestroy handlers run in the same pass.
+  while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
+    auto comps = std::move(pendingDestroyComponents_);
+    pendingDestroyComponents_.clear();
+    for (auto& r : comps)
+      if (auto* c = r.get()) DestroyComponentNow(*c);
+    auto objs = std::move(pendingDestroyObjects_);
+    pendingDestroyObjects_.clear();
+    for (auto& r : objs)
+      if (auto* o = r.get()) DestroyNow(*o);
+  }
+}
+
+// ---- scenes ---------------------------------------------------------------------------
+
+void Engine::RegisterScene(std::string name, std::function<void(Engine&)> build) {
+  scenes_.push_back({std::move(name), std::move(build)});
+}
+
+int Engine::SceneIndex(const std::string& name) const {
+  for (std::size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void Engine::LoadScene(const std::string& name) {
+  int i = SceneIndex(name);
+  if (i < 0) {
+    spdlog::error("load scene: no scene named '{}'", name);
+    return;
+  }
+  pendingSceneLoad_ = i;
+}
+
+void Engine::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) {
+    spdlog::error("load scene: no scene with build index {}", buildIndex);
+    return;
+  }
+  pendingSceneLoad_ = buildIndex;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+  int i = SceneIndex(name);
+  if (i < 0) {
+    spdlog::error("load scene: no scene named '{}'", name);
+    return false;
+  }
+  DoSceneLoad(i);
+  return true;
+}
+
+void Engine::DoSceneLoad(int index) {
+  auto roots = roots_;
+  for (auto& r : roots)
+    if (r->scene_ != 0 && !r->destroyed()) DestroyNow(*r);
+  RunPendingDestroys();
+  ++activeSceneHandle_;
+  activeSceneIndex_ = index;
+  activeSceneName_ = scenes_[static_cast<std::size_t>(index)].name;
+  spdlog::info("scene {} loaded", activeSceneName_);
+  ConstructionScope scope(*this);
+  if (scenes_[static_cast<std::size_t>(index)].build) scenes_[static_cast<std::size_t>(index)].build(*this);
+}
+
+void Engine::SendTriggerEnter(GameObject& o, Collider2D& other) {
+  auto comps = o.components_;
+  for (auto& c : comps) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enableNotified_ && !b->destroyed())
+      b->OnTriggerEnter(other);
+  }
+}
+
+void Engine::SendVisibility(GameObject& o, bool visible) {
+  auto comps = o.components_;
+  for (auto& c : comps) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enableNotified_ && !b->destroyed()) {
+      if (visible)
+        b->OnBecameVisible();
+      else
+        b->OnBecameInvisible();
+    }
+  }
+}
+
+// ---- focus and quit -------------------------------------------------------------------
+
+void Engine::SetFocus(bool hasFocus) {
+  if (hasFocus_ == hasFocus) return;
+  hasFocus_ = hasFocus;
+  if (!hasFocus) FlushStore();
+  const std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->enableNotified_) b->OnApplicationFocus(hasFocus);
+  }
+}
+
+void Engine::Quit() {
+  quitRequested_ = true;
+  FlushStore();
+}
+
+void Engine::FlushStore() {
+  if (store_ && store_->Dirty()) store_->Flush();
+}
+
+// ---- the frame ------------------------------------------------------------------------
+
+void Engine::RunStarts() {
+  auto queue = std::move(startQueue_);
+  startQueue_.clear();
+  for (auto& r : queue) {
+    Behaviour* b = r.get();
+    if (!b) continue;
+    b->startQueued_ = false;
+    if (b->started_) continue;
+    if (!b->enableNotified_) continue;  // runs when it is next enabled
+    b->started_ = true;
+    b->Start();
+  }
+}
+
+void Engine::RunFixedSteps() {
+  fixedAccumulator_ += time_.deltaTime;
+  const double step = time_.fixedDeltaTime;
+  int steps = 0;
+  float frameDelta = time_.deltaTime;
+  while (fixedAccumulator_ + 1e-7 >= step && steps < kMaxFixedStepsPerFrame) {
+    fixedAccumulator_ -= step;
+    ++steps;
+    time_.deltaTime = time_.fixedDeltaTime;
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->enableNotified_) b->FixedUpdate();
+    }
+    physics_->Step(time_.fixedDeltaTime);
+    physics_->DispatchTriggers();
+  }
+  if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = 0;
+  time_.deltaTime = frameDelta;
+}
+
+void Engine::Step(float unscaledSeconds) {
+  current = this;
+  float dt = std::clamp(unscaledSeconds, 0.0f, time_.maximumDeltaTime);
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * std::max(0.0f, time_.timeScale);
+  time_.unscaledTime += dt;
+  time_.time += time_.deltaTime;
+
+  RunStarts();
+  RunFixedSteps();
+
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enableNotified_) b->Update();
+  }
+  n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && !b->sequences_.empty()) b->TickSequences();
+  }
+  n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enableNotified_) b->LateUpdate();
+  }
+  render_->UpdateVisibility();
+  queue_.RunDue(time_.unscaledTime);
+  if (frameRenderer_) frameRenderer_();
+
+  RunPendingDestroys();
+  if (pendingSceneLoad_ >= 0) {
+    int index = pendingSceneLoad_;
+    pendingSceneLoad_ = -1;
+    DoSceneLoad(index);
+  }
+  std::erase(behaviours_, nullptr);
+  FlushStore();
+  input_->EndFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#pragma once
+// The engine: owns the objects of the loaded scenes and runs one frame at a time.
+//
+// Frame order (Step): platform input already fed -> Start of new behaviours -> fixed steps for
+// the scaled time that passed (each: FixedUpdate, physics step, trigger dispatch) -> Update ->
+// timed sequences -> LateUpdate -> visibility -> posted actions -> render -> end-of-frame
+// destroys, scene load, profile flush.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Random.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class ProfileStore;
+class Physics2D;
+class Input;
+class RenderWorld;
+class Audio;
+class Collider2D;
+
+class Engine {
+ public:
+  struct Options {
+    std::uint64_t seed = 1;
+    // The profile; an in-memory one is made when none is given.
+    std::unique_ptr<ProfileStore> store;
+    // No window and no sound.
+    bool headless = true;
+  };
+  explicit Engine(Options options);
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this process (the latest one created); used by static game helpers.
+  static Engine* Current();
+
+  // Runs one frame for `unscaledSeconds` of real time.
+  void Step(float unscaledSeconds);
+
+  Time& time() { return time_; }
+  Random& random() { return random_; }
+  ProfileStore& store() { return *store_; }
+  Physics2D& physics() { return *physics_; }
+  Input& input() { return *input_; }
+  RenderWorld& render() { return *render_; }
+  Audio& audio() { return *audio_; }
+  Resources& resources() { return resources_; }
+  MainThreadQueue& queue() { return queue_; }
+  bool headless() const { return headless_; }
+
+  // Objects. New objects go into the active scene, or under `parent`.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // Builds a copy of `t` with the template's own pose, then runs the copy's hooks.
+  GameObject* Instantiate(const Template& t, GameObject* parent = nullptr);
+  // The same, placed at a world position and rotation.
+  GameObject* Instantiate(const Template& t, Vec3 position, Quat rotation,
+                          GameObject* parent = nullptr);
+  // Takes effect at the end of the frame.
+  void Destroy(GameObject* o);
+  void Destroy(Component* c);
+  // Takes effect at once.
+  void DestroyImmediate(GameObject* o);
+  void DestroyImmediate(Component* c);
+  // Moves the root of `o` to the scene that survives loads.
+  void DontDestroyOnLoad(GameObject* o);
+
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& r : roots_) {
+      if (r->destroyed()) continue;
+      if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& r : roots_)
+      if (!r->destroyed()) r->GetComponentsInChildren<T>(out, includeInactive);
+    return out;
+  }
+  // First active object with this tag, or nullptr.
+  GameObject* FindWithTag(const std::string& tag) const;
+  // First active object with this name, or nullptr.
+  GameObject* Find(const std::string& name) const;
+  const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+
+  // Scenes, in build order.
+  void RegisterScene(std::string name, std::function<void(Engine&)> build);
+  // Loads at the end of the frame: every object not kept across loads is destroyed first.
+  // Unknown names and indices are logged and ignored.
+  void LoadScene(const std::string& name);
+  void LoadScene(int buildIndex);
+  // Loads at once (before the first frame, or from tests).
+  bool LoadSceneNow(const std::string& name);
+  const std::string& activeSceneName() const { return activeSceneName_; }
+  int activeSceneIndex() const { return activeSceneIndex_; }
+  int sceneCount() const { return static_cast<int>(scenes_.size()); }
+  int SceneIndex(const std::string& name) const;
+
+  // Focus: behaviours get OnApplicationFocus; losing it flushes the profile.
+  void SetFocus(bool hasFocus);
+  bool hasFocus() const { return hasFocus_; }
+  // Asks the app to end after this frame; the profile is flushed.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+
+  // Called in the render phase of each frame.
+  void SetFrameRenderer(std::function<void()> r) { frameRenderer_ = std::move(r); }
+  // Flushes the profile now (also done at the end of every frame that changed it).
+  void FlushStore();
+
+  // Hook dispatch for the engine's subsystems: every active, enabled behaviour of `o`.
+  void SendTriggerEnter(GameObject& o, Collider2D& other);
+  void SendVisibility(GameObject& o, bool visible);
+
+  // Runs hooks for everything built inside it once the outermost scope ends.
+  class ConstructionScope {
+   public:
+    explicit ConstructionScope(Engine& e);
+    ~ConstructionScope();
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+
+ private:
+  friend class GameObject;
+  friend class Behaviour;
+  friend class Transform;
+  void Reparent(GameObject& o, GameObject* newParent);
+  void OnComponentAttached(GameObject& o, Component& c);
+  void Activate(GameObject& o);
+  void Deactivate(GameObject& o);
+  void AwakeAndEnable(Behaviour& b);
+  void DisableBehaviour(Behaviour& b);
+  void DestroyNow(GameObject& o);
+  void DestroyComponentNow(Component& c);
+  void CallOnDestroy(GameObject& o);
+  void Unregister(Behaviour& b);
+  void RunStarts();
+  void RunFixedSteps();
+  void RunPendingDestroys();
+  void DoSceneLoad(int index);
+  std::shared_ptr<GameObject> DetachFromParent(GameObject& o);
+  void EndConstruction();
+
+  Time time_;
+  Random random_;
+  bool headless_ = true;
+  std::unique_ptr<ProfileStore> store_;
+  std::unique_ptr<Physics2D> physics_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<RenderWorld> render_;
+  std::unique_ptr<Audio> audio_;
+  Resources resources_;
+  MainThreadQueue queue_;
+
+  std::vector<std::shared_ptr<GameObject>> roots_;
+  std::vector<Behaviour*> behaviours_;  // creation order; null entries are compacted per frame
+  std::vector<Ref<Behaviour>> startQueue_;
+  std::vector<Ref<Behaviour>> constructed_;
+  int constructionDepth_ = 0;
+  std::vector<Ref<GameObject>> pendingDestroyObjects_;
+  std::vector<Ref<Component>> pendingDestroyComponents_;
+  double fixedAccumulator_ = 0;
+
+  struct SceneEntry {
+    std::string name;
+    std::function<void(Engine&)> build;
+  };
+  std::vector<SceneEntry> scenes_;
+  std::string activeSceneName_;
+  int activeSceneIndex_ = -1;
+  int activeSceneHandle_ = 1;
+  int pendingSceneLoad_ = -1;
+
+  bool hasFocus_ = true;
+  bool quitRequested_ = false;
+  std::function<void()> frameRenderer_;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

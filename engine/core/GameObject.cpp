@@ -1,0 +1,52 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+Lifetime LifetimeOf(const GameObject* o) { return {o->alive_}; }
+Lifetime LifetimeOf(const Component* c) { return {c->alive_}; }
+Lifetime LifetimeOf(const Transform* t) { return LifetimeOf(&t->gameObject()); }
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() { *alive_ = false; }
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active || destroyed()) return;
+  bool parentActive = !parent_ || parent_->activeInHierarchy();
+  activeSelf_ = active;
+  if (!parentActive) return;
+  if (active)
+    engine_.Activate(*this);
+  else
+    engine_.Deactivate(*this);
+}
+
+int GameObject::sceneHandle() const {
+  const GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o->scene_;
+}
+
+GameObject* GameObject::FindChild(const std::string& childName) const {
+  for (auto& c : children_)
+    if (!c->destroyed() && c->name_ == childName) return c.get();
+  return nullptr;
+}
+
+void GameObject::Attach(std::shared_ptr<Component> c) {
+  c->owner_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  engine_.OnComponentAttached(*this, ref);
+}
+
+}  // namespace engine

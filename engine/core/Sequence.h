@@ -1,0 +1,130 @@
+#pragma once
+// Timed sequences: C++20 coroutines owned by a behaviour and resumed by the engine after Update.
+//
+//   engine::Sequence Blink() {
+//     co_await engine::WaitSeconds(0.5f);      // game time: stands still at time scale 0
+//     co_await engine::WaitRealSeconds(1.0f);  // real time
+//     co_await engine::NextFrame();
+//     co_await engine::WaitUntil([&] { return ready; });
+//     co_await Other();                        // runs a nested sequence to its end
+//   }
+//   StartSequence(Blink());
+//
+// A sequence runs at once up to its first wait when it is started; a wait always lasts into a
+// later frame. Deactivating the owner's object stops every sequence of its behaviours.
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class Sequence {
+ public:
+  struct Wait {
+    enum class Kind { None, Frame, GameTime, RealTime, Condition } kind = Kind::None;
+    long afterFrame = 0;  // never resumes in this frame or earlier
+    double until = 0;     // clock value for the timed kinds
+    std::function<bool()> condition;
+  };
+  struct promise_type {
+    Wait wait;
+    std::coroutine_handle<promise_type> child;  // nested sequence being awaited
+    Sequence get_return_object() {
+      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept;
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Sequence() = default;
+  explicit Sequence(Handle h) : handle_(h) {}
+  Sequence(Sequence&& o) noexcept : handle_(o.handle_) { o.handle_ = {}; }
+  Sequence& operator=(Sequence&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      handle_ = o.handle_;
+      o.handle_ = {};
+    }
+    return *this;
+  }
+  Sequence(const Sequence&) = delete;
+  Sequence& operator=(const Sequence&) = delete;
+  ~Sequence() { Reset(); }
+
+  bool Valid() const { return static_cast<bool>(handle_); }
+  bool Done() const { return !handle_ || handle_.done(); }
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = {};
+    return h;
+  }
+
+  // Awaiting a sequence runs it at once; the awaiting one resumes when it has finished.
+  bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+  bool await_suspend(Handle parent);
+  void await_resume() const noexcept {}
+
+  // One scheduling step for the engine: resumes the innermost wait if it is over.
+  // Returns true when the sequence has finished.
+  static bool Tick(Handle h);
+
+ private:
+  void Reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_;
+};
+
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitSeconds {
+  float seconds;
+  explicit WaitSeconds(float s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitRealSeconds {
+  float seconds;
+  explicit WaitRealSeconds(float s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+struct WaitUntil {
+  std::function<bool()> condition;
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// A running sequence as its owner holds it. Stopping a sequence that is executing right now
+// (it stopped itself, or deactivated its own object) takes effect when it next suspends.
+struct SequenceSlot {
+  std::uint64_t id = 0;
+  Sequence::Handle handle;
+  bool running = false;
+  bool stopped = false;
+  SequenceSlot() = default;
+  SequenceSlot(const SequenceSlot&) = delete;
+  SequenceSlot& operator=(const SequenceSlot&) = delete;
+  ~SequenceSlot();
+  void Stop();
+  bool Finished() const { return stopped || !handle; }
+  // Runs one scheduling step; finished sequences free their frame.
+  void Tick();
+  // Runs the sequence up to its first wait.
+  void Begin();
+};
+
+}  // namespace engine

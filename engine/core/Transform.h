@@ -1,0 +1,70 @@
+#pragma once
+// Position, rotation and scale of a game object, relative to its parent. World values are
+// derived from the parent chain on demand. Every game object has exactly one Transform.
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return owner_; }
+  Transform* parent() const;
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  // Moves this object under `parent` (nullptr: to the scene root). With worldPositionStays the
+  // world pose is kept, otherwise the local values are kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  bool IsChildOf(const Transform* other) const;
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
+  void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); Touch(); }
+  void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+  Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
+
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  Quat rotation() const;
+  void SetRotation(Quat world);
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+  // Scale in world space, approximated as the product of the chain's scales (no skew).
+  Vec3 lossyScale() const;
+
+  Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+  Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+  Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+  // Grows by one on every change of this transform's local values; parent changes are not
+  // counted here (see WorldVersion).
+  std::uint64_t version() const { return version_; }
+  // Changes whenever this transform or one of its ancestors changed.
+  std::uint64_t WorldVersion() const;
+
+ private:
+  void Touch() { ++version_; }
+  GameObject& owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  std::uint64_t version_ = 1;
+};
+
+}  // namespace engine

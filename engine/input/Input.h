@@ -1,0 +1,74 @@
+#pragma once
+// Input state for one frame: keyboard, mouse, touches, a gamepad's left stick and A button,
+// and the platform the game believes it runs on. Fed by the app from SDL events, or by tests.
+// Screen positions are in pixels with the origin at the bottom left.
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+union SDL_Event;
+
+namespace engine {
+
+enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Escape, Return, Count };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;  // screen pixels
+  enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+class Input {
+ public:
+  // "Horizontal" or "Vertical": arrows, WASD and the gamepad's left stick, in [-1, 1].
+  // Unknown names read 0.
+  float GetAxis(std::string_view name) const;
+  bool GetKey(Key k) const { return keys_[Index(k)]; }
+  bool GetKeyDown(Key k) const { return keysDown_[Index(k)]; }
+  bool GetKeyUp(Key k) const { return keysUp_[Index(k)]; }
+  // Button 0 is the primary button.
+  bool GetMouseButton(int button) const;
+  bool GetMouseButtonDown(int button) const;
+  bool GetMouseButtonUp(int button) const;
+  Vec2 mousePosition() const { return mouse_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  Touch GetTouch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
+
+  // The game takes the phone control paths (touch joystick, tap by finger) when this is set:
+  // on a phone, or on desktop with the touch-controls setting.
+  bool phoneControls() const { return phoneControls_; }
+  void SetPhoneControls(bool on) { phoneControls_ = on; }
+  // True on the desktop build: the boost needs a full-enough meter there.
+  bool desktop() const { return desktop_; }
+  void SetDesktop(bool on) { desktop_ = on; }
+
+  // Feeding, from SDL or scripted by tests.
+  void SetKey(Key k, bool down);
+  void SetMouseButton(int button, bool down);
+  void SetMousePosition(Vec2 p) { mouse_ = p; }
+  void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  void SetStick(Vec2 v) { stick_ = v; }
+  void SetGamepadA(bool down);
+  // Screen height in pixels, to flip SDL's top-left origin.
+  void SetScreenHeight(int h) { screenHeight_ = h; }
+  void HandleSdlEvent(const SDL_Event& e);
+  // Clears the per-frame edges; the engine calls it at the end of each frame.
+  void EndFrame();
+
+ private:
+  static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+  std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{}, keysDown_{}, keysUp_{};
+  std::array<bool, 3> mouse_buttons_{}, mouseDown_{}, mouseUp_{};
+  Vec2 mouse_;
+  Vec2 stick_;
+  bool padA_ = false;
+  std::vector<Touch> touches_;
+  bool phoneControls_ = false;
+  bool desktop_ = true;
+  int screenHeight_ = 450;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// 2D physics on Box2D: a world without gravity, bodies, colliders, trigger contacts and
+// queries. Units are world units (metres for Box2D) and seconds.
+//
+// Trigger contacts: when two colliders whose layers may touch (the collision matrix) begin to
+// overlap during a step, OnTriggerEnter runs after the step on the behaviours of each
+// collider's own object, with the other collider; a side whose object went inactive in the
+// meantime is skipped. As in Box2D, a contact needs at least one dynamic body: colliders on
+// objects without a Rigidbody2D (static colliders) only touch colliders of dynamic bodies.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Engine;
+class Collider2D;
+class Rigidbody2D;
+
+using LayerMask = std::uint32_t;
+constexpr LayerMask kAllLayers = 0xffffffffu;
+constexpr LayerMask LayerBit(int layer) { return 1u << layer; }
+
+struct RaycastHit2D {
+  Collider2D* collider = nullptr;  // nullptr: nothing hit
+  Vec2 point;
+  float distance = 0;
+  explicit operator bool() const { return collider != nullptr; }
+};
+
+class Physics2D {
+ public:
+  explicit Physics2D(Engine& engine);
+  ~Physics2D();
+  Physics2D(const Physics2D&) = delete;
+  Physics2D& operator=(const Physics2D&) = delete;
+
+  // Collision matrix: whether colliders on these layers can touch. All pairs touch by default.
+  void SetLayerCollision(int layerA, int layerB, bool collide);
+  bool GetLayerCollision(int layerA, int layerB) const;
+
+  // Writes the colliders on `mask` that overlap the circle into `results` (at most its size)
+  // and returns how many were written; the rest are not seen. Triggers count. Allocates nothing.
+  int OverlapCircle(Vec2 center, float radius, std::span<Collider2D*> results,
+                    LayerMask mask = kAllLayers);
+  // A collider on `mask` that contains the point, or nullptr.
+  Collider2D* OverlapPoint(Vec2 point, LayerMask mask = kAllLayers);
+  // First collider on `mask` hit by the ray, starting inside colliders included.
+  RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask = kAllLayers);
+  // First collider on `mask` crossed by the segment from `a` to `b`.
+  RaycastHit2D Linecast(Vec2 a, Vec2 b, LayerMask mask = kAllLayers);
+
+  // Engine use: one step of `dt` seconds, then the trigger contacts that began in it.
+  void Step(float dt);
+  void DispatchTriggers();
+
+  // Component use.
+  void Add(Rigidbody2D& body);
+  void Remove(Rigidbody2D& body);
+  void Add(Collider2D& collider);
+  void Remove(Collider2D& collider);
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

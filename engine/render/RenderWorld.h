@@ -1,0 +1,42 @@
+#pragma once
+// What there is to draw: cameras and sprite renderers, and the size of the render target.
+// Runs the visibility pass that raises OnBecameVisible / OnBecameInvisible.
+
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class Camera;
+class SpriteRenderer;
+
+class RenderWorld {
+ public:
+  explicit RenderWorld(Engine& engine) : engine_(engine) {}
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  void SetSize(int w, int h) {
+    width_ = w > 0 ? w : 1;
+    height_ = h > 0 ? h : 1;
+  }
+
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<SpriteRenderer*>& renderers() const { return renderers_; }
+  void Add(Camera* c);
+  void Remove(Camera* c);
+  void Add(SpriteRenderer* r);
+  void Remove(SpriteRenderer* r);
+
+  // A renderer is visible when its rectangle overlaps the view of an enabled camera.
+  void UpdateVisibility();
+
+ private:
+  Engine& engine_;
+  int width_ = 1600, height_ = 900;
+  std::vector<Camera*> cameras_;
+  std::vector<SpriteRenderer*> renderers_;
+  bool changed_ = false;
+};
+
+}  // namespace engine

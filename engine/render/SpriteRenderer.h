@@ -1,0 +1,42 @@
+#pragma once
+// Draws a sprite at its object's transform. Higher sorting orders draw on top.
+
+#include <map>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class SpriteRenderer : public Behaviour {
+ public:
+  Sprite sprite;
+  Color color;
+  int sortingOrder = 0;
+  bool flipX = false;
+  bool flipY = false;
+  // Material parameters such as "_Cutoff" for a dissolve; the renderer reads the ones it knows.
+  std::map<std::string, float, std::less<>> materialFloats;
+
+  void SetFloat(const std::string& name, float v) { materialFloats[name] = v; }
+  float GetFloat(const std::string& name) const {
+    auto it = materialFloats.find(name);
+    return it == materialFloats.end() ? 0.0f : it->second;
+  }
+  // Whether a camera saw it in the last visibility pass.
+  bool isVisible() const { return visible_; }
+  // World-space half extents of the drawn rectangle (axis-aligned, rotation ignored).
+  Vec2 HalfExtents() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class RenderWorld;
+  bool visible_ = false;
+};
+
+}  // namespace engine
