@@ -10,6 +10,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/store/ProfileStore.h"
+#include "engine/ui/Ui.h"
 
 namespace engine {
 namespace {
@@ -30,6 +31,7 @@ Engine::Engine(Options options)
   input_ = std::make_unique<Input>();
   render_ = std::make_unique<RenderWorld>(*this);
   audio_ = std::make_unique<Audio>(headless_);
+  ui_ = std::make_unique<UiInput>(*this);
 }
 
 Engine::~Engine() {
@@ -40,6 +42,7 @@ Engine::~Engine() {
     if (!r->destroyed()) DestroyNow(*r);
   roots_.clear();
   FlushStore();
+  ui_.reset();
   audio_.reset();
   render_.reset();
   physics_.reset();
@@ -473,6 +476,7 @@ void Engine::Step(float unscaledSeconds) {
   time_.unscaledTime += dt;
   time_.time += time_.deltaTime;
 
+  ui_->Process();
   RunStarts();
   RunFixedSteps();
 

@@ -26,6 +26,7 @@ class Input;
 class RenderWorld;
 class Audio;
 class Collider2D;
+class UiInput;
 
 class Engine {
  public:
@@ -55,6 +56,7 @@ class Engine {
   Input& input() { return *input_; }
   RenderWorld& render() { return *render_; }
   Audio& audio() { return *audio_; }
+  UiInput& ui() { return *ui_; }
   Resources& resources() { return resources_; }
   MainThreadQueue& queue() { return queue_; }
   bool headless() const { return headless_; }
@@ -166,6 +168,7 @@ class Engine {
   std::unique_ptr<Input> input_;
   std::unique_ptr<RenderWorld> render_;
   std::unique_ptr<Audio> audio_;
+  std::unique_ptr<UiInput> ui_;
   Resources resources_;
   MainThreadQueue queue_;
 

@@ -134,6 +134,9 @@ class UiInput {
   RectTransform* Hit(Vec2 screen) const;
   // Whether a press is held on some element (so the world below should ignore it).
   bool IsPointerOverUi(Vec2 screen) const { return Hit(screen) != nullptr; }
+  void Add(Canvas* c);
+  void Remove(Canvas* c);
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
 
  private:
   struct Press {
@@ -143,6 +146,7 @@ class UiInput {
   };
   class Engine& engine_;
   std::vector<Press> presses_;
+  std::vector<Canvas*> canvases_;
 };
 
 }  // namespace engine

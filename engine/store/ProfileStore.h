@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The player's persistent key-value profile: 32-bit ints and strings under string keys.
+//
+// Every key lives in memory; reads and writes never touch the disk. Flush() commits what changed
+// since the last successful flush in one SQLite transaction. Once Flush() has returned true the
+// changes survive the process being killed (SIGKILL, crash), and an interrupted flush leaves the
+// file at the previous commit, never damaged. A loss of power may roll back the last few flushes
+// but also leaves the file consistent.
+//
+// Changes not flushed when the store is destroyed are discarded: the owner flushes on quit.
+// Not thread-safe; the engine uses it from the main thread only.
+class ProfileStore {
+ public:
+  using Value = std::variant<int32_t, std::string>;
+
+  // Opens `file`, creating it and its schema if it does not exist. A file that exists but cannot
+  // be used (not a database, fails the integrity check, another schema, unreadable) is renamed to
+  // `<file>.damaged-<UTC yyyymmdd-hhmmss>[-N]` together with its journal files, reported with
+  // spdlog::error, and a fresh profile is created in its place. Returns nullptr (after logging
+  // the reason) when no usable profile can be had, e.g. the folder is not writable or another
+  // process holds the file locked.
+  static std::unique_ptr<ProfileStore> Open(const std::filesystem::path& file);
+
+  // A store that behaves like Open() but keeps nothing on disk.
+  static std::unique_ptr<ProfileStore> InMemory();
+
+  ~ProfileStore();
+  ProfileStore(const ProfileStore&) = delete;
+  ProfileStore& operator=(const ProfileStore&) = delete;
+
+  // 0 when the key is absent or holds a string.
+  int32_t GetInt(std::string_view key) const;
+  // Empty when the key is absent or holds an int.
+  std::string GetString(std::string_view key) const;
+  bool HasKey(std::string_view key) const;
+  // The value under `key` whatever its type; nullopt when absent.
+  std::optional<Value> Find(std::string_view key) const;
+
+  // A key holds one value: setting an int replaces a string under the same key and vice versa.
+  // Writing the value a key already holds changes nothing and leaves the store clean.
+  void SetInt(std::string_view key, int32_t value);
+  void SetString(std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Commits the pending changes; true when there was nothing to do. On failure logs, returns false
+  // and keeps the changes pending for the next call. Called every frame, so it returns at once
+  // when the store is clean.
+  bool Flush();
+  bool Dirty() const { return clearAll_ || !pending_.empty(); }
+
+  // Every key with its value, sorted by key (bytewise).
+  std::vector<std::pair<std::string, Value>> Entries() const;
+
+  // Where the store lives; empty for an in-memory store.
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  ProfileStore(sqlite3* db, std::filesystem::path file);
+
+  // One try at `sqliteName`. On failure returns nullptr, fills `reason`, and sets `damaged` when
+  // the file's contents are to blame (so moving it aside may help).
+  static std::unique_ptr<ProfileStore> OpenAt(const std::string& sqliteName,
+                                              std::filesystem::path file, bool existed,
+                                              bool& damaged, std::string& reason);
+  bool PrepareStatements();
+  bool Load();
+  void Set(std::string_view key, Value value);
+  bool Commit(std::string& reason);
+
+  sqlite3* db_ = nullptr;
+  std::filesystem::path file_;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* erase_ = nullptr;
+  std::map<std::string, Value, std::less<>> values_;
+  // Key -> value to write, or nullopt to delete. Applied after clearAll_.
+  std::map<std::string, std::optional<Value>, std::less<>> pending_;
+  bool clearAll_ = false;
+  // Set while flushes keep failing, so a persistent failure is logged once, not every frame.
+  bool flushFailing_ = false;
+};
+
+}  // namespace engine
