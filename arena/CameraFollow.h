@@ -1,0 +1,20 @@
+#pragma once
+// Sits on the match camera. For now it follows its target in the arena modes and holds the
+// offset the Tap attack on the boss writes; sizing and the Tap walk come with the full camera.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace deepfin {
+
+class CameraFollow : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Transform> target;
+  engine::Vec3 offset;
+
+ protected:
+  void LateUpdate() override;
+};
+
+}  // namespace deepfin

@@ -1,0 +1,46 @@
+#pragma once
+// Fills a match with what the player meets and owns the arena rectangle. For now: the arena
+// rectangle, the off-screen placement of (re)spawned enemies and the pool of eaten items; the
+// field and the timed spawning come with the full spawner.
+
+#include <deque>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+
+namespace deepfin {
+
+class EnemyGenerator : public engine::Behaviour {
+ public:
+  static inline engine::Ref<EnemyGenerator> instance;
+
+  engine::Vec2 xCoords{-50, 50};  // left edge, right edge
+  engine::Vec2 yCoords{-30, 30};  // bottom edge, top edge
+  float scaleFactor = 0.2f;       // Tap grid: extra scale per column
+  engine::Ref<engine::Camera> mainCam;
+  std::deque<engine::Ref<engine::GameObject>> disabledFood;
+
+  // A point drawn uniformly in the arena rectangle, z = 0.
+  engine::Vec3 ReturnRandomCoords();
+  // Places an inactive object at a random arena point the camera does not show, then
+  // activates it; retries with a new point each frame.
+  void SpawnOffScreen(engine::Transform& t);
+  // Queues an eaten item to come back.
+  void AddToList(engine::GameObject& item);
+
+  static void ResetStatics() { instance = nullptr; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Sequence SpawnOffScreenSequence(engine::Ref<engine::Transform> t);
+};
+
+}  // namespace deepfin

@@ -1,0 +1,60 @@
+#pragma once
+// The one object of a match scene that knows how a match starts and ends: finds and publishes
+// the player, holds the templates dying fish leave behind, and decides game over, revives,
+// loss and completion.
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace deepfin {
+
+class CameraFollow;
+class PlayerController;
+class PlayerStat;
+
+class GameManager : public engine::Behaviour {
+ public:
+  static inline engine::Ref<GameManager> instance;
+  static inline engine::Ref<PlayerController> playerController;
+  static inline engine::Ref<PlayerStat> playerStats;
+
+  float levelMultiplier = 3000;
+  engine::Ref<engine::GameObject> player;
+  engine::Ref<CameraFollow> camFollow;
+  engine::Template deadBody;
+  engine::Template meat;
+  engine::Template difficultyIncreaser;
+  bool reviveAdShown = false;
+  bool revivedWithCharm = false;
+  bool freeRevivePanelShown = false;
+  bool charmRevivePanelShown = false;
+
+  void GameOver();
+  void LevelFail();
+  void LevelComplete();
+  void IOPower3XBtn();
+  void QuitYes();
+
+  static void ResetStatics() {
+    instance = nullptr;
+    playerController = nullptr;
+    playerStats = nullptr;
+  }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  engine::Sequence LevelFailDelay();
+  engine::Sequence LevelCompleteDelay(bool hasFailed);
+};
+
+}  // namespace deepfin

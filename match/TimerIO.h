@@ -1,0 +1,23 @@
+#pragma once
+// The match clock. Counts down from its start value in the timed modes once started; for now
+// the full timer panel is not built, only what the match manager reads.
+
+#include "engine/core/Component.h"
+
+namespace deepfin {
+
+class TimerIO : public engine::Behaviour {
+ public:
+  float startTime = 90;    // seconds
+  float currentTime = 90;  // seconds left
+  bool running = false;
+
+  void StartClock() { running = true; }
+  // Seconds elapsed: the start value minus the current value.
+  float GetTimeSpent() const { return startTime - currentTime; }
+
+ protected:
+  void Update() override;
+};
+
+}  // namespace deepfin

@@ -1,0 +1,50 @@
+#pragma once
+// The rewarded-video service. For now: the device class and the video entry points the match
+// uses; videos are never available until the service itself is built.
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "profile/Enums.h"
+
+namespace deepfin {
+
+enum class RewardType : std::int32_t {
+  Continue = 0,
+  MultiplyReward = 1,
+  upgrade = 2,
+  IOTime = 3,
+  IOPower3X = 4,
+  infiniteIO = 5,
+  infiniteSword = 6,
+  SwordTime = 7,
+  FishBuy = 8,
+  OneThousandCoins = 9,
+  TWoThousandFiveHundrerCoins = 10,
+  FishReward = 11,
+  SpinWheel = 12,
+};
+
+class AdsManager : public engine::Behaviour {
+ public:
+  static inline engine::Ref<AdsManager> instance;
+  static inline DeviceCaliber deviceCaliber = DeviceCaliber::highDevice;
+  static inline RewardType rewardType = RewardType::Continue;
+
+  // Whether a rewarded video can be shown now.
+  virtual bool IsRewardedAvailable() const { return rewardedAvailable; }
+  virtual void ShowRewarded() { ++shownCount; }
+
+  // Test and stand-in state until the real service lands.
+  bool rewardedAvailable = false;
+  int shownCount = 0;
+
+  static void ResetStatics() {
+    instance = nullptr;
+    deviceCaliber = DeviceCaliber::highDevice;
+    rewardType = RewardType::Continue;
+  }
+};
+
+}  // namespace deepfin
