@@ -1,0 +1,27 @@
+// Add every new static of the game here.
+#include "arena/EnemyGenerator.h"
+#include "arena/Stats.h"
+#include "match/GameManager.h"
+#include "match/UiManager.h"
+#include "menu/MenuManager.h"
+#include "presentation/PlayerSounds.h"
+#include "profile/DatabaseManager.h"
+#include "services/AdsManager.h"
+#include "services/InAppReviewManager.h"
+#include "support/EngineFixture.h"
+
+namespace deepfin::testing {
+
+void ResetGameStatics() {
+  MenuManager::ResetStatics();
+  AdsManager::ResetStatics();
+  GameManager::ResetStatics();
+  UiManager::ResetStatics();
+  EnemyGenerator::ResetStatics();
+  DatabaseManager::ResetStatics();
+  InAppReviewManager::ResetStatics();
+  PlayerStat::currentColumnNum = 0;
+  SoundManager::bossEatSounds = 0;
+}
+
+}  // namespace deepfin::testing
