@@ -22,7 +22,8 @@ void MainThreadQueue::RunDue(double now) {
   {
     std::lock_guard lock(mutex_);
     std::vector<Item> keep;
-    for (auto& it : items_) (it.due <= now ? due : keep).push_back(std::move(it));
+    // Frame times are floats; a hair of slack keeps whole-frame delays exact.
+    for (auto& it : items_) (it.due <= now + 1e-5 ? due : keep).push_back(std::move(it));
     items_ = std::move(keep);
   }
   for (auto& it : due) {

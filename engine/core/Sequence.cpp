@@ -9,6 +9,8 @@
 namespace engine {
 namespace {
 long CurrentFrame() { return Engine::Current()->time().frameCount; }
+// Frame times are floats: 25 frames of 0.02 s add up to a hair under 0.5 s.
+constexpr double kClockSlack = 1e-5;
 }  // namespace
 
 void Sequence::promise_type::unhandled_exception() noexcept {
@@ -44,10 +46,10 @@ bool Sequence::Tick(Handle h) {
     case Wait::Kind::Frame:
       break;
     case Wait::Kind::GameTime:
-      if (e.time().time < w.until) return false;
+      if (e.time().time + kClockSlack < w.until) return false;
       break;
     case Wait::Kind::RealTime:
-      if (e.time().unscaledTime < w.until) return false;
+      if (e.time().unscaledTime + kClockSlack < w.until) return false;
       break;
     case Wait::Kind::Condition:
       if (w.condition && !w.condition()) return false;

@@ -1,0 +1,1 @@
+// Scenes are assembled here.
