@@ -155,6 +155,64 @@ int ChooseJournal(sqlite3* db) {
   return sqlite3_exec(db, sync, nullptr, nullptr, nullptr);
 }
 
+// What the read-only checks found.
+struct Inspection {
+  int rc = SQLITE_OK;   // a failure that kept the checks from finishing
+  std::string problem;  // set when the contents are certainly not a usable profile
+  bool fresh = false;   // no schema at all: a new or empty file
+};
+
+// Integrity, and that the file is either empty or one of our profiles with the expected table.
+Inspection Inspect(sqlite3* db) {
+  Inspection found;
+  std::string verdict;
+  if ((found.rc = QueryText(db, "PRAGMA quick_check", verdict)) != SQLITE_OK) return found;
+  if (verdict != "ok") {
+    found.problem = "integrity check failed: " + verdict;
+    return found;
+  }
+  std::string objects, applicationId;
+  if ((found.rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK ||
+      (found.rc = QueryText(db, "PRAGMA application_id", applicationId)) != SQLITE_OK) {
+    return found;
+  }
+  found.fresh = objects == "0";
+  if (found.fresh) return found;
+  if (applicationId != std::to_string(kApplicationId)) {
+    found.problem = "it is an SQLite database but not a profile";
+    return found;
+  }
+  int rc = SQLITE_OK;
+  Prepare(db, "SELECT key, value FROM profile", rc);
+  if (rc != SQLITE_OK && !IsTransient(rc)) {
+    found.problem = "the profile table has the wrong shape: " + Describe(db, rc);
+  }
+  found.rc = rc;
+  return found;
+}
+
+// A look at an existing file through a read-only connection, which cannot checkpoint, recover or
+// delete anything, so a file found damaged keeps its bytes and its journal for the move aside.
+// False when the file is fine or the question stays open (it then goes to a writable open).
+bool CertainlyDamaged(const std::string& sqliteName, std::string& reason) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(sqliteName.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  DbHandle db(raw);
+  if (rc != SQLITE_OK) return false;
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  const Inspection found = Inspect(db.get());
+  if (!found.problem.empty()) {
+    reason = found.problem;
+    return true;
+  }
+  const int family = found.rc & 0xff;
+  if (family == SQLITE_NOTADB || family == SQLITE_CORRUPT) {
+    reason = Describe(db.get(), found.rc);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ProfileStore::ProfileStore(sqlite3* db, std::filesystem::path file)
@@ -188,26 +246,14 @@ std::unique_ptr<ProfileStore> ProfileStore::OpenAt(const std::string& sqliteName
     return nullptr;
   }
 
-  // Nothing below writes to an existing file before it has been validated, so a file that is
-  // moved aside keeps its original bytes.
-  std::string verdict;
-  if ((rc = QueryText(db.get(), "PRAGMA quick_check", verdict)) != SQLITE_OK) return fail(rc, "");
-  if (verdict != "ok") {
+  const Inspection found = Inspect(db.get());
+  if (!found.problem.empty()) {
     damaged = existed;
-    reason = "integrity check failed: " + verdict;
+    reason = found.problem;
     return nullptr;
   }
-  std::string objects, applicationId;
-  if ((rc = QueryText(db.get(), "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK ||
-      (rc = QueryText(db.get(), "PRAGMA application_id", applicationId)) != SQLITE_OK) {
-    return fail(rc, "");
-  }
-  const bool fresh = objects == "0";
-  if (!fresh && applicationId != std::to_string(kApplicationId)) {
-    damaged = existed;
-    reason = "it is an SQLite database but not a profile";
-    return nullptr;
-  }
+  if (found.rc != SQLITE_OK) return fail(found.rc, "");
+  const bool fresh = found.fresh;
   if (fresh) {
     validating = false;
     if ((rc = ChooseJournal(db.get())) != SQLITE_OK) return fail(rc, "cannot set the journal: ");
@@ -251,10 +297,12 @@ std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& fi
 
   bool damaged = false;
   std::string reason;
-  if (auto store = OpenAt(sqliteName, file, existed, damaged, reason)) return store;
-  if (!damaged) {
-    spdlog::error("cannot open profile file {}: {}", file.string(), reason);
-    return nullptr;
+  if (!existed || !CertainlyDamaged(sqliteName, reason)) {
+    if (auto store = OpenAt(sqliteName, file, existed, damaged, reason)) return store;
+    if (!damaged) {
+      spdlog::error("cannot open profile file {}: {}", file.string(), reason);
+      return nullptr;
+    }
   }
 
   const auto aside = MoveAside(file);

@@ -1,0 +1,262 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+// Returns an error text without the "deepfin: " prefix, or nullopt when the value was taken.
+using Apply = std::function<std::optional<std::string>(Options&, const std::string& value)>;
+
+enum class Applies { Game, Anywhere, ProfileSet, ProfileReset };
+
+struct OptionSpec {
+  std::string_view name;
+  bool takesValue;
+  Applies applies;
+  Apply apply;
+};
+
+std::optional<std::string> Text(std::string& field, const std::string& value) {
+  field = value;
+  return std::nullopt;
+}
+
+std::optional<std::string> Flag(bool& field) {
+  field = true;
+  return std::nullopt;
+}
+
+const std::vector<OptionSpec>& OptionTable() {
+  static const std::vector<OptionSpec> table = {
+      {"--data-dir", true, Applies::Anywhere,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         o.dataDir = v;
+         return std::nullopt;
+       }},
+      {"--headless", false, Applies::Game,
+       [](Options& o, const std::string&) { return Flag(o.headless); }},
+      {"--scene", true, Applies::Game,
+       [](Options& o, const std::string& v) { return Text(o.scene, v); }},
+      {"--mode", true, Applies::Game,
+       [](Options& o, const std::string& v) { return Text(o.mode, v); }},
+      {"--seed", true, Applies::Game,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         uint64_t seed = 0;
+         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+         if (ec != std::errc() || end != v.data() + v.size()) {
+           return "option '--seed' needs a whole number from 0 to 18446744073709551615, got '" + v +
+                  "'";
+         }
+         o.seed = seed;
+         return std::nullopt;
+       }},
+      {"--bot", false, Applies::Game, [](Options& o, const std::string&) { return Flag(o.bot); }},
+      {"--seconds", true, Applies::Game,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         double seconds = 0;
+         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+         if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(seconds) ||
+             seconds <= 0) {
+           return "option '--seconds' needs a positive number of game seconds, got '" + v + "'";
+         }
+         o.seconds = seconds;
+         return std::nullopt;
+       }},
+      {"--report", true, Applies::Game,
+       [](Options& o, const std::string& v) { return Text(o.report, v); }},
+      {"--screenshot", true, Applies::Game,
+       [](Options& o, const std::string& v) { return Text(o.screenshot, v); }},
+      {"--offline", false, Applies::Game,
+       [](Options& o, const std::string&) { return Flag(o.offline); }},
+      {"--time-service", true, Applies::Game,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (!v.starts_with("https://") && !v.starts_with("http://")) {
+           return "option '--time-service' needs an http:// or https:// URL, got '" + v + "'";
+         }
+         o.timeService = v;
+         return std::nullopt;
+       }},
+      {"--touch-controls", false, Applies::Game,
+       [](Options& o, const std::string&) { return Flag(o.touchControls); }},
+      {"--help", false, Applies::Anywhere,
+       [](Options& o, const std::string&) { return Flag(o.help); }},
+      {"--string", false, Applies::ProfileSet,
+       [](Options& o, const std::string&) -> std::optional<std::string> {
+         if (o.profile) o.profile->asString = true;
+         return std::nullopt;
+       }},
+      {"--yes", false, Applies::ProfileReset,
+       [](Options& o, const std::string&) -> std::optional<std::string> {
+         if (o.profile) o.profile->confirmed = true;
+         return std::nullopt;
+       }},
+  };
+  return table;
+}
+
+ParseError Error(const std::string& message) {
+  return ParseError{"deepfin: " + message};
+}
+
+struct ActionSpec {
+  std::string_view word;
+  ProfileRequest::Action action;
+  size_t operands;
+  const char* needs;  // what a short command line lacks
+};
+
+constexpr ActionSpec kActions[] = {
+    {"list", ProfileRequest::Action::List, 0, ""},
+    {"get", ProfileRequest::Action::Get, 1, "'profile get' needs a KEY"},
+    {"set", ProfileRequest::Action::Set, 2, "'profile set' needs a KEY and a VALUE"},
+    {"reset", ProfileRequest::Action::Reset, 0, ""},
+};
+
+}  // namespace
+
+std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string>& args) {
+  Options options;
+  std::vector<std::string> words;
+  // Options are applied once the subcommand is known, since their meaning depends on it.
+  std::vector<std::pair<const OptionSpec*, std::string>> given;
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || !arg.starts_with("-") || arg == "-") {
+      words.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::string_view spelled = arg == "-h" ? std::string_view("--help") : arg;
+    const size_t equals = spelled.find('=');
+    const std::string_view name = spelled.substr(0, equals);
+    const OptionSpec* spec = nullptr;
+    for (const auto& candidate : OptionTable()) {
+      if (candidate.name == name) spec = &candidate;
+    }
+    if (spec == nullptr) {
+      if (!arg.starts_with("--")) {
+        // No short options besides -h; a lone dash word is an operand such as a negative VALUE.
+        words.push_back(arg);
+        continue;
+      }
+      return Error("unknown option '" + std::string(name) + "' (see --help)");
+    }
+    std::string value;
+    if (equals != std::string_view::npos) {
+      if (!spec->takesValue) return Error("option '" + std::string(name) + "' takes no value");
+      value = spelled.substr(equals + 1);
+    } else if (spec->takesValue) {
+      if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+        return Error("option '" + std::string(name) + "' needs a value");
+      }
+      value = args[++i];
+    }
+    if (spec->takesValue && value.empty()) {
+      return Error("option '" + std::string(name) + "' needs a value");
+    }
+    given.emplace_back(spec, std::move(value));
+  }
+
+  std::optional<ProfileRequest::Action> action;
+  if (!words.empty()) {
+    if (words[0] != "profile") {
+      const char* what =
+          words[0].starts_with("-") && !optionsEnded ? "unknown option" : "unexpected argument";
+      return Error(std::string(what) + " '" + words[0] + "' (see --help)");
+    }
+    if (words.size() < 2) {
+      return Error("'profile' needs one of: list, get KEY, set KEY VALUE, reset --yes");
+    }
+    const ActionSpec* spec = nullptr;
+    for (const auto& candidate : kActions) {
+      if (candidate.word == words[1]) spec = &candidate;
+    }
+    if (spec == nullptr) return Error("unknown profile command '" + words[1] + "' (see --help)");
+    const size_t operands = words.size() - 2;
+    if (operands < spec->operands) return Error(spec->needs);
+    if (operands > spec->operands) {
+      return Error("unexpected argument '" + words[2 + spec->operands] + "' after 'profile " +
+                   words[1] + "'");
+    }
+    ProfileRequest request;
+    request.action = spec->action;
+    if (operands >= 1) request.key = words[2];
+    if (operands >= 2) request.value = words[3];
+    if (spec->operands >= 1 && request.key.empty()) {
+      return Error("'profile " + words[1] + "' needs a non-empty KEY");
+    }
+    options.profile = std::move(request);
+    action = spec->action;
+  }
+
+  for (const auto& [spec, value] : given) {
+    const std::string name(spec->name);
+    switch (spec->applies) {
+      case Applies::Anywhere:
+        break;
+      case Applies::Game:
+        if (action) return Error("option '" + name + "' does not apply to 'profile'");
+        break;
+      case Applies::ProfileSet:
+        if (action != ProfileRequest::Action::Set) {
+          return Error("option '" + name + "' only applies to 'profile set'");
+        }
+        break;
+      case Applies::ProfileReset:
+        if (action != ProfileRequest::Action::Reset) {
+          return Error("option '" + name + "' only applies to 'profile reset'");
+        }
+        break;
+    }
+    if (auto problem = spec->apply(options, value)) return Error(*problem);
+  }
+  return options;
+}
+
+std::variant<Options, ParseError> ParseCommandLine(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return ParseCommandLine(args);
+}
+
+std::string UsageText() {
+  return "usage: deepfin [options]\n"
+         "       deepfin profile list | get KEY | set KEY VALUE [--string] | reset --yes\n"
+         "                       [--data-dir DIR]\n"
+         "\n"
+         "Runs the game, or reads and edits the saved profile.\n"
+         "\n"
+         "options:\n"
+         "  --data-dir DIR        where the profile and logs live\n"
+         "                        (default: $XDG_DATA_HOME/deepfin or ~/.local/share/deepfin)\n"
+         "  --headless            no window and no sound\n"
+         "  --scene NAME          start in this scene instead of the main menu\n"
+         "  --mode NAME           the game mode to play\n"
+         "  --seed N              seed the random generator (0 to 2^64-1)\n"
+         "  --bot                 a computer player steers the player's fish\n"
+         "  --seconds N           stop after N game seconds\n"
+         "  --report FILE|-       write a JSON summary of the run to FILE or stdout\n"
+         "  --screenshot FILE     save a PNG of the last frame\n"
+         "  --offline             act as if there were no network\n"
+         "  --time-service URL    where to ask for the world time (http:// or https://)\n"
+         "  --touch-controls      show the phone controls on desktop\n"
+         "  -h, --help            show this text\n"
+         "\n"
+         "profile commands:\n"
+         "  list                  print every key=value, sorted by key\n"
+         "  get KEY               print the value of KEY\n"
+         "  set KEY VALUE         store VALUE as a 32-bit whole number; with --string as text\n"
+         "  reset --yes           delete every key\n"
+         "  (put -- before a VALUE that starts with --)\n";
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+// `deepfin profile ...`: reads and edits the profile instead of running the game.
+struct ProfileRequest {
+  enum class Action { List, Get, Set, Reset };
+  Action action = Action::List;
+  std::string key;         // get, set
+  std::string value;       // set: as typed; parsed by the command
+  bool asString = false;   // set --string
+  bool confirmed = false;  // reset --yes
+};
+
+struct Options {
+  std::optional<std::filesystem::path> dataDir;  // unset: DefaultDataFolder()
+  bool headless = false;                         // no window, no sound
+  std::string scene;                             // empty: the main menu
+  std::string mode;                              // empty: the scene's default
+  std::optional<uint64_t> seed;                  // unset: seeded from the clock
+  bool bot = false;                              // a computer player steers the player's fish
+  std::optional<double> seconds;                 // game seconds, > 0; unset: run until quit
+  std::string report;                            // JSON summary: a file, "-" for stdout, empty
+  std::string screenshot;                        // PNG written at the end of the run; empty
+  bool offline = false;
+  std::string timeService;     // http(s) URL; empty: the built-in one
+  bool touchControls = false;  // the phone controls on desktop
+  bool help = false;
+  std::optional<ProfileRequest> profile;  // set: run the profile command, not the game
+};
+
+struct ParseError {
+  std::string message;  // one line, starts with "deepfin: "
+};
+
+// `args` excludes the program name. Options may come before, between or after the words of the
+// profile subcommand; `--name=value` is accepted as well as `--name value`, and `--` ends the
+// options (so a profile VALUE may start with a dash). A repeated option keeps its last value.
+std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string>& args);
+std::variant<Options, ParseError> ParseCommandLine(int argc, char** argv);
+
+// The --help text, ending with a newline.
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,70 @@
+#include "app/DataFolder.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace app {
+
+namespace {
+
+const char* NonEmptyEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataFolder() {
+  // Relative values are invalid for XDG variables and are ignored.
+  if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+    return std::filesystem::path(xdg) / "deepfin";
+  }
+  std::filesystem::path home;
+  if (const char* env = NonEmptyEnv("HOME")) {
+    home = env;
+  } else if (const passwd* entry = getpwuid(getuid());
+             entry != nullptr && entry->pw_dir != nullptr) {
+    home = entry->pw_dir;
+  }
+  if (home.empty()) return {};
+  return home / ".local" / "share" / "deepfin";
+}
+
+bool PrepareDataFolder(const std::filesystem::path& dir, std::string& error) {
+  if (dir.empty()) {
+    error = "no data folder: HOME is not set (use --data-dir DIR)";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    error = "cannot create data folder " + dir.string() + ": " + ec.message();
+    return false;
+  }
+  if (!std::filesystem::is_directory(dir, ec)) {
+    error = "data folder " + dir.string() + " is not a folder";
+    return false;
+  }
+  // Permission bits do not tell the whole story (read-only mounts, ACLs), so try it.
+  const std::filesystem::path probe = dir / (".write-probe-" + std::to_string(getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    error = "cannot write in data folder " + dir.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+std::filesystem::path ProfileFile(const std::filesystem::path& dir) {
+  return dir / "profile.sqlite";
+}
+
+}  // namespace app

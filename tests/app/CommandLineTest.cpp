@@ -1,0 +1,165 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace app {
+namespace {
+
+using Args = std::vector<std::string>;
+using Action = ProfileRequest::Action;
+
+struct GoodCase {
+  Args args;
+  std::function<void(const Options&)> check;
+};
+
+TEST(CommandLineTest, AcceptsGoodArgumentLists) {
+  const std::vector<GoodCase> cases = {
+      {{},
+       [](const Options& o) {
+         EXPECT_FALSE(o.dataDir || o.seed || o.seconds || o.profile);
+         EXPECT_FALSE(o.headless || o.bot || o.offline || o.touchControls || o.help);
+         EXPECT_EQ(o.scene + o.mode + o.report + o.screenshot + o.timeService, "");
+       }},
+      {{"--headless",
+        "--scene",
+        "Arena",
+        "--mode",
+        "Classic",
+        "--seed",
+        "18446744073709551615",
+        "--bot",
+        "--seconds",
+        "90.5",
+        "--report",
+        "-",
+        "--screenshot",
+        "end.png",
+        "--offline",
+        "--time-service",
+        "https://time.example/now",
+        "--touch-controls",
+        "--data-dir",
+        "/d"},
+       [](const Options& o) {
+         EXPECT_TRUE(o.headless && o.bot && o.offline && o.touchControls);
+         EXPECT_EQ(o.scene, "Arena");
+         EXPECT_EQ(o.mode, "Classic");
+         EXPECT_EQ(o.seed, UINT64_MAX);
+         EXPECT_EQ(o.seconds, 90.5);
+         EXPECT_EQ(o.report, "-");
+         EXPECT_EQ(o.screenshot, "end.png");
+         EXPECT_EQ(o.timeService, "https://time.example/now");
+         EXPECT_EQ(o.dataDir, "/d");
+         EXPECT_FALSE(o.profile);
+       }},
+      {{"--seed=0", "--seconds=1e-3", "--data-dir=/a=b", "--seed", "7"},
+       [](const Options& o) {
+         EXPECT_EQ(o.seed, 7u);  // the last one counts
+         EXPECT_EQ(o.seconds, 1e-3);
+         EXPECT_EQ(o.dataDir, "/a=b");
+       }},
+      {{"-h"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
+      {{"profile", "list", "--data-dir", "/d"},
+       [](const Options& o) {
+         ASSERT_TRUE(o.profile);
+         EXPECT_EQ(o.profile->action, Action::List);
+         EXPECT_EQ(o.dataDir, "/d");
+       }},
+      {{"--data-dir", "/d", "profile", "get", "coins"},
+       [](const Options& o) {
+         ASSERT_TRUE(o.profile);
+         EXPECT_EQ(o.profile->action, Action::Get);
+         EXPECT_EQ(o.profile->key, "coins");
+         EXPECT_EQ(o.dataDir, "/d");
+       }},
+      {{"profile", "set", "coins", "-5"},
+       [](const Options& o) {
+         ASSERT_TRUE(o.profile);
+         EXPECT_EQ(o.profile->action, Action::Set);
+         EXPECT_EQ(o.profile->key, "coins");
+         EXPECT_EQ(o.profile->value, "-5");
+         EXPECT_FALSE(o.profile->asString);
+       }},
+      {{"profile", "set", "--string", "name", "--", "--odd"},
+       [](const Options& o) {
+         ASSERT_TRUE(o.profile);
+         EXPECT_EQ(o.profile->value, "--odd");
+         EXPECT_TRUE(o.profile->asString);
+       }},
+      {{"profile", "reset"},
+       [](const Options& o) {
+         ASSERT_TRUE(o.profile);
+         EXPECT_EQ(o.profile->action, Action::Reset);
+         EXPECT_FALSE(o.profile->confirmed);
+       }},
+      {{"profile", "--yes", "reset"},
+       [](const Options& o) {
+         ASSERT_TRUE(o.profile);
+         EXPECT_TRUE(o.profile->confirmed);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    auto result = ParseCommandLine(c.args);
+    if (const auto* error = std::get_if<ParseError>(&result)) {
+      ADD_FAILURE() << error->message;
+      continue;
+    }
+    c.check(std::get<Options>(result));
+  }
+}
+
+TEST(CommandLineTest, RejectsBadArgumentListsWithOneLineNamingTheCulprit) {
+  const std::vector<std::pair<Args, std::string>> cases = {
+      {{"--frobnicate"}, "deepfin: unknown option '--frobnicate' (see --help)"},
+      {{"--frobnicate=1"}, "deepfin: unknown option '--frobnicate' (see --help)"},
+      {{"-x"}, "deepfin: unknown option '-x' (see --help)"},
+      {{"play"}, "deepfin: unexpected argument 'play' (see --help)"},
+      {{"--scene"}, "deepfin: option '--scene' needs a value"},
+      {{"--scene="}, "deepfin: option '--scene' needs a value"},
+      {{"--data-dir", "--headless"}, "deepfin: option '--data-dir' needs a value"},
+      {{"--headless=yes"}, "deepfin: option '--headless' takes no value"},
+      {{"--seed", "-1"}, "option '--seed' needs a whole number"},
+      {{"--seed", "12abc"}, "option '--seed' needs a whole number"},
+      {{"--seed", "18446744073709551616"}, "option '--seed' needs a whole number"},
+      {{"--seconds", "0"}, "option '--seconds' needs a positive number"},
+      {{"--seconds", "-2"}, "option '--seconds' needs a positive number"},
+      {{"--seconds", "nan"}, "option '--seconds' needs a positive number"},
+      {{"--seconds", "inf"}, "option '--seconds' needs a positive number"},
+      {{"--seconds", "10s"}, "option '--seconds' needs a positive number"},
+      {{"--time-service", "ftp://x"}, "option '--time-service' needs an http:// or https://"},
+      {{"profile"}, "'profile' needs one of"},
+      {{"profile", "frob"}, "unknown profile command 'frob'"},
+      {{"profile", "get"}, "'profile get' needs a KEY"},
+      {{"profile", "get", ""}, "'profile get' needs a non-empty KEY"},
+      {{"profile", "set", "k"}, "'profile set' needs a KEY and a VALUE"},
+      {{"profile", "list", "extra"}, "unexpected argument 'extra' after 'profile list'"},
+      {{"profile", "get", "k", "--string"}, "option '--string' only applies to 'profile set'"},
+      {{"--yes"}, "option '--yes' only applies to 'profile reset'"},
+      {{"profile", "list", "--bot"}, "option '--bot' does not apply to 'profile'"},
+  };
+  for (const auto& [args, expected] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    auto result = ParseCommandLine(args);
+    const auto* error = std::get_if<ParseError>(&result);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->message.rfind("deepfin: ", 0), 0u) << error->message;
+    EXPECT_NE(error->message.find(expected), std::string::npos) << error->message;
+    EXPECT_EQ(error->message.find('\n'), std::string::npos) << error->message;
+  }
+}
+
+TEST(CommandLineTest, ArgvFormSkipsTheProgramName) {
+  char program[] = "deepfin";
+  char bot[] = "--bot";
+  char* argv[] = {program, bot, nullptr};
+  auto result = ParseCommandLine(2, argv);
+  ASSERT_TRUE(std::holds_alternative<Options>(result));
+  EXPECT_TRUE(std::get<Options>(result).bot);
+}
+
+}  // namespace
+}  // namespace app
