@@ -15,6 +15,8 @@ namespace engine {
 
 enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Escape, Return, Count };
 
+// A finger on the screen this frame. A finger lifted in the frame it touched down still reads
+// Began for that frame and Ended for the next one.
 struct Touch {
   int fingerId = 0;
   Vec2 position;  // screen pixels
@@ -26,6 +28,7 @@ class Input {
   // "Horizontal" or "Vertical": arrows, WASD and the gamepad's left stick, in [-1, 1].
   // Unknown names read 0.
   float GetAxis(std::string_view name) const;
+  // Space is held while either the keyboard's Space or the pad's A is.
   bool GetKey(Key k) const { return keys_[Index(k)]; }
   bool GetKeyDown(Key k) const { return keysDown_[Index(k)]; }
   bool GetKeyUp(Key k) const { return keysUp_[Index(k)]; }
@@ -45,30 +48,52 @@ class Input {
   bool desktop() const { return desktop_; }
   void SetDesktop(bool on) { desktop_ = on; }
 
-  // Feeding, from SDL or scripted by tests.
+  // Feeding, from SDL or scripted by tests. SetKey is the keyboard; the pad's A feeds Space
+  // through SetGamepadA, kept apart so neither releases the other.
   void SetKey(Key k, bool down);
   void SetMouseButton(int button, bool down);
   void SetMousePosition(Vec2 p) { mouse_ = p; }
-  void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  void SetTouches(std::vector<Touch> touches) {
+    touches_ = std::move(touches);
+    liftedOnBegan_.clear();
+  }
+  // The pad's left stick, each axis in [-1, 1], up positive.
   void SetStick(Vec2 v) { stick_ = v; }
   void SetGamepadA(bool down);
   // Screen height in pixels, to flip SDL's top-left origin.
   void SetScreenHeight(int h) { screenHeight_ = h; }
+  // Screen size in pixels: touches come from SDL as fractions of it.
+  void SetScreenSize(int w, int h) {
+    screenWidth_ = w;
+    screenHeight_ = h;
+  }
+  // Keys (by physical position, so WASD stays WASD on other layouts), the mouse (except the
+  // mouse events SDL makes up from touches), fingers (except those made up from the mouse),
+  // and game controllers: opened as they are added, their stick and A released as they go.
+  // Controllers are only touched when SDL's controller subsystem is running.
   void HandleSdlEvent(const SDL_Event& e);
   // Clears the per-frame edges; the engine calls it at the end of each frame.
   void EndFrame();
 
  private:
   static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+  // Sets keys_ and its edges from the keyboard and the pad.
+  void Refresh(Key k);
+  void FingerDown(int id, Vec2 p);
+  void FingerMotion(int id, Vec2 p);
+  void FingerUp(int id, Vec2 p);
+  std::array<bool, static_cast<std::size_t>(Key::Count)> keyboard_{};
   std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{}, keysDown_{}, keysUp_{};
   std::array<bool, 3> mouse_buttons_{}, mouseDown_{}, mouseUp_{};
   Vec2 mouse_;
   Vec2 stick_;
   bool padA_ = false;
   std::vector<Touch> touches_;
+  std::vector<int> liftedOnBegan_;  // fingers that read Began this frame and Ended the next
   bool phoneControls_ = false;
   bool desktop_ = true;
-  int screenHeight_ = 450;
+  int screenWidth_ = 1600;  // the render target's default size
+  int screenHeight_ = 900;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
@@ -10,22 +11,52 @@ namespace engine {
 
 // ---- Camera ---------------------------------------------------------------------------
 
-float Camera::pixelWidth() const { return static_cast<float>(engine().render().width()); }
-float Camera::pixelHeight() const { return static_cast<float>(engine().render().height()); }
-float Camera::aspect() const { return pixelWidth() / pixelHeight(); }
-
-Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
-  Vec3 c = transform().position();
-  float halfH = orthographicSize, halfW = orthographicSize * aspect();
-  if (halfH <= 0) return {0.5f, 0.5f, world.z - c.z};
-  return {(world.x - c.x) / (2 * halfW) + 0.5f, (world.y - c.y) / (2 * halfH) + 0.5f,
-          world.z - c.z};
+float Camera::pixelWidth() const {
+  return static_cast<float>(engine().render().width());
+}
+float Camera::pixelHeight() const {
+  return static_cast<float>(engine().render().height());
+}
+float Camera::aspect() const {
+  return pixelWidth() / pixelHeight();
 }
 
-Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
-  Vec3 c = transform().position();
-  float halfH = orthographicSize, halfW = orthographicSize * aspect();
-  return {c.x + (v.x - 0.5f) * 2 * halfW, c.y + (v.y - 0.5f) * 2 * halfH, c.z + v.z};
+namespace {
+
+// The world rectangle a camera sees. Conversions go through these edges so that a point on an
+// edge maps to exactly 0 or 1 and back: game code treats only 0 < v < 1 as on screen.
+struct View {
+  float left, right, bottom, top;
+};
+
+View ViewOf(const Camera& c) {
+  Vec3 p = c.transform().position();
+  float halfH = c.orthographicSize, halfW = c.orthographicSize * c.aspect();
+  return {p.x - halfW, p.x + halfW, p.y - halfH, p.y + halfH};
+}
+
+// 0 at `lo`, 1 at `hi`, exactly.
+float Unlerp(float lo, float hi, float v) {
+  return (v - lo) / (hi - lo);
+}
+// `lo` at 0, `hi` at 1, exactly.
+float Mix(float lo, float hi, float t) {
+  return (1 - t) * lo + t * hi;
+}
+
+}  // namespace
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+  float z = world.z - transform().position().z;
+  View v = ViewOf(*this);
+  if (!(v.right > v.left) || !(v.top > v.bottom)) return {0.5f, 0.5f, z};
+  return {Unlerp(v.left, v.right, world.x), Unlerp(v.bottom, v.top, world.y), z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+  View v = ViewOf(*this);
+  return {Mix(v.left, v.right, viewport.x), Mix(v.bottom, v.top, viewport.y),
+          transform().position().z + viewport.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
@@ -48,8 +79,12 @@ Camera* Camera::main() {
   return any;
 }
 
-void Camera::OnEnable() { engine().render().Add(this); }
-void Camera::OnDisable() { engine().render().Remove(this); }
+void Camera::OnEnable() {
+  engine().render().Add(this);
+}
+void Camera::OnDisable() {
+  engine().render().Remove(this);
+}
 
 // ---- SpriteRenderer -------------------------------------------------------------------
 
@@ -59,7 +94,9 @@ Vec2 SpriteRenderer::HalfExtents() const {
   return {std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f};
 }
 
-void SpriteRenderer::OnEnable() { engine().render().Add(this); }
+void SpriteRenderer::OnEnable() {
+  engine().render().Add(this);
+}
 void SpriteRenderer::OnDisable() {
   engine().render().Remove(this);
   if (visible_) {
@@ -86,7 +123,9 @@ void Animator::Update() {
 void RenderWorld::Add(Camera* c) {
   if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
 }
-void RenderWorld::Remove(Camera* c) { std::erase(cameras_, c); }
+void RenderWorld::Remove(Camera* c) {
+  std::erase(cameras_, c);
+}
 void RenderWorld::Add(SpriteRenderer* r) {
   changed_ = true;
   if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end())
@@ -97,29 +136,51 @@ void RenderWorld::Remove(SpriteRenderer* r) {
   std::erase(renderers_, r);
 }
 
+namespace {
+
+// The world-space box around a renderer's drawn rectangle: the sprite placed by its pivot
+// (mirrored by the flips), scaled, rotated about z.
+struct Box {
+  float minX, maxX, minY, maxY;
+};
+
+Box BoundsOf(const SpriteRenderer& r) {
+  Vec2 size = r.sprite ? r.sprite->worldSize() : Vec2{1, 1};
+  Vec2 pivot = r.sprite ? r.sprite->pivot : Vec2{0.5f, 0.5f};
+  const Transform& t = r.transform();
+  Vec3 s = t.lossyScale();
+  Vec2 centre{(0.5f - pivot.x) * size.x * s.x, (0.5f - pivot.y) * size.y * s.y};
+  if (r.flipX) centre.x = -centre.x;
+  if (r.flipY) centre.y = -centre.y;
+  Vec2 h = r.HalfExtents();
+  Quat q = t.rotation();
+  Vec3 ax = q * Vec3{1, 0, 0}, ay = q * Vec3{0, 1, 0};
+  Vec3 p = t.position();
+  float cx = p.x + ax.x * centre.x + ay.x * centre.y;
+  float cy = p.y + ax.y * centre.x + ay.y * centre.y;
+  float ex = std::fabs(ax.x) * h.x + std::fabs(ay.x) * h.y;
+  float ey = std::fabs(ax.y) * h.x + std::fabs(ay.y) * h.y;
+  return {cx - ex, cx + ex, cy - ey, cy + ey};
+}
+
+}  // namespace
+
 void RenderWorld::UpdateVisibility() {
   if (renderers_.empty()) return;
-  struct View {
-    float minX, maxX, minY, maxY;
-  };
   std::vector<View> views;
   views.reserve(cameras_.size());
-  for (Camera* c : cameras_) {
-    Vec3 p = c->transform().position();
-    float halfH = c->orthographicSize, halfW = halfH * c->aspect();
-    views.push_back({p.x - halfW, p.x + halfW, p.y - halfH, p.y + halfH});
-  }
+  for (Camera* c : cameras_) views.push_back(ViewOf(*c));
   // Hooks may enable or disable renderers: walk a copy.
   auto list = renderers_;
   changed_ = false;
   for (SpriteRenderer* r : list) {
     if (changed_ && std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end())
       continue;
-    Vec3 p = r->transform().position();
-    Vec2 h = r->HalfExtents();
+    Box b = BoundsOf(*r);
     bool seen = false;
+    // Touching an edge is not seen.
     for (const View& v : views) {
-      if (p.x + h.x > v.minX && p.x - h.x < v.maxX && p.y + h.y > v.minY && p.y - h.y < v.maxY) {
+      if (b.maxX > v.left && b.minX < v.right && b.maxY > v.bottom && b.minY < v.top) {
         seen = true;
         break;
       }

@@ -19,7 +19,9 @@ namespace engine {
 
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;  // x, y: bottom left
-  bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  bool Contains(Vec2 p) const {
+    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+  }
   Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 };
 
@@ -27,17 +29,25 @@ class Canvas : public Behaviour {
  public:
   Vec2 referenceResolution{800, 450};
   int sortingOrder = 0;  // canvases with higher order draw and receive pointers on top
-  // Screen pixels per canvas unit.
+  // Screen pixels per canvas unit: min(width / reference x, height / reference y) of the render
+  // target, so the reference rectangle always fits.
   float scaleFactor() const;
+  // The whole render target in canvas units, origin (0, 0): (width, height) / scaleFactor. Wider
+  // or taller targets than the reference show more canvas units along that axis.
+  Rect rect() const;
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 };
 
-// Layout of a UI element relative to its parent rectangle (or the canvas). Anchors are
-// fractions of the parent; the pivot is a fraction of this rectangle; anchoredPosition and
-// sizeDelta are canvas units.
+// Layout of a UI element relative to its parent rectangle: the nearest ancestor's RectTransform,
+// or the canvas rectangle for an element with none between it and the canvas. Anchors are
+// fractions of the parent; the pivot is a fraction of this rectangle; anchoredPosition (the
+// pivot's offset from its anchor point) and sizeDelta (added to the anchors' span) are canvas
+// units. The object's transform scale (x, y) scales the rectangle and its children around the
+// pivot; the transform's position and rotation are not used. Nested canvases lay out as plain
+// elements and take the outermost canvas's scale.
 class RectTransform : public Behaviour {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
@@ -121,7 +131,11 @@ class Button : public Behaviour, public PointerHandler {
 };
 
 // Routes pointer presses to the interface. The engine feeds it from Input at the start of
-// each frame; tests call the Pointer* functions directly.
+// each frame; tests call the Pointer* functions directly. A press goes to the nearest active,
+// enabled PointerHandler behaviour on the hit object or its ancestors; drag and up follow that
+// handler until the pointer is released. A handler found inactive, disabled or destroyed when
+// an event is due, or at the start of a frame, loses the rest of that press even if it comes
+// back before the release.
 class UiInput {
  public:
   explicit UiInput(class Engine& engine) : engine_(engine) {}
@@ -130,9 +144,12 @@ class UiInput {
   void PointerDown(int pointerId, Vec2 screen);
   void PointerMove(int pointerId, Vec2 screen);
   void PointerUp(int pointerId, Vec2 screen);
-  // The topmost raycast target under a screen point, or nullptr.
+  // The topmost raycast target under a screen point, or nullptr: the active, enabled Graphic
+  // with raycastTarget whose object's ScreenRect contains the point, on the canvas with the
+  // highest sortingOrder, and among equals the one drawn last (depth first, children after
+  // their parent, later siblings after earlier ones).
   RectTransform* Hit(Vec2 screen) const;
-  // Whether a press is held on some element (so the world below should ignore it).
+  // Whether a raycast target is under the point (so the world below should ignore a press there).
   bool IsPointerOverUi(Vec2 screen) const { return Hit(screen) != nullptr; }
   void Add(Canvas* c);
   void Remove(Canvas* c);
@@ -143,10 +160,17 @@ class UiInput {
     int pointerId;
     Vec2 pressPosition;
     Ref<RectTransform> target;
+    Ref<Behaviour> handler;  // a PointerHandler
   };
+  // Ends a press without a click (a second down for a pointer that is still pressed).
+  void Cancel(int pointerId, Vec2 screen);
+  // Drops presses whose handler can no longer receive events.
+  void Prune();
   class Engine& engine_;
   std::vector<Press> presses_;
   std::vector<Canvas*> canvases_;
+  bool mouseHeld_ = false;  // a mouse press was sent and its release not yet
+  Vec2 lastMouse_;
 };
 
 }  // namespace engine
