@@ -1,0 +1,66 @@
+#pragma once
+// The desktop window: SDL's video, events and game controller subsystems, a resizable window
+// and a renderer (accelerated, else software). PumpEvents feeds the platform's events to an
+// Engine; draw with SdlRenderer on renderer() and call Present.
+//
+// Screen pixels are the renderer's output pixels (which differ from window units on high-DPI
+// screens): the engine's render size and Input's screen height follow them, and mouse
+// positions are scaled to them before Input sees them.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct _SDL_GameController;
+
+namespace engine {
+
+class Engine;
+
+struct WindowOptions {
+  std::string title = "deepfin";
+  int width = 1280, height = 720;  // window units
+  bool vsync = true;
+};
+
+class Window {
+ public:
+  // Returns nullptr and sets `error` to what failed when SDL or the window cannot start. A game
+  // controller subsystem that cannot start is only logged: the window works without it.
+  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  // False when the software fallback is in use.
+  bool accelerated() const { return accelerated_; }
+  // Renderer output size in pixels.
+  int pixelWidth() const;
+  int pixelHeight() const;
+
+  // Takes every pending SDL event: input goes to engine.input(), a size change to
+  // engine.render().SetSize and input().SetScreenHeight (also when first called), focus lost
+  // and gained (and the app going to the background and back) to engine.SetFocus, a quit
+  // request to engine.Quit(); game controllers are opened as they are plugged in.
+  void PumpEvents(Engine& engine);
+  // Shows what was drawn on renderer() since the last call.
+  void Present();
+
+ private:
+  Window() = default;
+  void SyncSize(Engine& engine);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool accelerated_ = false;
+  bool videoStarted_ = false;
+  bool controllersStarted_ = false;
+  int syncedW_ = 0, syncedH_ = 0;
+  std::vector<_SDL_GameController*> controllers_;
+};
+
+}  // namespace engine

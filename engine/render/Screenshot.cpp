@@ -1,0 +1,37 @@
+#include "engine/render/Screenshot.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine {
+
+std::string Screenshot::Save(Engine& engine, const std::filesystem::path& file) {
+  int w = engine.render().width(), h = engine.render().height();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface)
+    return "screenshot: no " + std::to_string(w) + " x " + std::to_string(h) +
+           " surface: " + SDL_GetError();
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    std::string error = std::string("screenshot: no software renderer: ") + SDL_GetError();
+    SDL_FreeSurface(surface);
+    return error;
+  }
+  {
+    SdlRenderer draw(renderer);
+    draw.Draw(engine);
+    SDL_RenderFlush(renderer);
+  }  // textures go before their renderer
+  SDL_DestroyRenderer(renderer);
+  std::string error;
+  if (IMG_SavePNG(surface, file.string().c_str()) != 0)
+    error = "screenshot: cannot write " + file.string() + ": " + IMG_GetError();
+  SDL_FreeSurface(surface);
+  return error;
+}
+
+}  // namespace engine

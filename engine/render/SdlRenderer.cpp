@@ -1,0 +1,741 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Paint.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Ui.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr std::size_t kFontCacheSize = 16;   // pixel sizes kept open
+constexpr std::size_t kTextCacheSize = 256;  // rendered strings kept
+constexpr std::size_t kMaxParticles = 512;   // per system
+constexpr long kSweepEveryFrames = 300;      // frames between sweeps of dead sprites' textures
+
+template <typename F>
+F LoadFunction(void* lib, const char* name) {
+  return reinterpret_cast<F>(SDL_LoadFunction(lib, name));
+}
+
+// fontconfig is loaded at run time, so the build needs no link to it and platforms without it
+// fall back to the fixed path. The library stays loaded: it keeps caches in its globals.
+std::string MatchFontWithFontconfig() {
+  void* lib = SDL_LoadObject("libfontconfig.so.1");
+  if (!lib) return {};
+  using InitFn = void* (*)();
+  using ParseFn = void* (*)(const unsigned char*);
+  using SubstituteFn = int (*)(void*, void*, int);
+  using DefaultSubstituteFn = void (*)(void*);
+  using MatchFn = void* (*)(void*, void*, int*);
+  using GetStringFn = int (*)(const void*, const char*, int, unsigned char**);
+  using DestroyFn = void (*)(void*);
+  auto init = LoadFunction<InitFn>(lib, "FcInitLoadConfigAndFonts");
+  auto parse = LoadFunction<ParseFn>(lib, "FcNameParse");
+  auto substitute = LoadFunction<SubstituteFn>(lib, "FcConfigSubstitute");
+  auto defaults = LoadFunction<DefaultSubstituteFn>(lib, "FcDefaultSubstitute");
+  auto match = LoadFunction<MatchFn>(lib, "FcFontMatch");
+  auto getString = LoadFunction<GetStringFn>(lib, "FcPatternGetString");
+  auto destroyPattern = LoadFunction<DestroyFn>(lib, "FcPatternDestroy");
+  auto destroyConfig = LoadFunction<DestroyFn>(lib, "FcConfigDestroy");
+  if (!init || !parse || !substitute || !defaults || !match || !getString || !destroyPattern ||
+      !destroyConfig)
+    return {};
+  constexpr int kMatchPattern = 0, kResultMatch = 0;
+  std::string found;
+  void* config = init();
+  if (!config) return {};
+  if (void* pattern = parse(reinterpret_cast<const unsigned char*>("DejaVu Sans"))) {
+    substitute(config, pattern, kMatchPattern);
+    defaults(pattern);
+    int result = 0;
+    if (void* font = match(config, pattern, &result)) {
+      unsigned char* file = nullptr;
+      if (getString(font, "file", 0, &file) == kResultMatch && file)
+        found = reinterpret_cast<const char*>(file);
+      destroyPattern(font);
+    }
+    destroyPattern(pattern);
+  }
+  destroyConfig(config);
+  return found;
+}
+
+// DejaVu Sans from fontconfig, else at its Debian path, else whatever fontconfig offers.
+std::string FindFontFile() {
+  std::error_code ec;
+  std::string matched = MatchFontWithFontconfig();
+  if (!matched.empty() && matched.find("DejaVuSans.ttf") != std::string::npos &&
+      std::filesystem::is_regular_file(matched, ec))
+    return matched;
+  if (std::filesystem::is_regular_file(kFontFile, ec)) return kFontFile;
+  if (!matched.empty() && std::filesystem::is_regular_file(matched, ec)) return matched;
+  return {};
+}
+
+// Gives fully transparent pixels the mean colour of their visible neighbours, so that linear
+// filtering at a shape's rim blends towards the shape's colour rather than towards black.
+void BleedIntoTransparent(PixelBuffer& buf) {
+  const int w = buf.width, h = buf.height;
+  auto at = [&](int x, int y) -> std::uint32_t& {
+    return buf.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                    static_cast<std::size_t>(x)];
+  };
+  const std::vector<std::uint32_t> source = buf.rgba;
+  auto src = [&](int x, int y) {
+    return source[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                  static_cast<std::size_t>(x)];
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (Paint::Unpack(src(x, y)).a > 0) continue;
+      float r = 0, g = 0, b = 0;
+      int n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          Color c = Paint::Unpack(src(nx, ny));
+          if (c.a <= 0) continue;
+          r += c.r;
+          g += c.g;
+          b += c.b;
+          ++n;
+        }
+      if (n) at(x, y) = Paint::Pack({r / n, g / n, b / n, 0});
+    }
+}
+
+Uint8 ToByte(float v) {
+  return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
+
+std::uint64_t HashText(std::string_view s, int px, int align) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](std::uint64_t byte) {
+    h ^= byte;
+    h *= 1099511628211ull;
+  };
+  for (char ch : s) mix(static_cast<unsigned char>(ch));
+  mix(static_cast<std::uint64_t>(px) + 0x100u);
+  mix(static_cast<std::uint64_t>(align) + 0x200u);
+  return h;
+}
+
+std::uint32_t NextRandom(std::uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+float RandomUnit(std::uint32_t& state) {
+  return static_cast<float>(NextRandom(state) >> 8) / static_cast<float>(1u << 24);
+}
+
+// Nearest sprite renderer on the object or its parents.
+int SortingOrderOf(const GameObject& o) {
+  if (auto* r = o.GetComponentInParent<SpriteRenderer>()) return r->sortingOrder;
+  return 0;
+}
+
+Camera* MainCameraOf(Engine& engine) {
+  Camera* any = nullptr;
+  for (Camera* c : engine.render().cameras()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (c->gameObject().CompareTag("MainCamera")) return c;
+    if (!any) any = c;
+  }
+  return any;
+}
+
+}  // namespace
+
+struct SdlRenderer::Impl {
+  explicit Impl(SDL_Renderer* r) : renderer(r) {}
+
+  struct SpriteTexture {
+    std::weak_ptr<const SpriteData> owner;
+    SDL_Texture* texture = nullptr;  // null when making it failed: not retried
+    int width = 0, height = 0;
+  };
+  struct Particle {
+    Vec2 position, velocity;
+    float age = 0;
+  };
+  struct Emitter {
+    Ref<ParticleSystem> system;
+    std::vector<Particle> particles;
+    Vec2 lastPosition;
+    float pending = 0;  // particles owed to the rate, fractional
+    std::uint32_t random = 1;
+    int order = 0;
+    Color color;
+    float lifetime = 1, size = 0.1f;
+    bool seen = false;
+  };
+  struct Item {
+    int order, kind, seq;  // kind 0: particles, 1: sprite; seq: registration order
+    std::size_t index;
+  };
+  struct Font {
+    int px = 0;
+    TTF_Font* font = nullptr;
+    long lastUsed = 0;
+  };
+  struct TextTexture {
+    std::uint64_t hash = 0;
+    std::string text;
+    int px = 0, align = 0;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    long lastUsed = 0;
+  };
+
+  SDL_Renderer* renderer;
+  std::atomic<bool> deviceReset{false};
+  long frame = 0;
+  int outW = 1, outH = 1;
+
+  std::unordered_map<const SpriteData*, SpriteTexture> sprites;
+  SDL_Texture* white = nullptr;
+  SDL_Texture* dot = nullptr;
+  int dotSize = 32;
+
+  std::vector<Item> items;
+  std::vector<Emitter> emitters;
+  std::uint32_t emittersMade = 0;
+  std::vector<GameObject*> walk;
+  std::vector<Canvas*> canvases;
+
+  bool ttfStarted = false;
+  std::string fontFile;
+  std::string textError;
+  std::vector<Font> fonts;
+  std::vector<TextTexture> texts;
+
+  // ---- textures ----------------------------------------------------------------------
+
+  SDL_Texture* MakeTexture(const PixelBuffer& buf) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       buf.width, buf.height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, buf.rgba.data(), buf.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+  }
+
+  const SpriteTexture* TextureOf(const Sprite& sprite) {
+    const SpriteData* key = sprite.get();
+    auto it = sprites.find(key);
+    if (it != sprites.end()) {
+      if (!it->second.owner.expired()) return &it->second;
+      // The address was reused by a new sprite.
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      sprites.erase(it);
+    }
+    SpriteTexture entry;
+    entry.owner = sprite;
+    PixelBuffer buf;
+    buf.width = std::max(sprite->width, 1);
+    buf.height = std::max(sprite->height, 1);
+    buf.rgba.assign(static_cast<std::size_t>(buf.width) * static_cast<std::size_t>(buf.height),
+                    sprite->paint ? 0u : 0xFFFFFFFFu);
+    bool ok = true;
+    if (sprite->paint) {
+      try {
+        sprite->paint(buf);
+      } catch (const std::exception& ex) {
+        spdlog::error("sprite '{}': paint failed: {}", sprite->name, ex.what());
+        ok = false;
+      }
+      if (ok && (buf.width <= 0 || buf.height <= 0 ||
+                 buf.rgba.size() !=
+                     static_cast<std::size_t>(buf.width) * static_cast<std::size_t>(buf.height))) {
+        spdlog::error("sprite '{}': paint left {} pixels for {} x {}", sprite->name,
+                      buf.rgba.size(), buf.width, buf.height);
+        ok = false;
+      }
+    }
+    if (ok) {
+      BleedIntoTransparent(buf);
+      entry.texture = MakeTexture(buf);
+      if (!entry.texture)
+        spdlog::error("sprite '{}': no texture: {}", sprite->name, SDL_GetError());
+      entry.width = buf.width;
+      entry.height = buf.height;
+    }
+    return &sprites.emplace(key, std::move(entry)).first->second;
+  }
+
+  void SweepSprites() {
+    for (auto it = sprites.begin(); it != sprites.end();) {
+      if (it->second.owner.expired()) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = sprites.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void MakeSharedTextures() {
+    if (!white) {
+      PixelBuffer buf{1, 1, {0xFFFFFFFFu}};
+      white = MakeTexture(buf);
+    }
+    if (!dot) {
+      PixelBuffer buf;
+      buf.width = buf.height = dotSize;
+      buf.rgba.assign(static_cast<std::size_t>(dotSize * dotSize), 0u);
+      float r = dotSize * 0.5f;
+      Paint::FillCircle(buf, {r, r}, r - 2, Color{1, 1, 1, 1}, 3);
+      BleedIntoTransparent(buf);
+      dot = MakeTexture(buf);
+    }
+  }
+
+  void ClearCaches() {
+    for (auto& [key, entry] : sprites)
+      if (entry.texture) SDL_DestroyTexture(entry.texture);
+    sprites.clear();
+    for (auto& t : texts)
+      if (t.texture) SDL_DestroyTexture(t.texture);
+    texts.clear();
+    for (auto& f : fonts) TTF_CloseFont(f.font);
+    fonts.clear();
+    if (white) SDL_DestroyTexture(white);
+    if (dot) SDL_DestroyTexture(dot);
+    white = dot = nullptr;
+  }
+
+  // ---- text --------------------------------------------------------------------------
+
+  bool StartText() {
+    if (ttfStarted) return true;
+    if (!textError.empty()) return false;
+    if (TTF_Init() != 0) {
+      textError = std::string("SDL_ttf could not start: ") + TTF_GetError();
+    } else {
+      ttfStarted = true;
+      static const std::string file = FindFontFile();
+      fontFile = file;
+      if (fontFile.empty())
+        textError = std::string("no font: DejaVu Sans is neither known to fontconfig nor at ") +
+                    kFontFile + " (Debian package fonts-dejavu-core)";
+    }
+    if (!textError.empty()) {
+      spdlog::error("texts are not drawn: {}", textError);
+      return false;
+    }
+    return true;
+  }
+
+  TTF_Font* FontOf(int px) {
+    for (auto& f : fonts)
+      if (f.px == px) {
+        f.lastUsed = frame;
+        return f.font;
+      }
+    TTF_Font* font = TTF_OpenFont(fontFile.c_str(), px);
+    if (!font) {
+      if (textError.empty()) {
+        textError = "cannot open font " + fontFile + ": " + TTF_GetError();
+        spdlog::error("texts are not drawn: {}", textError);
+      }
+      return nullptr;
+    }
+    if (fonts.size() >= kFontCacheSize) {
+      auto lru = std::min_element(fonts.begin(), fonts.end(), [](const Font& a, const Font& b) {
+        return a.lastUsed < b.lastUsed;
+      });
+      // Texts rendered with the closed font stay valid: they are textures.
+      TTF_CloseFont(lru->font);
+      fonts.erase(lru);
+    }
+    fonts.push_back({px, font, frame});
+    return font;
+  }
+
+  const TextTexture* TextOf(const std::string& s, int px, Text::Align align) {
+    int a = static_cast<int>(align);
+    std::uint64_t h = HashText(s, px, a);
+    for (auto& t : texts)
+      if (t.hash == h && t.px == px && t.align == a && t.text == s) {
+        t.lastUsed = frame;
+        return &t;
+      }
+    TTF_Font* font = FontOf(px);
+    if (!font) return nullptr;
+    SDL_Color white8{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    if (s.find('\n') != std::string::npos) {
+      TTF_SetFontWrappedAlign(font, align == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                    : align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                  : TTF_WRAPPED_ALIGN_CENTER);
+      surface = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white8, 0);
+    } else {
+      surface = TTF_RenderUTF8_Blended(font, s.c_str(), white8);
+    }
+    if (!surface) {
+      spdlog::warn("text '{}' not rendered: {}", s, TTF_GetError());
+      return nullptr;
+    }
+    TextTexture entry{
+        h,          s,          px,   a, SDL_CreateTextureFromSurface(renderer, surface),
+        surface->w, surface->h, frame};
+    SDL_FreeSurface(surface);
+    if (!entry.texture) {
+      spdlog::warn("text '{}' has no texture: {}", s, SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    if (texts.size() >= kTextCacheSize) {
+      auto lru = std::min_element(
+          texts.begin(), texts.end(),
+          [](const TextTexture& x, const TextTexture& y) { return x.lastUsed < y.lastUsed; });
+      SDL_DestroyTexture(lru->texture);
+      *lru = std::move(entry);
+      return &*lru;
+    }
+    texts.push_back(std::move(entry));
+    return &texts.back();
+  }
+
+  // ---- world -------------------------------------------------------------------------
+
+  struct View {
+    Vec2 center;
+    float ppu;  // pixels per world unit
+  };
+  SDL_FPoint ToScreen(const View& v, Vec2 world) const {
+    return {(world.x - v.center.x) * v.ppu + outW * 0.5f,
+            outH * 0.5f - (world.y - v.center.y) * v.ppu};
+  }
+  bool OffScreen(SDL_FPoint p, float radius) const {
+    return p.x + radius < 0 || p.y + radius < 0 || p.x - radius > outW || p.y - radius > outH;
+  }
+
+  void CollectEmitters(GameObject& root) {
+    walk.clear();
+    walk.push_back(&root);
+    while (!walk.empty()) {
+      GameObject* o = walk.back();
+      walk.pop_back();
+      for (auto& c : o->components()) {
+        if (c->destroyed()) continue;
+        auto* ps = dynamic_cast<ParticleSystem*>(c.get());
+        if (!ps || !ps->enabled()) continue;
+        Emitter* e = nullptr;
+        for (auto& candidate : emitters)
+          if (candidate.system.get() == ps) {
+            e = &candidate;
+            break;
+          }
+        Vec2 p = o->transform().position().xy();
+        if (!e) {
+          Emitter fresh;
+          fresh.system = ps;
+          fresh.lastPosition = p;
+          fresh.random = 0x9E3779B9u * (++emittersMade) | 1u;
+          emitters.push_back(std::move(fresh));
+          e = &emitters.back();
+        }
+        e->seen = true;
+        e->order = SortingOrderOf(*o);
+      }
+      // Children in reverse so they pop in sibling order.
+      auto& ch = o->children();
+      for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+        if (!(*it)->destroyed() && (*it)->activeSelf()) walk.push_back(it->get());
+    }
+  }
+
+  void SimulateEmitters(float dt) {
+    for (auto& e : emitters) {
+      ParticleSystem* ps = e.seen ? e.system.get() : nullptr;
+      if (ps) {
+        e.color = ps->color;
+        e.lifetime = std::max(ps->lifetime, 0.01f);
+        e.size = std::max(ps->size, 0.0f);
+      }
+      for (auto& p : e.particles) {
+        p.age += dt;
+        p.position += p.velocity * dt;
+      }
+      std::erase_if(e.particles, [&](const Particle& p) { return p.age >= e.lifetime; });
+      if (!ps) {
+        e.pending = 0;
+        continue;
+      }
+      Vec2 now = ps->transform().position().xy();
+      if (ps->isPlaying() && ps->rate > 0 && dt > 0) {
+        e.pending += ps->rate * dt;
+        int n = static_cast<int>(e.pending);
+        e.pending -= static_cast<float>(n);
+        for (int i = 0; i < n; ++i) {
+          // Spread over the path of this frame so a fast object leaves an even trail; the
+          // newest dot is at the object, older ones have aged accordingly.
+          float t = static_cast<float>(i + 1) / static_cast<float>(n);
+          Particle p;
+          p.position = e.lastPosition + (now - e.lastPosition) * t;
+          p.age = dt * (1 - t);
+          float angle = RandomUnit(e.random) * 2 * kPi;
+          float speed = e.size * (0.5f + RandomUnit(e.random));
+          p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+          p.position += p.velocity * p.age;
+          e.particles.push_back(p);
+        }
+        std::size_t cap = std::min<std::size_t>(
+            kMaxParticles, static_cast<std::size_t>(std::ceil(ps->rate * e.lifetime)) + 2);
+        if (e.particles.size() > cap)
+          e.particles.erase(
+              e.particles.begin(),
+              e.particles.begin() + static_cast<std::ptrdiff_t>(e.particles.size() - cap));
+      } else {
+        e.pending = 0;
+      }
+      e.lastPosition = now;
+    }
+    std::erase_if(emitters, [](const Emitter& e) { return !e.seen && e.particles.empty(); });
+  }
+
+  void DrawEmitter(const Emitter& e, const View& v) {
+    if (!dot) return;
+    for (const Particle& p : e.particles) {
+      float t = Clamp01(p.age / e.lifetime);
+      float px = e.size * v.ppu * (1 - 0.4f * t);
+      if (px < 0.5f) continue;
+      SDL_FPoint c = ToScreen(v, p.position);
+      if (OffScreen(c, px)) continue;
+      SDL_FRect dst{c.x - px * 0.5f, c.y - px * 0.5f, px, px};
+      SDL_SetTextureColorMod(dot, ToByte(e.color.r), ToByte(e.color.g), ToByte(e.color.b));
+      SDL_SetTextureAlphaMod(dot, ToByte(e.color.a * (1 - t)));
+      SDL_RenderCopyF(renderer, dot, nullptr, &dst);
+    }
+  }
+
+  void DrawSprite(SpriteRenderer& r, const View& v) {
+    const SpriteTexture* tex = TextureOf(r.sprite);
+    if (!tex || !tex->texture) return;
+    const Transform& tr = r.transform();
+    Vec3 scale = tr.lossyScale();
+    Vec2 world = r.sprite->worldSize();
+    float w = world.x * std::fabs(scale.x) * v.ppu, h = world.y * std::fabs(scale.y) * v.ppu;
+    if (w < 0.01f || h < 0.01f) return;
+    SDL_FPoint at = ToScreen(v, tr.position().xy());
+    if (OffScreen(at, w + h)) return;
+    float alpha = r.color.a;
+    if (!r.materialFloats.empty()) {
+      auto it = r.materialFloats.find(std::string_view("_Cutoff"));
+      if (it != r.materialFloats.end()) alpha *= 1 - Clamp01(it->second);
+    }
+    if (alpha <= 0) return;
+    bool flipH = (scale.x < 0) != r.flipX, flipV = (scale.y < 0) != r.flipY;
+    Vec2 pivot = r.sprite->pivot;
+    if (flipH) pivot.x = 1 - pivot.x;
+    if (flipV) pivot.y = 1 - pivot.y;
+    SDL_FPoint center{pivot.x * w, (1 - pivot.y) * h};
+    SDL_FRect dst{at.x - center.x, at.y - center.y, w, h};
+    Vec3 right = tr.right();
+    double angle = -std::atan2(right.y, right.x) * kRad2Deg;  // SDL turns clockwise, y down
+    int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(tex->texture, ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b));
+    SDL_SetTextureAlphaMod(tex->texture, ToByte(alpha));
+    SDL_RenderCopyExF(renderer, tex->texture, nullptr, &dst, angle, &center,
+                      static_cast<SDL_RendererFlip>(flip));
+  }
+
+  void DrawWorld(Engine& engine) {
+    Camera* cam = MainCameraOf(engine);
+    Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawColor(renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderClear(renderer);
+
+    for (auto& e : emitters) e.seen = false;
+    for (auto& root : engine.roots())
+      if (!root->destroyed() && root->activeSelf()) CollectEmitters(*root);
+    SimulateEmitters(Clamp(engine.time().deltaTime, 0.0f, 0.25f));
+    if (!cam || cam->orthographicSize <= 0) return;
+
+    View v{cam->transform().position().xy(), outH / (2 * cam->orthographicSize)};
+    const auto& renderers = engine.render().renderers();
+    items.clear();
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+      SpriteRenderer* r = renderers[i];
+      if (!r->sprite || !r->isActiveAndEnabled()) continue;
+      items.push_back({r->sortingOrder, 1, static_cast<int>(i), i});
+    }
+    for (std::size_t i = 0; i < emitters.size(); ++i)
+      if (!emitters[i].particles.empty())
+        items.push_back({emitters[i].order, 0, static_cast<int>(i), i});
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.order != b.order) return a.order < b.order;
+      if (a.kind != b.kind) return a.kind < b.kind;
+      return a.seq < b.seq;
+    });
+    for (const Item& it : items) {
+      if (it.kind == 0)
+        DrawEmitter(emitters[it.index], v);
+      else
+        DrawSprite(*renderers[it.index], v);
+    }
+  }
+
+  // ---- interface ---------------------------------------------------------------------
+
+  struct UiScale {
+    float x, y;  // output pixels per render pixel
+    int renderHeight;
+  };
+  SDL_FRect ToSdl(const Rect& r, const UiScale& s) const {
+    return {r.x * s.x, (static_cast<float>(s.renderHeight) - (r.y + r.height)) * s.y, r.width * s.x,
+            r.height * s.y};
+  }
+
+  void DrawImage(const Image& img, const RectTransform& rt, const UiScale& s) {
+    Color c = img.color;
+    if (c.a <= 0) return;
+    SDL_FRect dst = ToSdl(rt.ScreenRect(), s);
+    float fill = img.filled ? Clamp01(img.fillAmount) : 1.0f;
+    dst.w *= fill;
+    if (dst.w <= 0 || dst.h <= 0) return;
+    if (img.sprite) {
+      const SpriteTexture* tex = TextureOf(img.sprite);
+      if (!tex || !tex->texture) return;
+      SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tex->width * fill))),
+                   tex->height};
+      SDL_SetTextureColorMod(tex->texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+      SDL_SetTextureAlphaMod(tex->texture, ToByte(c.a));
+      SDL_RenderCopyF(renderer, tex->texture, &src, &dst);
+      return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_RenderFillRectF(renderer, &dst);
+  }
+
+  void DrawText(const Text& text, const RectTransform& rt, float canvasScale, const UiScale& s) {
+    if (text.text.empty() || text.color.a <= 0 || !StartText()) return;
+    int px = static_cast<int>(std::lround(text.fontSize * canvasScale * s.y));
+    if (px < 1) return;
+    const TextTexture* tex = TextOf(text.text, px, text.alignment);
+    if (!tex) return;
+    SDL_FRect box = ToSdl(rt.ScreenRect(), s);
+    float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
+    float x = text.alignment == Text::Align::Left    ? box.x
+              : text.alignment == Text::Align::Right ? box.x + box.w - w
+                                                     : box.x + (box.w - w) * 0.5f;
+    float y = box.y + (box.h - h) * 0.5f;
+    // Whole pixels keep glyphs sharp.
+    SDL_FRect dst{std::round(x), std::round(y), w, h};
+    SDL_SetTextureColorMod(tex->texture, ToByte(text.color.r), ToByte(text.color.g),
+                           ToByte(text.color.b));
+    SDL_SetTextureAlphaMod(tex->texture, ToByte(text.color.a));
+    SDL_RenderCopyF(renderer, tex->texture, nullptr, &dst);
+  }
+
+  void DrawObject(const GameObject& o, const Canvas& canvas, float canvasScale, const UiScale& s) {
+    const RectTransform* rt = nullptr;
+    for (auto& c : o.components()) {
+      if (c->destroyed()) continue;
+      if (auto* other = dynamic_cast<const Canvas*>(c.get());
+          other && other != &canvas && other->enabled())
+        return;
+      if (!rt) rt = dynamic_cast<const RectTransform*>(c.get());
+    }
+    if (rt) {
+      for (auto& c : o.components()) {
+        if (c->destroyed()) continue;
+        if (auto* img = dynamic_cast<const Image*>(c.get())) {
+          if (img->enabled()) DrawImage(*img, *rt, s);
+        } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
+          if (txt->enabled()) DrawText(*txt, *rt, canvasScale, s);
+        }
+      }
+    }
+    for (auto& ch : o.children())
+      if (!ch->destroyed() && ch->activeSelf()) DrawObject(*ch, canvas, canvasScale, s);
+  }
+
+  void DrawInterface(Engine& engine) {
+    const auto& all = engine.ui().canvases();
+    canvases.clear();
+    for (Canvas* c : all)
+      if (c->isActiveAndEnabled()) canvases.push_back(c);
+    // Insertion sort: stable, and no buffer to allocate for a handful of canvases.
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+      for (std::size_t j = i; j > 0 && canvases[j - 1]->sortingOrder > canvases[j]->sortingOrder;
+           --j)
+        std::swap(canvases[j - 1], canvases[j]);
+    UiScale s{static_cast<float>(outW) / static_cast<float>(engine.render().width()),
+              static_cast<float>(outH) / static_cast<float>(engine.render().height()),
+              engine.render().height()};
+    for (Canvas* c : canvases) {
+      // Nested canvases take the scale of the outermost one.
+      const Canvas* outermost = c;
+      for (const GameObject* o = c->gameObject().parent(); o; o = o->parent())
+        if (auto* up = o->GetComponent<Canvas>()) outermost = up;
+      DrawObject(c->gameObject(), *c, outermost->scaleFactor(), s);
+    }
+  }
+};
+
+namespace {
+int WatchDeviceReset(void* userdata, SDL_Event* e) {
+  if (e->type == SDL_RENDER_DEVICE_RESET) static_cast<std::atomic<bool>*>(userdata)->store(true);
+  return 0;
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(renderer)) {
+  SDL_AddEventWatch(WatchDeviceReset, &impl_->deviceReset);
+}
+
+SdlRenderer::~SdlRenderer() {
+  SDL_DelEventWatch(WatchDeviceReset, &impl_->deviceReset);
+  impl_->ClearCaches();
+  if (impl_->ttfStarted) TTF_Quit();
+}
+
+const std::string& SdlRenderer::textError() const {
+  return impl_->textError;
+}
+
+void SdlRenderer::ClearCaches() {
+  impl_->ClearCaches();
+}
+
+void SdlRenderer::Draw(Engine& engine) {
+  Impl& m = *impl_;
+  if (m.deviceReset.exchange(false)) m.ClearCaches();
+  ++m.frame;
+  if (m.frame % kSweepEveryFrames == 0) m.SweepSprites();
+  if (SDL_GetRendererOutputSize(m.renderer, &m.outW, &m.outH) != 0 || m.outW <= 0 || m.outH <= 0)
+    return;
+  m.MakeSharedTextures();
+  SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+  m.DrawWorld(engine);
+  m.DrawInterface(engine);
+}
+
+}  // namespace engine

@@ -1,0 +1,493 @@
+// Drawing through SDL's software renderer, read back pixel by pixel: screenshots, sprite
+// placement and order, the interface, text, particle trails; the window under the dummy driver.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Paint.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Ui.h"
+#include "support/EngineFixture.h"
+
+using engine::Camera;
+using engine::Canvas;
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::PixelBuffer;
+using engine::RectTransform;
+using engine::SpriteData;
+using engine::SpriteRenderer;
+using engine::Text;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr int kW = 800, kH = 450;   // canvas scale 1
+constexpr float kPpu = kH / 10.0f;  // camera size 5: 45 pixels per world unit
+
+const Color kBackground = Color::FromRgba8(10, 20, 40);
+const Color kRed = Color::FromRgba8(255, 0, 0);
+const Color kGreen = Color::FromRgba8(0, 255, 0);
+const Color kBlue = Color::FromRgba8(0, 0, 255);
+
+struct Rgb {
+  int r, g, b;
+  bool Near(Color c, int tolerance = 10) const {
+    auto d = [](int v, float f) { return std::abs(v - static_cast<int>(f * 255 + 0.5f)); };
+    return d(r, c.r) <= tolerance && d(g, c.g) <= tolerance && d(b, c.b) <= tolerance;
+  }
+};
+std::ostream& operator<<(std::ostream& os, const Rgb& p) {
+  return os << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+}
+
+// Pixel (x, y) of a surface, y down.
+Rgb At(SDL_Surface* s, int x, int y) {
+  Uint32 v = 0;
+  auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+  std::memcpy(&v, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+  Uint8 r, g, b;
+  SDL_GetRGB(v, s->format, &r, &g, &b);
+  return {r, g, b};
+}
+
+// The pixel under a world point for the test camera at the origin.
+Rgb AtWorld(SDL_Surface* s, Vec2 p) {
+  return At(s, static_cast<int>(kW / 2 + p.x * kPpu), static_cast<int>(kH / 2 - p.y * kPpu));
+}
+
+engine::Sprite SolidSprite(Color c, int size = 64) {
+  auto s = std::make_shared<SpriteData>();
+  s->name = "solid";
+  s->width = s->height = size;
+  s->pixelsPerUnit = 64;
+  s->paint = [c](PixelBuffer& buf) { engine::Paint::Clear(buf, c); };
+  return s;
+}
+
+// Left half red, right half green.
+engine::Sprite HalvesSprite(Vec2 pivot) {
+  auto s = std::make_shared<SpriteData>();
+  s->name = "halves";
+  s->pivot = pivot;
+  s->paint = [](PixelBuffer& buf) {
+    for (int y = 0; y < buf.height; ++y)
+      for (int x = 0; x < buf.width; ++x)
+        buf.rgba[static_cast<std::size_t>(y * buf.width + x)] =
+            engine::Paint::Pack(x < buf.width / 2 ? kRed : kGreen);
+  };
+  return s;
+}
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+class Render : public deepfin::testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    e->render().SetSize(kW, kH);
+    GameObject* cam = e->CreateObject("camera");
+    cam->SetTag("MainCamera");
+    camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = kBackground;
+  }
+  void TearDown() override {
+    drawer.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    EngineFixture::TearDown();
+  }
+
+  SpriteRenderer* AddSprite(engine::Sprite sprite, Vec3 at, int order = 0) {
+    GameObject* o = e->CreateObject("sprite");
+    o->transform().SetPosition(at);
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = std::move(sprite);
+    r->sortingOrder = order;
+    return r;
+  }
+  GameObject* CanvasObject() {
+    if (!canvas) canvas = e->CreateObject("canvas")->AddComponent<Canvas>();
+    return &canvas->gameObject();
+  }
+  // A rectangle in canvas units, anchored and pivoted at `anchor` of the canvas.
+  RectTransform* AddRect(Vec2 anchor, Vec2 position, Vec2 size) {
+    GameObject* o = e->CreateObject("element", CanvasObject());
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return rt;
+  }
+
+  // Draws the engine's current state with one renderer kept across calls.
+  SDL_Surface* Draw() {
+    if (!surface) {
+      surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+      renderer = SDL_CreateSoftwareRenderer(surface.get());
+      drawer = std::make_unique<engine::SdlRenderer>(renderer);
+    }
+    drawer->Draw(*e);
+    SDL_RenderFlush(renderer);
+    return surface.get();
+  }
+
+  Camera* camera = nullptr;
+  Canvas* canvas = nullptr;
+  Surface surface;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<engine::SdlRenderer> drawer;
+};
+
+TEST_F(Render, ScreenshotOfASceneDecodesWithItsSpriteAndImage) {
+  AddSprite(SolidSprite(kRed), {0, 0, 0});
+  AddRect({0, 0}, {0, 0}, {40, 40})->gameObject().AddComponent<Image>()->color = kGreen;
+  Frames(1);
+
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("deepfin-render-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::path file = dir / "shot.png";
+  ASSERT_EQ(engine::Screenshot::Save(*e, file), "");
+
+  Surface png(IMG_Load(file.string().c_str()));
+  ASSERT_TRUE(png) << IMG_GetError();
+  EXPECT_EQ(png->w, kW);
+  EXPECT_EQ(png->h, kH);
+  EXPECT_TRUE(At(png.get(), kW / 2, kH / 2).Near(kRed)) << At(png.get(), kW / 2, kH / 2);
+  EXPECT_TRUE(At(png.get(), 5, kH - 5).Near(kGreen)) << At(png.get(), 5, kH - 5);
+  EXPECT_TRUE(At(png.get(), 45, kH - 5).Near(kBackground)) << "the image is 40 pixels wide";
+  EXPECT_TRUE(At(png.get(), kW / 2 + 40, kH / 2).Near(kBackground)) << "the sprite is 45 wide";
+  std::filesystem::remove_all(dir);
+
+  std::string error = engine::Screenshot::Save(*e, "/nonexistent-folder/shot.png");
+  EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
+}
+
+// The halves sprite posed in different ways; a probe point in world units names the half
+// expected there.
+TEST_F(Render, SpritePoseFollowsPivotScaleRotationAndFlip) {
+  struct Case {
+    const char* name;
+    Vec2 pivot;
+    Vec3 scale;
+    float degrees;
+    bool flipX;
+    Vec2 probe;
+    Color expected;
+  };
+  const Case cases[] = {
+      {"plain left", {0.5f, 0.5f}, {1, 1, 1}, 0, false, {-0.3f, 0}, kRed},
+      {"plain right", {0.5f, 0.5f}, {1, 1, 1}, 0, false, {0.3f, 0}, kGreen},
+      {"scaled 2", {0.5f, 0.5f}, {2, 2, 1}, 0, false, {-0.8f, 0}, kRed},
+      {"mirrored by scale", {0.5f, 0.5f}, {-1, 1, 1}, 0, false, {-0.3f, 0}, kGreen},
+      {"mirrored by flag", {0.5f, 0.5f}, {1, 1, 1}, 0, true, {-0.3f, 0}, kGreen},
+      {"flag and scale cancel", {0.5f, 0.5f}, {-1, 1, 1}, 0, true, {-0.3f, 0}, kRed},
+      {"quarter turn left", {0.5f, 0.5f}, {1, 1, 1}, 90, false, {0, -0.3f}, kRed},
+      {"quarter turn top", {0.5f, 0.5f}, {1, 1, 1}, 90, false, {0, 0.3f}, kGreen},
+      {"turned and mirrored", {0.5f, 0.5f}, {-1, 1, 1}, 90, false, {0, -0.3f}, kGreen},
+      {"pivot bottom left", {0, 0}, {1, 1, 1}, 0, false, {0.25f, 0.5f}, kRed},
+      {"pivot bottom left, outside", {0, 0}, {1, 1, 1}, 0, false, {-0.25f, 0.5f}, kBackground},
+      {"pivot bottom left, mirrored", {0, 0}, {-1, 1, 1}, 0, false, {-0.25f, 0.5f}, kRed},
+      {"pivot bottom left, mirrored far", {0, 0}, {-1, 1, 1}, 0, false, {-0.75f, 0.5f}, kGreen},
+  };
+  SpriteRenderer* r = AddSprite(HalvesSprite({0.5f, 0.5f}), {0, 0, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r->sprite = HalvesSprite(c.pivot);
+    r->flipX = c.flipX;
+    r->transform().SetLocalScale(c.scale);
+    r->transform().SetRotation(engine::Quat::AroundZ(c.degrees));
+    Rgb got = AtWorld(Draw(), c.probe);
+    EXPECT_TRUE(got.Near(c.expected)) << got;
+  }
+}
+
+TEST_F(Render, SpritesFollowTheCameraTintAndSortingOrder) {
+  SpriteRenderer* low = AddSprite(SolidSprite(kRed), {0, 0, 0}, 5);
+  SpriteRenderer* high = AddSprite(SolidSprite(kBlue), {0, 0, 0}, 0);
+  EXPECT_TRUE(AtWorld(Draw(), {0, 0}).Near(kRed)) << "order 5 draws over order 0";
+  low->sortingOrder = 0;
+  EXPECT_TRUE(AtWorld(Draw(), {0, 0}).Near(kBlue)) << "equal orders: registration order";
+
+  high->color = Color{0, 0, 1, 0.5f};  // half the blue over the red
+  Rgb mixed = AtWorld(Draw(), {0, 0});
+  EXPECT_NEAR(mixed.r, 128, 10);
+  EXPECT_NEAR(mixed.b, 128, 10);
+  high->SetFloat("_Cutoff", 1);
+  EXPECT_TRUE(AtWorld(Draw(), {0, 0}).Near(kRed)) << "fully dissolved";
+
+  camera->transform().SetPosition({3, 0, -10});
+  EXPECT_TRUE(AtWorld(Draw(), {-3, 0}).Near(kRed)) << "the world moves left under the camera";
+  high->gameObject().SetActive(false);
+  low->SetEnabled(false);
+  EXPECT_TRUE(AtWorld(Draw(), {-3, 0}).Near(kBackground));
+}
+
+TEST_F(Render, ImagesFillTheirRectangleAndShowTheirSprite) {
+  auto* bar = AddRect({0, 1}, {10, -10}, {200, 20})->gameObject().AddComponent<Image>();
+  bar->color = kGreen;
+  bar->filled = true;
+  bar->fillAmount = 0.25f;
+  auto* icon = AddRect({1, 0}, {0, 0}, {64, 64})->gameObject().AddComponent<Image>();
+  icon->sprite = HalvesSprite({0.5f, 0.5f});
+  icon->color = Color{1, 1, 1, 1};
+  RectTransform* hidden = AddRect({0.5f, 0.5f}, {0, 0}, {50, 50});
+  hidden->gameObject().AddComponent<Image>()->color = kBlue;
+  hidden->gameObject().SetActive(false);
+
+  SDL_Surface* s = Draw();
+  EXPECT_TRUE(At(s, 20, 20).Near(kGreen)) << At(s, 20, 20);
+  EXPECT_TRUE(At(s, 55, 20).Near(kGreen)) << "a quarter of 200 is 50";
+  EXPECT_TRUE(At(s, 65, 20).Near(kBackground)) << At(s, 65, 20);
+  EXPECT_TRUE(At(s, kW - 50, kH - 32).Near(kRed)) << At(s, kW - 50, kH - 32);
+  EXPECT_TRUE(At(s, kW - 14, kH - 32).Near(kGreen)) << At(s, kW - 14, kH - 32);
+  EXPECT_TRUE(At(s, kW / 2, kH / 2).Near(kBackground)) << "inactive images are not drawn";
+
+  // A render size other than the output's: rectangles are scaled from one to the other.
+  e->render().SetSize(kW / 2, kH / 2);
+  s = Draw();
+  EXPECT_TRUE(At(s, 20, 20).Near(kGreen)) << "drawn scaled to the 800 x 450 output";
+  EXPECT_TRUE(At(s, 65, 20).Near(kBackground)) << At(s, 65, 20);
+}
+
+// Ink of a text: the pixels in its rectangle that are not background, and their mean x.
+struct Ink {
+  int count = 0;
+  double meanX = 0;
+};
+Ink InkIn(SDL_Surface* s, SDL_Rect r) {
+  Ink ink;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (!At(s, x, y).Near(kBackground, 30)) {
+        ++ink.count;
+        ink.meanX += x;
+      }
+  if (ink.count) ink.meanX /= ink.count;
+  return ink;
+}
+
+TEST_F(Render, TextIsDrawnInsideItsRectangleWithItsAlignment) {
+  struct Case {
+    Text::Align align;
+    const char* text;
+    double minMeanX, maxMeanX;  // the rectangle spans x 200 to 600
+  };
+  const Case cases[] = {
+      {Text::Align::Left, "Score 42", 200, 330},
+      {Text::Align::Center, "Score 42", 360, 440},
+      {Text::Align::Right, "Score 42", 470, 600},
+      {Text::Align::Center, "two\nlines", 360, 440},
+  };
+  RectTransform* rt = AddRect({0.5f, 0.5f}, {0, 0}, {400, 100});
+  auto* text = rt->gameObject().AddComponent<Text>();
+  text->fontSize = 32;
+  text->color = Color{1, 1, 1, 1};
+  const SDL_Rect inside{200, 175, 400, 100}, above{200, 60, 400, 100};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    text->alignment = c.align;
+    text->text = c.text;
+    SDL_Surface* s = Draw();
+    ASSERT_EQ(drawer->textError(), "");
+    Ink ink = InkIn(s, inside);
+    EXPECT_GT(ink.count, 150);
+    EXPECT_GE(ink.meanX, c.minMeanX);
+    EXPECT_LE(ink.meanX, c.maxMeanX);
+    EXPECT_EQ(InkIn(s, above).count, 0);
+  }
+  text->text = "";
+  EXPECT_EQ(InkIn(Draw(), inside).count, 0);
+}
+
+// Whether some pixel within `half` world units of `p` passes `test`.
+template <typename Test>
+bool AnyNear(SDL_Surface* s, Vec2 p, float half, Test test) {
+  int cx = static_cast<int>(kW / 2 + p.x * kPpu), cy = static_cast<int>(kH / 2 - p.y * kPpu);
+  int h = static_cast<int>(half * kPpu);
+  for (int y = std::max(0, cy - h); y <= std::min(kH - 1, cy + h); ++y)
+    for (int x = std::max(0, cx - h); x <= std::min(kW - 1, cx + h); ++x)
+      if (test(At(s, x, y))) return true;
+  return false;
+}
+
+// A playing system on an object that crosses the view leaves a fading trail behind it only.
+TEST_F(Render, ParticleTrailsFollowTheirObjectAndFadeWhenStopped) {
+  GameObject* fish = e->CreateObject("fish");
+  fish->transform().SetPosition({-3, 0, 0});
+  AddSprite(SolidSprite(kRed, 16), {-3, 0, 0}, 0)->transform().SetParent(&fish->transform());
+  auto* ps = fish->AddComponent<engine::ParticleSystem>();
+  ps->color = Color{1, 1, 0, 1};
+  ps->rate = 60;
+  ps->lifetime = 1;
+  ps->size = 0.3f;
+  ps->Play();
+  for (int i = 0; i <= 30; ++i) {
+    fish->transform().SetPosition({-3 + 0.2f * static_cast<float>(i), 0, 0});
+    Frames(1);
+    Draw();
+  }
+  auto yellowish = [](Rgb p) { return p.r > 60 && p.g > 60 && p.b < p.r / 2; };
+  auto notBackground = [](Rgb p) { return !p.Near(kBackground); };
+  SDL_Surface* s = Draw();
+  EXPECT_TRUE(AnyNear(s, {1.5f, 0}, 0.2f, yellowish));
+  EXPECT_TRUE(AnyNear(s, {-1, 0}, 0.2f, yellowish));
+  EXPECT_FALSE(AnyNear(s, {4.5f, 0}, 0.5f, notBackground)) << "nothing ahead of the object";
+  EXPECT_TRUE(AtWorld(s, {3, 0}).Near(kRed)) << "the trail draws below its object's sprite";
+  EXPECT_FALSE(AnyNear(s, {0, 2}, 0.5f, notBackground)) << "drift is slight";
+
+  ps->Stop();
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    Draw();
+  }
+  s = Draw();
+  for (float x = -3.5f; x <= 2.5f; x += 0.5f)
+    EXPECT_TRUE(AtWorld(s, {x, 0}).Near(kBackground)) << "faded at x " << x;
+  EXPECT_FALSE(AnyNear(s, {0, 0}, 2.5f, yellowish));
+}
+
+}  // namespace
+
+// Shapes painted into a 32 x 32 buffer, probed at one pixel for its alpha (0 to 255).
+TEST(RenderPaint, ShapesCoverTheirAreaWithAnAntialiasedRim) {
+  namespace P = engine::Paint;
+  using Painter = std::function<void(PixelBuffer&)>;
+  const Color white{1, 1, 1, 1};
+  Painter circle = [&](PixelBuffer& b) { P::FillCircle(b, {16, 16}, 8.5f, white); };
+  Painter ellipse = [&](PixelBuffer& b) { P::FillEllipse(b, {16, 16}, {10, 4}, white); };
+  Painter ring = [&](PixelBuffer& b) { P::StrokeEllipse(b, {16, 16}, {10, 10}, 3, white); };
+  Painter rounded = [&](PixelBuffer& b) { P::FillRoundedRect(b, {4, 4}, {24, 24}, 8, white); };
+  Painter frame = [&](PixelBuffer& b) { P::StrokeRoundedRect(b, {4, 4}, {24, 24}, 4, 2, white); };
+  Painter clockwise = [&](PixelBuffer& b) { P::FillTriangle(b, {4, 4}, {28, 4}, {16, 28}, white); };
+  Painter counter = [&](PixelBuffer& b) { P::FillTriangle(b, {4, 4}, {16, 28}, {28, 4}, white); };
+  Painter masked = [&](PixelBuffer& b) {
+    P::Clear(b, white);
+    P::MaskEllipse(b, {16, 16}, {16, 8});
+  };
+  struct Case {
+    const char* name;
+    Painter* paint;
+    int x, y;
+    int alpha;
+  };
+  const Case cases[] = {
+      {"circle centre", &circle, 16, 16, 255},
+      {"circle just inside", &circle, 23, 16, 255},
+      {"circle rim, half covered", &circle, 24, 16, 128},
+      {"circle outside", &circle, 26, 16, 0},
+      {"ellipse along its long axis", &ellipse, 24, 16, 255},
+      {"ellipse beyond its short axis", &ellipse, 16, 22, 0},
+      {"ring hole", &ring, 16, 16, 0},
+      {"ring on the rim", &ring, 25, 15, 255},
+      {"ring outside", &ring, 29, 16, 0},
+      {"rounded rect cut corner", &rounded, 5, 5, 0},
+      {"rounded rect edge", &rounded, 16, 4, 255},
+      {"rounded rect centre", &rounded, 16, 16, 255},
+      {"frame inside", &frame, 16, 16, 0},
+      {"frame edge", &frame, 16, 4, 255},
+      {"frame outside", &frame, 16, 1, 0},
+      {"triangle centroid", &clockwise, 16, 12, 255},
+      {"triangle beside its apex", &clockwise, 6, 26, 0},
+      {"other winding centroid", &counter, 16, 12, 255},
+      {"other winding outside", &counter, 6, 26, 0},
+      {"mask keeps the middle", &masked, 16, 16, 255},
+      {"mask clears the corner", &masked, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PixelBuffer buf{32, 32, std::vector<std::uint32_t>(32 * 32, 0u)};
+    (*c.paint)(buf);
+    Color got = P::Unpack(buf.rgba[static_cast<std::size_t>(c.y * 32 + c.x)]);
+    EXPECT_NEAR(got.a * 255, c.alpha, 40);
+  }
+}
+
+TEST(RenderPaint, ColoursCompositeOverWhatIsThere) {
+  namespace P = engine::Paint;
+  PixelBuffer buf{32, 1, std::vector<std::uint32_t>(32, 0u)};
+  P::Clear(buf, kBlue);
+  P::FillCircle(buf, {16, 0.5f}, 40, Color{1, 0, 0, 0.5f});
+  Color mixed = P::Unpack(buf.rgba[3]);
+  EXPECT_NEAR(mixed.r, 0.5f, 0.02f);
+  EXPECT_NEAR(mixed.b, 0.5f, 0.02f);
+  EXPECT_NEAR(mixed.a, 1, 0.01f);
+
+  P::Clear(buf);
+  P::LinearGradient(buf, {0, 0}, {32, 0}, kRed, kBlue);
+  Color left = P::Unpack(buf.rgba[0]), middle = P::Unpack(buf.rgba[16]),
+        right = P::Unpack(buf.rgba[31]);
+  EXPECT_GT(left.r, 0.95f);
+  EXPECT_NEAR(middle.r, 0.5f, 0.05f);
+  EXPECT_NEAR(middle.b, 0.5f, 0.05f);
+  EXPECT_GT(right.b, 0.95f);
+
+  PixelBuffer wrong{32, 32, std::vector<std::uint32_t>(10, 0u)};  // too few pixels: untouched
+  P::FillCircle(wrong, {16, 16}, 10, kRed);
+  EXPECT_EQ(wrong.rgba, std::vector<std::uint32_t>(10, 0u));
+}
+
+TEST(RenderWindow, OpensUnderTheDummyDriverAndFeedsTheEngine) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+  engine::Engine e;
+  std::string error;
+  auto window = engine::Window::Open({}, error);
+  ASSERT_TRUE(window) << error;
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(window->pixelWidth(), 1280);
+  EXPECT_EQ(window->pixelHeight(), 720);
+
+  SDL_Event ev{};
+  ev.type = SDL_WINDOWEVENT;
+  ev.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&ev);
+  ev = {};
+  ev.type = SDL_MOUSEMOTION;
+  ev.motion.x = 100;
+  ev.motion.y = 20;
+  SDL_PushEvent(&ev);
+  window->PumpEvents(e);
+  EXPECT_EQ(e.render().width(), 1280);
+  EXPECT_EQ(e.render().height(), 720);
+  EXPECT_FALSE(e.hasFocus());
+  EXPECT_EQ(e.input().mousePosition(), (Vec2{100, 700})) << "y flipped by the window height";
+
+  ev = {};
+  ev.type = SDL_WINDOWEVENT;
+  ev.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_PushEvent(&ev);
+  ev = {};
+  ev.type = SDL_QUIT;
+  SDL_PushEvent(&ev);
+  window->PumpEvents(e);
+  EXPECT_TRUE(e.hasFocus());
+  EXPECT_TRUE(e.quitRequested());
+
+  engine::SdlRenderer drawer(window->renderer());
+  drawer.Draw(e);
+  window->Present();
+}
