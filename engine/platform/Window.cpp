@@ -91,7 +91,7 @@ void Window::SyncSize(Engine& engine) {
   syncedW_ = w;
   syncedH_ = h;
   engine.render().SetSize(w, h);
-  engine.input().SetScreenHeight(h);
+  engine.input().SetScreenSize(w, h);
 }
 
 void Window::PumpEvents(Engine& engine) {
