@@ -231,6 +231,7 @@ struct SdlRenderer::Impl {
   std::string textError;
   std::vector<Font> fonts;
   std::vector<TextTexture> texts;
+  std::vector<Text*> worldTexts;
 
   // ---- textures ----------------------------------------------------------------------
 
@@ -443,6 +444,12 @@ struct SdlRenderer::Impl {
       walk.pop_back();
       for (auto& c : o->components()) {
         if (c->destroyed()) continue;
+        // A text outside any canvas is a label in the world (fontSize in world units).
+        if (auto* label = dynamic_cast<Text*>(c.get())) {
+          if (label->isActiveAndEnabled() && !o->GetComponent<RectTransform>())
+            worldTexts.push_back(label);
+          continue;
+        }
         auto* ps = dynamic_cast<ParticleSystem*>(c.get());
         if (!ps || !ps->enabled()) continue;
         Emitter* e = nullptr;
@@ -572,6 +579,7 @@ struct SdlRenderer::Impl {
     SDL_RenderClear(renderer);
 
     for (auto& e : emitters) e.seen = false;
+    worldTexts.clear();
     for (auto& root : engine.roots())
       if (!root->destroyed() && root->activeSelf()) CollectEmitters(*root);
     SimulateEmitters(Clamp(engine.time().deltaTime, 0.0f, 0.25f));
@@ -599,6 +607,29 @@ struct SdlRenderer::Impl {
       else
         DrawSprite(*renderers[it.index], v);
     }
+    for (Text* label : worldTexts) DrawWorldText(*label, v);
+  }
+
+  // A world label: centred on its object, with a soft shadow so it reads on any water.
+  void DrawWorldText(const Text& text, const View& v) {
+    if (text.text.empty() || text.color.a <= 0 || !StartText()) return;
+    int px = static_cast<int>(std::lround(text.fontSize * v.ppu));
+    if (px < 6 || px > 400) return;
+    SDL_FPoint at = ToScreen(v, text.transform().position().xy());
+    if (OffScreen(at, static_cast<float>(px) * 4)) return;
+    const TextTexture* tex = TextOf(text.text, px, Text::Align::Center);
+    if (!tex) return;
+    float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
+    SDL_FRect dst{std::round(at.x - w * 0.5f), std::round(at.y - h * 0.5f), w, h};
+    float shadow = std::max(1.0f, std::round(px / 14.0f));
+    SDL_FRect back{dst.x + shadow, dst.y + shadow, w, h};
+    SDL_SetTextureColorMod(tex->texture, 0, 20, 40);
+    SDL_SetTextureAlphaMod(tex->texture, ToByte(text.color.a * 0.6f));
+    SDL_RenderCopyF(renderer, tex->texture, nullptr, &back);
+    SDL_SetTextureColorMod(tex->texture, ToByte(text.color.r), ToByte(text.color.g),
+                           ToByte(text.color.b));
+    SDL_SetTextureAlphaMod(tex->texture, ToByte(text.color.a));
+    SDL_RenderCopyF(renderer, tex->texture, nullptr, &dst);
   }
 
   // ---- interface ---------------------------------------------------------------------
