@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -49,6 +50,9 @@ class DatabaseManager : public engine::Behaviour {
   void UnlockAllFish();
   void UnlockAllCrowns();
   void UnlockAllSwords();
+  // Whether item `_index` of the kind named by `prefix` ("Fish", "Crown" or "Sword") is owned:
+  // its ownership key holds exactly 1.
+  static bool IsOwned(std::string_view prefix, int _index);
 
   static void ResetStatics() { instance = nullptr; }
 

@@ -1,0 +1,136 @@
+#include "arena/CharacterController.h"
+
+#include <cmath>
+#include <functional>
+
+#include "arena/PlayerController.h"
+#include "arena/Stats.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Ui.h"
+#include "match/GameManager.h"
+#include "menu/MenuManager.h"
+#include "profile/FishData.h"
+#include "services/AdsManager.h"
+
+namespace deepfin {
+namespace {
+
+// Runs `action` on the main thread once game time reaches `due`, even if the owner's object
+// is inactive by then; never after the owner is destroyed. Checked once per frame.
+void AtGameTime(engine::Engine& e, double due, engine::Lifetime owner,
+                std::function<void()> action) {
+  e.queue().Post(
+      [&e, due, owner, action = std::move(action)]() mutable {
+        if (e.time().time + 1e-6 >= due)
+          action();
+        else
+          AtGameTime(e, due, owner, std::move(action));
+      },
+      owner);
+}
+
+// Headings within this many degrees of straight up or down count as heading right, so
+// rounding in the quaternion maths cannot flip a fish that points exactly along the vertical.
+constexpr float kVerticalSlack = 1e-3f;
+
+}  // namespace
+
+FishData* CharacterController::CurrentFishData() {
+  if (!currentFishData) currentFishData = GetComponentInChildren<FishData>(true);
+  return currentFishData.get();
+}
+
+void CharacterController::SetCurrentFishData(FishData* data) {
+  currentFishData = data;
+}
+
+void CharacterController::Awake() {
+  rb = GetComponent<engine::Rigidbody2D>();
+  selfStats = GetComponent<Stats>();
+  // A fish template that does not name its body gets the child that carries the fish data.
+  if (!gfx)
+    if (FishData* data = CurrentFishData(); data && &data->gameObject() != &gameObject())
+      gfx = &data->transform();
+}
+
+void CharacterController::OnEnable() {
+  move = true;
+  FishData* data = CurrentFishData();
+  if (AdsManager::deviceCaliber == DeviceCaliber::highDevice &&
+      MenuManager::modeSelected != Modes::Tap && data && data->normalTrail)
+    data->normalTrail->Play();
+  targetPosition = transform().position();
+  currentMoveSpeed = moveSpeed;
+  if (AdsManager::deviceCaliber != DeviceCaliber::lowDevice) {
+    engine::Engine& e = engine();
+    AtGameTime(e, e.time().time + 0.1, engine::LifetimeOf(this), [this] { SetAnimatorTrue(); });
+  }
+}
+
+void CharacterController::OnDisable() {
+  StopAllSequences();
+}
+
+void CharacterController::SetAnimatorTrue() {
+  if (!IsIOMode(MenuManager::modeSelected)) return;
+  if (!selfStats) selfStats = GetComponent<Stats>();
+  if (animator) animator->SetBool("loop", true);
+}
+
+void CharacterController::Flip() {
+  if (!gfx) return;
+  float z = gfx->rotation().EulerAngles().z;
+  if (z > 180) z -= 360;
+  bool headsLeft = z < -90 - kVerticalSlack || z > 90 + kVerticalSlack;
+  if (movingRight != headsLeft) return;
+  movingRight = !headsLeft;
+  engine::Vec3 s = gfx->localScale();
+  s.y = std::fabs(s.y) * (movingRight ? 1.0f : -1.0f);
+  gfx->SetLocalScale(s);
+}
+
+void CharacterController::TapMove() {
+  engine::Transform& t = transform();
+  t.SetPosition(engine::Vec3::MoveTowards(t.position(), targetPosition,
+                                          moveSpeed * engine().time().deltaTime));
+}
+
+void CharacterController::BoostSpeed() {
+  boosting = true;
+  bool isPlayer = (selfStats && selfStats->isPlayer) ||
+                  static_cast<CharacterController*>(GameManager::playerController.get()) == this;
+  if (engine().input().desktop() && isPlayer) {
+    // The desktop boost needs a full-enough meter; no meter counts as empty.
+    PlayerController* player = GameManager::playerController.get();
+    engine::Slider* meter = player ? player->boostSlider.get() : nullptr;
+    if (!meter || meter->value() < 1) return;
+  }
+  currentMoveSpeed = moveSpeed * (isPlayer ? 1.5f : 1.2f);
+  FishData* data = CurrentFishData();
+  if (data && data->turboTrail && !data->turboTrail->activeSelf() &&
+      AdsManager::deviceCaliber == DeviceCaliber::highDevice)
+    data->turboTrail->SetActive(true);
+}
+
+void CharacterController::NormalSpeed() {
+  boosting = false;
+  currentMoveSpeed = moveSpeed;
+  FishData* data = CurrentFishData();
+  if (data && data->turboTrail && data->turboTrail->activeSelf())
+    data->turboTrail->SetActive(false);
+}
+
+void CharacterController::GetBodyData() {
+  currentFishData = GetComponentInChildren<FishData>(true);
+  if (gfx)
+    animator = gfx->gameObject().GetComponent<engine::Animator>();
+  else
+    animator = GetComponentInChildren<engine::Animator>(true);
+}
+
+}  // namespace deepfin

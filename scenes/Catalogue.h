@@ -1,0 +1,31 @@
+#pragma once
+// The authored catalogue: every fish body, crown and sword in its fixed order, with their
+// procedural art. An item's index is its identity in the profile, the shop and the rewards,
+// so entries are only ever appended.
+
+#include <string>
+
+#include "profile/DatabaseManager.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace deepfin {
+
+// The game's catalogue, built on first use and kept for the life of the process.
+const Database& CatalogueDatabase();
+
+// Checks the catalogue's invariant by building each body once on `e`: every body template
+// carries a FishData whose fishID is its index; there are at least 15 fish (fish 14 is the
+// results screen's reward, and changing into another fish needs two); the crown and sword
+// lists are not empty and every sword carries a Sword. Returns a message naming the first
+// fault, or empty when the catalogue is sound.
+std::string CheckCatalogue(engine::Engine& e, const Database& db);
+
+// Registers the template "Managers/DatabaseManager" (a DatabaseManager over
+// CatalogueDatabase()) and checks the catalogue. A non-empty result is a start-up error: the
+// game cannot run with it.
+std::string RegisterCatalogue(engine::Engine& e);
+
+}  // namespace deepfin

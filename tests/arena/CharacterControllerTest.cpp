@@ -1,0 +1,193 @@
+// Fish movement: the flip at the vertical, the boost and its meter rule, the straight Tap
+// step, and what each activation resets.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "arena/EnemyController.h"
+#include "arena/PlayerController.h"
+#include "arena/Stats.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Ui.h"
+#include "match/GameManager.h"
+#include "menu/MenuManager.h"
+#include "profile/DatabaseManager.h"
+#include "profile/FishData.h"
+#include "scenes/Catalogue.h"
+#include "services/AdsManager.h"
+#include "support/EngineFixture.h"
+#include "support/FishHelpers.h"
+
+namespace deepfin {
+namespace {
+
+using engine::Quat;
+using engine::Vec3;
+
+// The base class on its own, with its protected steps opened for the test.
+class Mover : public CharacterController {
+ public:
+  using CharacterController::Flip;
+  using CharacterController::TapMove;
+};
+
+class CharacterControllerTest : public testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    ASSERT_EQ(RegisterCatalogue(*e), "");
+  }
+  Mover* MakeMover(Vec3 at = {}) {
+    Mover* m;
+    {
+      engine::Engine::ConstructionScope scope(*e);
+      engine::GameObject* o = e->CreateObject("fish");
+      o->transform().SetPosition(at);
+      m = o->AddComponent<Mover>();
+      e->Instantiate(DatabaseManager::Instance()->GetFishData(0).bodyTemplate, o);
+    }
+    m->GetBodyData();
+    return m;
+  }
+  // The player, published as the match's player, with a boost meter at `meter`.
+  PlayerController* MakeMeteredPlayer(float meter) {
+    PlayerController* pc = testing::MakePlayer(*e);
+    GameManager::playerController = pc;
+    auto* slider = e->CreateObject("meter")->AddComponent<engine::Slider>();
+    slider->SetValue(meter);
+    pc->boostSlider = slider;
+    return pc;
+  }
+};
+
+TEST_F(CharacterControllerTest, TheBodyIsMirroredOnlyWhileItHeadsLeft) {
+  Mover* m = MakeMover();
+  m->gfx->SetLocalScale({1.5f, 1.5f, 0.5f});
+  struct Step {
+    float heading;  // degrees about the view axis
+    bool mirrored;
+  };
+  const std::vector<Step> steps = {
+      {80, false}, {100, true}, {80, false},  {90, false},  {100, true},  {90, false}, {179, true},
+      {181, true}, {260, true}, {270, false}, {280, false}, {-100, true}, {0, false},
+  };
+  for (const Step& s : steps) {
+    m->gfx->SetRotation(Quat::AroundZ(s.heading));
+    m->Flip();
+    EXPECT_EQ(m->movingRight, !s.mirrored) << s.heading;
+    EXPECT_EQ(m->gfx->localScale(), Vec3(1.5f, s.mirrored ? -1.5f : 1.5f, 0.5f)) << s.heading;
+  }
+}
+
+TEST_F(CharacterControllerTest, BoostSpeedsAreOneAndAHalfForThePlayerAndOnePointTwoForEnemies) {
+  EnemyController* enemy = testing::MakeEnemy(*e);
+  enemy->moveSpeed = 10;
+  enemy->BoostSpeed();
+  EXPECT_TRUE(enemy->boosting);
+  EXPECT_FLOAT_EQ(enemy->currentMoveSpeed, 12);
+  enemy->NormalSpeed();
+  EXPECT_FALSE(enemy->boosting);
+  EXPECT_FLOAT_EQ(enemy->currentMoveSpeed, 10);
+
+  PlayerController* player = MakeMeteredPlayer(1);
+  player->moveSpeed = 10;
+  player->BoostSpeed();
+  EXPECT_FLOAT_EQ(player->currentMoveSpeed, 15);
+  player->NormalSpeed();
+  EXPECT_FLOAT_EQ(player->currentMoveSpeed, 10);
+}
+
+TEST_F(CharacterControllerTest, OnDesktopThePlayersBoostNeedsAFullMeter) {
+  PlayerController* player = MakeMeteredPlayer(0.99f);
+  player->moveSpeed = 10;
+  player->currentMoveSpeed = 10;
+  player->BoostSpeed();
+  EXPECT_TRUE(player->boosting);
+  EXPECT_FLOAT_EQ(player->currentMoveSpeed, 10);
+
+  e->input().SetDesktop(false);
+  player->BoostSpeed();
+  EXPECT_FLOAT_EQ(player->currentMoveSpeed, 15);
+
+  e->input().SetDesktop(true);
+  EnemyController* enemy = testing::MakeEnemy(*e);
+  enemy->moveSpeed = 10;
+  enemy->BoostSpeed();
+  EXPECT_FLOAT_EQ(enemy->currentMoveSpeed, 12) << "the meter is the player's only";
+}
+
+TEST_F(CharacterControllerTest, TheTurboTrailShowsOnlyOnHighDevicesAndAlwaysHides) {
+  for (DeviceCaliber device :
+       {DeviceCaliber::lowDevice, DeviceCaliber::midDevice, DeviceCaliber::highDevice}) {
+    AdsManager::deviceCaliber = device;
+    Mover* m = MakeMover();
+    engine::GameObject& turbo = *m->CurrentFishData()->turboTrail;
+    m->BoostSpeed();
+    EXPECT_EQ(turbo.activeSelf(), device == DeviceCaliber::highDevice);
+    turbo.SetActive(true);
+    m->NormalSpeed();
+    EXPECT_FALSE(turbo.activeSelf());
+  }
+}
+
+TEST_F(CharacterControllerTest, TapMoveStepsStraightAndStopsExactlyOnTheTarget) {
+  Mover* m = MakeMover({1, 1, 0});
+  m->moveSpeed = 10;
+  Frames(1);  // one frame of 0.02 s: a step of at most 0.2
+  m->targetPosition = {1.05f, 1, 0};
+  m->TapMove();
+  EXPECT_EQ(m->transform().position(), Vec3(1.05f, 1, 0));
+  m->targetPosition = {1.05f, 3, 0};
+  m->TapMove();
+  EXPECT_NEAR(m->transform().position().y, 1.2f, 1e-5f);
+  EXPECT_FLOAT_EQ(m->transform().position().x, 1.05f);
+}
+
+TEST_F(CharacterControllerTest, EachActivationResetsTheGoalAndTheSpeed) {
+  Mover* m = MakeMover({2, 3, 0});
+  m->moveSpeed = 7;
+  m->move = false;
+  m->currentMoveSpeed = 30;
+  m->targetPosition = {40, 40, 0};
+  m->gameObject().SetActive(false);
+  m->transform().SetPosition({-5, 1, 0});
+  m->gameObject().SetActive(true);
+  EXPECT_TRUE(m->move);
+  EXPECT_EQ(m->targetPosition, Vec3(-5, 1, 0)) << "does not swim back to an old goal";
+  EXPECT_FLOAT_EQ(m->currentMoveSpeed, 7);
+}
+
+TEST_F(CharacterControllerTest, ActivationExtrasDependOnDeviceAndMode) {
+  struct Case {
+    DeviceCaliber device;
+    Modes mode;
+    bool trail;  // normal trail started
+    bool loop;   // animator "loop" set 0.1 s later
+  };
+  const std::vector<Case> cases = {
+      {DeviceCaliber::highDevice, Modes::IO, true, true},
+      {DeviceCaliber::midDevice, Modes::UnlimitedIO, false, true},
+      {DeviceCaliber::lowDevice, Modes::IO, false, false},
+      {DeviceCaliber::highDevice, Modes::Sword, true, false},
+      {DeviceCaliber::highDevice, Modes::Tap, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.device) * 10 + static_cast<int>(c.mode));
+    AdsManager::deviceCaliber = c.device;
+    MenuManager::modeSelected = c.mode;
+    Mover* m = MakeMover();
+    EXPECT_EQ(m->CurrentFishData()->normalTrail->isPlaying(), c.trail);
+    Frames(4);
+    EXPECT_FALSE(m->animator->GetBool("loop"));
+    // Deactivated meanwhile: the delayed call still runs.
+    m->gameObject().SetActive(false);
+    Frames(2);
+    EXPECT_EQ(m->animator->GetBool("loop"), c.loop);
+  }
+}
+
+}  // namespace
+}  // namespace deepfin
