@@ -14,7 +14,12 @@ class CameraFollow : public engine::Behaviour {
   engine::Vec3 offset;
 
  protected:
+  // 0.1 s after the match starts, outside Tap, the camera takes the player as its target.
+  void Start() override;
   void LateUpdate() override;
+
+ private:
+  engine::Sequence TakePlayer();
 };
 
 }  // namespace deepfin

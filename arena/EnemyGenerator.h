@@ -4,6 +4,8 @@
 // field and the timed spawning come with the full spawner.
 
 #include <deque>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -31,6 +33,8 @@ class EnemyGenerator : public engine::Behaviour {
   // Places an inactive object at a random arena point the camera does not show, then
   // activates it; retries with a new point each frame.
   void SpawnOffScreen(engine::Transform& t);
+  // Whether SpawnOffScreen is still looking for a place for `t`.
+  bool IsPlacing(const engine::Transform& t) const;
   // Queues an eaten item to come back.
   void AddToList(engine::GameObject& item);
 
@@ -41,6 +45,9 @@ class EnemyGenerator : public engine::Behaviour {
 
  private:
   engine::Sequence SpawnOffScreenSequence(engine::Ref<engine::Transform> t);
+  using PlacingList = std::vector<engine::Ref<engine::Transform>>;
+  // Shared with the running placements, which may end after the generator.
+  std::shared_ptr<PlacingList> placing_ = std::make_shared<PlacingList>();
 };
 
 }  // namespace deepfin

@@ -10,8 +10,10 @@
 #include "profile/Enums.h"
 
 namespace engine {
+class Animator;
 class Collider2D;
 class GameObject;
+class SpriteRenderer;
 class Text;
 }  // namespace engine
 
@@ -49,13 +51,21 @@ class Stats : public engine::Behaviour {
   engine::Ref<engine::GameObject> currentCrown;
 
   float Level() const { return level; }
-  // Sets the level, its label and, outside Tap, the fish's size.
+  // Sets the level, its label (truncated towards zero) and, outside Tap, the fish's size:
+  // clamp(0.9 + level / levelMultiplier, 0, maxFishSize) per axis.
   void SetLevel(float value);
   // Ends this fish: dead body, meat in the sword modes, then game over, match won, respawn
-  // or removal.
+  // or removal. A fish dies once: further calls do nothing until its respawn level (LateData)
+  // or the player's revive, so two contacts in one physics step cannot end a fish twice.
   void Death();
-  // Respawn level of an arena fish, 0.1 s after its death.
+  // Respawn level of an arena fish, 0.1 s (game time) after its death.
   void LateData();
+
+  // The body's sprite and animator (through the controller, else the first in the children).
+  engine::SpriteRenderer* BodySprite() const;
+  engine::Animator* BodyAnimator() const;
+  // The player's boost meter gains `fraction` of its maximum (kept within its range).
+  static void GainBoost(float fraction);
 
  protected:
   void Awake() override;
@@ -64,8 +74,13 @@ class Stats : public engine::Behaviour {
   // The common first-frame step.
   void CommonStart();
   engine::Sequence AfterAttack();
+  // Waits in real time: 0.1 s, then (player) the first steering input, then immunityTime.
   engine::Sequence RemoveImmunity();
+  // Shows the shield, sets immune and starts RemoveImmunity.
   void StartImmunity();
+  void PlayAttack() const;
+
+  bool dead_ = false;  // Death ran; cleared by LateData and by the player's activation
 };
 
 class PlayerStat : public Stats {
@@ -77,12 +92,15 @@ class PlayerStat : public Stats {
   int multiKillCounter = 0;
   static inline int currentColumnNum = 0;
 
-  // Counts one kill and shows the multi-kill notification.
+  // Counts one kill and shows the multi-kill notification: child (streak - 2) of the
+  // container, none past its last child. A streak ends 3 s (game time) after its last kill.
   void EnemyKillCounter();
 
  protected:
   void Start() override;
   void OnEnable() override;
+  // The death of the player ends a running streak (its reset sequence stops with the object).
+  void OnDisable() override;
 
  private:
   engine::Sequence PlayerStart();
@@ -105,7 +123,10 @@ class EnemyStatBonus : public Stats {
   enum class BonusType : std::int32_t { magnet = 0 };
   BonusType bonusType = BonusType::magnet;
 
-  // Pulls the pickups within radius 10 towards `target`.
+  static constexpr int kMagnetCapacity = 100;  // colliders looked at
+  static constexpr float kMagnetRadius = 10;   // world units
+
+  // Pulls the pickups within kMagnetRadius of this fish towards `target`.
   void MagnetWork(engine::Transform& target);
 
  protected:

@@ -53,8 +53,12 @@ class GameManager : public engine::Behaviour {
   void Start() override;
 
  private:
+  // A match ends once: a later LevelFail or LevelComplete (the clock running out behind a
+  // revive panel that then closes) is ignored, so the results never pay or count twice.
+  bool EndMatch(const char* how);
   engine::Sequence LevelFailDelay();
   engine::Sequence LevelCompleteDelay(bool hasFailed);
+  bool matchEnded_ = false;
 };
 
 }  // namespace deepfin

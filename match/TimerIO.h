@@ -17,6 +17,10 @@ class TimerIO : public engine::Behaviour {
   float GetTimeSpent() const { return startTime - currentTime; }
 
  protected:
+  // IO: "IOTime" + ioBaseTime seconds; Sword: "SwordTime" + swordBaseTime; other modes keep
+  // startTime.
+  void Start() override;
+  // Counts down while running; at 0 the match is complete and the clock switches itself off.
   void Update() override;
 };
 

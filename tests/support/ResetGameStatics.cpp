@@ -6,6 +6,7 @@
 #include "menu/MenuManager.h"
 #include "presentation/PlayerSounds.h"
 #include "profile/DatabaseManager.h"
+#include "profile/GlobalManager.h"
 #include "services/AdsManager.h"
 #include "services/InAppReviewManager.h"
 #include "support/EngineFixture.h"
@@ -19,6 +20,7 @@ void ResetGameStatics() {
   UiManager::ResetStatics();
   EnemyGenerator::ResetStatics();
   DatabaseManager::ResetStatics();
+  GlobalManager::ResetStatics();
   InAppReviewManager::ResetStatics();
   PlayerStat::currentColumnNum = 0;
   SoundManager::bossEatSounds = 0;

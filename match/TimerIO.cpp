@@ -1,0 +1,39 @@
+#include "match/TimerIO.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/ProfileStore.h"
+#include "match/GameManager.h"
+#include "menu/MenuManager.h"
+#include "profile/Constants.h"
+
+namespace deepfin {
+
+void TimerIO::Start() {
+  const engine::ProfileStore& s = engine().store();
+  switch (MenuManager::modeSelected) {
+    case Modes::IO:
+      startTime = currentTime = static_cast<float>(s.GetInt("IOTime")) + Constants::ioBaseTime;
+      break;
+    case Modes::Sword:
+      startTime = currentTime =
+          static_cast<float>(s.GetInt("SwordTime")) + Constants::swordBaseTime;
+      break;
+    default:
+      currentTime = startTime;
+      break;
+  }
+}
+
+void TimerIO::Update() {
+  if (!running) return;
+  if (currentTime > 0) {
+    currentTime -= engine().time().deltaTime;
+    return;
+  }
+  currentTime = 0;
+  running = false;
+  SetEnabled(false);
+  if (GameManager* gm = GameManager::instance.get()) gm->LevelComplete();
+}
+
+}  // namespace deepfin

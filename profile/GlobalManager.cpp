@@ -1,0 +1,82 @@
+#include "profile/GlobalManager.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/ProfileStore.h"
+#include "profile/Constants.h"
+
+namespace deepfin {
+namespace {
+
+int SaturatingAdd(int a, int b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+engine::Template MakeGlobalManagerTemplate() {
+  return engine::MakeTemplate(GlobalManager::kTemplateName,
+                              [](engine::GameObject& o) { o.AddComponent<GlobalManager>(); });
+}
+
+}  // namespace
+
+void RegisterProfileTemplates(engine::Engine& e) {
+  e.resources().Register(MakeGlobalManagerTemplate());
+}
+
+GlobalManager* GlobalManager::Instance() {
+  if (instance) return instance.get();
+  engine::Engine* e = engine::Engine::Current();
+  if (!e) return nullptr;
+  if (!e->FindObjectOfType<GlobalManager>()) {
+    engine::Template t = e->resources().Find(kTemplateName);
+    if (!t) {
+      spdlog::warn("profile manager: template '{}' was not registered; registering it now",
+                   kTemplateName);
+      RegisterProfileTemplates(*e);
+      t = e->resources().Find(kTemplateName);
+    }
+    e->Instantiate(t);
+  }
+  instance = e->FindObjectOfType<GlobalManager>();
+  return instance.get();
+}
+
+void GlobalManager::Awake() {
+  engine().DontDestroyOnLoad(&gameObject());
+  engine::ProfileStore& s = engine().store();
+  s.SetInt("IOTut", 1);
+  s.SetInt("UserSession", SaturatingAdd(s.GetInt("UserSession"), 1));
+  for (const char* prefix :
+       {Constants::currentFishPref, Constants::currentCrownPref, Constants::currentSwordPref}) {
+    const std::string key = std::string(prefix) + "0";
+    if (!s.HasKey(key)) s.SetInt(key, 1);
+  }
+  if (!s.HasKey(Constants::playerLevel)) s.SetInt(Constants::playerLevel, 10);
+}
+
+void GlobalManager::Change(const char* key, int amount, engine::Event<int>& event) {
+  engine::ProfileStore& s = engine().store();
+  const int total = SaturatingAdd(s.GetInt(key), amount);
+  s.SetInt(key, total);
+  event.Invoke(total);
+}
+
+void GlobalManager::SetCoins(int amount) {
+  Change(Constants::coinsPref, amount, onCoinsChange);
+}
+void GlobalManager::SetGems(int amount) {
+  Change(Constants::gemsPref, amount, onGemsChange);
+}
+void GlobalManager::SetXP(int amount) {
+  Change(Constants::xpPref, amount, onXPChange);
+}
+
+}  // namespace deepfin
