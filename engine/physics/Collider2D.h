@@ -1,7 +1,8 @@
 #pragma once
 // Colliders: circle and box shapes in the object's local space, scaled by the object's world
 // scale (a circle takes the larger of x and y). A collider joins the nearest Rigidbody2D on its
-// object or an ancestor; without one it is static.
+// object or an ancestor; without one it is static. A collider whose body is out of the world
+// (disabled) is out of the world too and rejoins with it.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -17,7 +18,7 @@ class Collider2D : public Behaviour {
   Vec2 offset;  // local units
 
   Rigidbody2D* attachedRigidbody() const;
-  // Whether a world point lies inside the shape.
+  // Whether a world point lies inside the shape; false while out of the world.
   bool OverlapPoint(Vec2 point) const;
 
   struct State;

@@ -7,6 +7,13 @@
 // collider's own object, with the other collider; a side whose object went inactive in the
 // meantime is skipped. As in Box2D, a contact needs at least one dynamic body: colliders on
 // objects without a Rigidbody2D (static colliders) only touch colliders of dynamic bodies.
+// A collider that passes through a trigger within one step (moving farther than about half
+// its own size) still begins a contact with it.
+//
+// Field writes on components and transform moves by game code reach the world before the
+// next step. Queries see the world as of the last step, of SyncTransforms, or of the first
+// query after something entered the world (so a collider set up in the same frame is found
+// with the shape it was given).
 
 #include <cstdint>
 #include <memory>
@@ -52,6 +59,9 @@ class Physics2D {
   RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask = kAllLayers);
   // First collider on `mask` crossed by the segment from `a` to `b`.
   RaycastHit2D Linecast(Vec2 a, Vec2 b, LayerMask mask = kAllLayers);
+
+  // Brings the world up to date with the components and transforms now.
+  void SyncTransforms();
 
   // Engine use: one step of `dt` seconds, then the trigger contacts that began in it.
   void Step(float dt);

@@ -1,0 +1,608 @@
+// The Box2D world behind the components: trigger contacts on both sides, layers, activation
+// cycles, pose sync, shapes that follow scale and hierarchy, and queries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+using engine::BodyType;
+using engine::BoxCollider2D;
+using engine::CircleCollider2D;
+using engine::Collider2D;
+using engine::Engine;
+using engine::GameObject;
+using engine::LayerBit;
+using engine::Quat;
+using engine::Rigidbody2D;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Logs "receiver<other" for every trigger enter, then runs `react`.
+class Toucher : public engine::Behaviour {
+ public:
+  Log* log = nullptr;
+  std::function<void(Collider2D&)> react;
+
+ protected:
+  void OnTriggerEnter(Collider2D& other) override {
+    if (log) log->push_back(gameObject().name() + "<" + other.gameObject().name());
+    if (react) react(other);
+  }
+};
+
+class Physics : public ::testing::Test {
+ protected:
+  GameObject* Object(const std::string& name, Vec2 at, int layer) {
+    GameObject* o = e.CreateObject(name);
+    o->transform().SetPosition(at);
+    o->SetLayer(layer);
+    o->AddComponent<Toucher>()->log = &log;
+    return o;
+  }
+  // A dynamic body on the root with a trigger circle.
+  GameObject* Fish(const std::string& name, Vec2 at, float radius = 0.5f, int layer = 0) {
+    GameObject* o = Object(name, at, layer);
+    o->AddComponent<Rigidbody2D>();
+    o->AddComponent<CircleCollider2D>()->radius = radius;
+    return o;
+  }
+  // A trigger circle without a body: static.
+  GameObject* Pickup(const std::string& name, Vec2 at, float radius = 0.25f, int layer = 0) {
+    GameObject* o = Object(name, at, layer);
+    o->AddComponent<CircleCollider2D>()->radius = radius;
+    return o;
+  }
+  void Frame() { e.Step(0.02f); }
+  Log Take() { return std::exchange(log, {}); }
+  engine::Physics2D& physics() { return e.physics(); }
+
+  Engine e;
+  Log log;
+};
+
+TEST_F(Physics, TriggerEnterReachesBothSidesOnceAfterTheStep) {
+  Fish("fish", {0, 0});
+  Pickup("pickup", {0.6f, 0});
+  Pickup("far", {5, 0});
+  EXPECT_TRUE(log.empty());
+  Frame();
+  Log got = Take();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (Log{"fish<pickup", "pickup<fish"}));
+  Frame();
+  EXPECT_TRUE(log.empty()) << "still touching is not a new contact";
+}
+
+TEST_F(Physics, WhichBodiesTouch) {
+  constexpr int kNoBody = -1;
+  struct Case {
+    const char* name;
+    int bodyA, bodyB;  // a BodyType, or kNoBody for a static collider
+    bool triggerA, triggerB;
+    bool touches;
+  };
+  const int dyn = static_cast<int>(BodyType::Dynamic);
+  const int kin = static_cast<int>(BodyType::Kinematic);
+  const int sta = static_cast<int>(BodyType::Static);
+  const Case cases[] = {
+      {"dynamic and static collider", dyn, kNoBody, true, true, true},
+      {"dynamic and kinematic", dyn, kin, true, true, true},
+      {"dynamic and static body", dyn, sta, true, false, true},
+      {"two solid dynamic bodies report too", dyn, dyn, false, false, true},
+      {"kinematic and static collider", kin, kNoBody, true, true, false},
+      {"two kinematic", kin, kin, true, true, false},
+      {"two static colliders", kNoBody, kNoBody, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    Log got;
+    auto make = [&](const char* name, int body, bool trigger, Vec2 at) {
+      GameObject* o = local.CreateObject(name);
+      o->transform().SetPosition(at);
+      o->AddComponent<Toucher>()->log = &got;
+      if (body != kNoBody) o->AddComponent<Rigidbody2D>()->bodyType = static_cast<BodyType>(body);
+      o->AddComponent<CircleCollider2D>()->isTrigger = trigger;
+    };
+    make("a", c.bodyA, c.triggerA, {0, 0});
+    make("b", c.bodyB, c.triggerB, {0.8f, 0});
+    local.Step(0.02f);
+    EXPECT_EQ(got.size(), c.touches ? 2u : 0u);
+  }
+}
+
+TEST_F(Physics, CollisionMatrix) {
+  struct Case {
+    const char* name;
+    int layerA, layerB;
+    int forbidA, forbidB;  // a pair set not to collide; -1: none
+    bool touches;
+  };
+  const Case cases[] = {
+      {"all pairs touch by default", 3, 4, -1, -1, true},
+      {"forbidden pair", 3, 4, 4, 3, false},
+      {"another pair forbidden", 3, 4, 3, 5, true},
+      {"a layer with itself", 6, 6, 6, 6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    if (c.forbidA >= 0) local.physics().SetLayerCollision(c.forbidA, c.forbidB, false);
+    EXPECT_EQ(local.physics().GetLayerCollision(c.layerA, c.layerB), c.touches);
+    EXPECT_EQ(local.physics().GetLayerCollision(c.layerB, c.layerA), c.touches);
+    Log got;
+    GameObject* a = local.CreateObject("a");
+    a->SetLayer(c.layerA);
+    a->AddComponent<Toucher>()->log = &got;
+    a->AddComponent<Rigidbody2D>();
+    a->AddComponent<CircleCollider2D>();
+    GameObject* b = local.CreateObject("b");
+    b->SetLayer(c.layerB);
+    b->transform().SetPosition(Vec3{0.5f, 0});
+    b->AddComponent<Toucher>()->log = &got;
+    b->AddComponent<CircleCollider2D>();
+    local.Step(0.02f);
+    EXPECT_EQ(got.size(), c.touches ? 2u : 0u);
+  }
+}
+
+TEST_F(Physics, MatrixAndLayerChangesTakeEffectWhileOverlapping) {
+  physics().SetLayerCollision(1, 2, false);
+  physics().SetLayerCollision(1, 3, false);
+  Fish("fish", {0, 0}, 0.5f, 1);
+  Pickup("two", {0.5f, 0}, 0.25f, 2);
+  GameObject* three = Pickup("three", {-0.5f, 0}, 0.25f, 3);
+  Frame();
+  EXPECT_TRUE(Take().empty());
+
+  physics().SetLayerCollision(1, 2, true);
+  Frame();
+  EXPECT_EQ(Take().size(), 2u);
+
+  three->SetLayer(2);
+  Frame();
+  Log got = Take();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (Log{"fish<three", "three<fish"}));
+
+  // Forbidding a touching pair ends the contact; allowing it again is a new one.
+  physics().SetLayerCollision(1, 2, false);
+  Frame();
+  physics().SetLayerCollision(1, 2, true);
+  Frame();
+  EXPECT_EQ(Take().size(), 4u);
+}
+
+TEST_F(Physics, FirstHandlerTakingTheOtherSideOutSkipsItsCall) {
+  struct Case {
+    const char* name;
+    std::function<void(Engine&, Collider2D&)> takeOut;
+  };
+  const Case cases[] = {
+      {"deactivate", [](Engine&, Collider2D& other) { other.gameObject().SetActive(false); }},
+      {"destroy at once",
+       [](Engine& en, Collider2D& other) { en.DestroyImmediate(&other.gameObject()); }},
+      {"disable the collider", [](Engine&, Collider2D& other) { other.SetEnabled(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    Log got;
+    for (Vec2 at : {Vec2{0, 0}, Vec2{0.6f, 0}}) {
+      GameObject* o = local.CreateObject(at.x == 0 ? "fish" : "other");
+      o->transform().SetPosition(at);
+      auto* t = o->AddComponent<Toucher>();
+      t->log = &got;
+      t->react = [&local, &c](Collider2D& other) { c.takeOut(local, other); };
+      o->AddComponent<Rigidbody2D>();
+      o->AddComponent<CircleCollider2D>();
+    }
+    local.Step(0.02f);
+    EXPECT_EQ(got.size(), 1u);
+  }
+}
+
+TEST_F(Physics, ActivationCyclesLeaveAndReenterTheWorld) {
+  enum class Toggle { Object, Body, Collider };
+  struct Case {
+    const char* name;
+    Toggle toggle;
+    bool colliderFirst;  // the collider component comes before the body
+  };
+  const Case cases[] = {
+      {"object", Toggle::Object, false},
+      {"object, collider added first", Toggle::Object, true},
+      {"body only", Toggle::Body, false},
+      {"body only, collider added first", Toggle::Body, true},
+      {"collider only", Toggle::Collider, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    Log got;
+    GameObject* fish = local.CreateObject("fish");
+    fish->AddComponent<Toucher>()->log = &got;
+    Collider2D* col = nullptr;
+    Rigidbody2D* rb = nullptr;
+    if (c.colliderFirst) col = fish->AddComponent<CircleCollider2D>();
+    rb = fish->AddComponent<Rigidbody2D>();
+    if (!c.colliderFirst) col = fish->AddComponent<CircleCollider2D>();
+    GameObject* pickup = local.CreateObject("pickup");
+    pickup->transform().SetPosition(Vec3{0.5f, 0});
+    pickup->AddComponent<CircleCollider2D>();
+    auto set = [&](bool on) {
+      if (c.toggle == Toggle::Object) fish->SetActive(on);
+      if (c.toggle == Toggle::Body) rb->SetEnabled(on);
+      if (c.toggle == Toggle::Collider) col->SetEnabled(on);
+    };
+    auto& phys = local.physics();
+    local.Step(0.02f);
+    EXPECT_EQ(std::exchange(got, {}).size(), 1u);
+
+    set(false);
+    local.Step(0.02f);
+    EXPECT_EQ(phys.OverlapPoint({-0.4f, 0}), nullptr) << "left the world";
+    EXPECT_FALSE(col->OverlapPoint({0, 0}));
+
+    // Back elsewhere: nothing there; moved back: a new contact.
+    fish->transform().SetPosition(Vec3{10, 0});
+    set(true);
+    local.Step(0.02f);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(phys.OverlapPoint({10.4f, 0}), col);
+    fish->transform().SetPosition(Vec3{0, 0});
+    local.Step(0.02f);
+    EXPECT_EQ(std::exchange(got, {}).size(), 1u);
+
+    // Off and on within one frame, in place: fresh fixtures, a new contact.
+    set(false);
+    set(true);
+    local.Step(0.02f);
+    EXPECT_EQ(std::exchange(got, {}).size(), 1u);
+
+    // Still a fixture of its body: it moves with it.
+    rb->MovePosition({3, 0});
+    local.Step(0.02f);
+    EXPECT_EQ(phys.OverlapPoint({3.4f, 0}), col);
+  }
+}
+
+TEST_F(Physics, DestroyedCollidersLeaveTheWorld) {
+  GameObject* a = Pickup("a", {0, 0});
+  GameObject* b = Pickup("b", {2, 0});
+  e.Destroy(a);
+  e.Destroy(b->GetComponent<CircleCollider2D>());
+  EXPECT_NE(physics().OverlapPoint({0, 0}), nullptr) << "only at the end of the frame";
+  Frame();
+  EXPECT_EQ(physics().OverlapPoint({0, 0}), nullptr);
+  EXPECT_EQ(physics().OverlapPoint({2, 0}), nullptr);
+}
+
+TEST_F(Physics, CollidersMoveOntoABodyAddedLaterAndBackWhenItGoes) {
+  GameObject* root = Object("root", {0, 0}, 0);
+  auto* circle = root->AddComponent<CircleCollider2D>();
+  GameObject* child = e.CreateObject("child", root);
+  child->transform().SetLocalPosition({2, 0});
+  auto* box = child->AddComponent<BoxCollider2D>();
+  Pickup("pickup", {0.6f, 0});
+  Frame();
+  EXPECT_TRUE(Take().empty()) << "static colliders do not touch each other";
+
+  auto* rb = root->AddComponent<Rigidbody2D>();
+  EXPECT_EQ(box->attachedRigidbody(), rb);
+  Frame();
+  EXPECT_EQ(Take().size(), 2u) << "on a dynamic body now";
+
+  rb->MovePosition({10, 0});
+  Frame();
+  EXPECT_EQ(physics().OverlapPoint({10, 0}), circle);
+  EXPECT_EQ(physics().OverlapPoint({12, 0}), box);
+  EXPECT_EQ(physics().OverlapPoint({0, 0}), nullptr);
+
+  e.DestroyImmediate(rb);
+  Frame();
+  EXPECT_EQ(physics().OverlapPoint({10, 0}), circle);
+  EXPECT_EQ(physics().OverlapPoint({12, 0}), box);
+}
+
+TEST_F(Physics, ReparentedColliderFollowsItsNewBody) {
+  GameObject* fish = Fish("fish", {0, 0}, 0.1f);
+  GameObject* hat = Pickup("hat", {5, 5});
+  auto* hatCollider = hat->GetComponent<CircleCollider2D>();
+  Frame();
+  hat->transform().SetParent(&fish->transform(), false);
+  Frame();
+  EXPECT_EQ(hatCollider->attachedRigidbody(), fish->GetComponent<Rigidbody2D>());
+  fish->GetComponent<Rigidbody2D>()->MovePosition({-3, 0});
+  Frame();
+  EXPECT_EQ(physics().OverlapPoint({2, 5}), hatCollider);
+  EXPECT_EQ(physics().OverlapPoint({5, 5}), nullptr);
+
+  // Under a nearer body inside the same fish.
+  GameObject* mount = e.CreateObject("mount", fish);
+  auto* mountBody = mount->AddComponent<Rigidbody2D>();
+  mountBody->bodyType = BodyType::Kinematic;
+  hat->transform().SetParent(&mount->transform());
+  Frame();
+  mountBody->MovePosition({-3, -5});
+  Frame();
+  EXPECT_EQ(physics().OverlapPoint({2, 0}), hatCollider);
+
+  hat->transform().SetParent(nullptr);
+  mountBody->MovePosition({0, 0});
+  Frame();
+  EXPECT_EQ(physics().OverlapPoint({2, 0}), hatCollider) << "static again, left in place";
+}
+
+TEST_F(Physics, QueriesSeeCollidersSetUpThisFrame) {
+  Frame();
+  GameObject* rock = Pickup("rock", {10, 0}, 2);
+  auto* box = rock->AddComponent<BoxCollider2D>();
+  box->size = {1, 8};
+  EXPECT_EQ(physics().OverlapPoint({11.5f, 0}), rock->GetComponent<CircleCollider2D>());
+  EXPECT_EQ(physics().OverlapPoint({10, 3.5f}), box);
+  EXPECT_TRUE(box->OverlapPoint({10, -3.5f}));
+}
+
+TEST_F(Physics, MovePositionArrivesAtTheNextStepAndKeepsTheVelocity) {
+  struct Case {
+    const char* name;
+    BodyType type;
+    float damping;
+  };
+  const Case cases[] = {
+      {"dynamic", BodyType::Dynamic, 0},
+      {"dynamic with damping", BodyType::Dynamic, 5},
+      {"kinematic", BodyType::Kinematic, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    GameObject* fish = local.CreateObject("fish");
+    fish->transform().SetPosition({0, 0, 2});
+    fish->transform().SetRotation(Quat::AroundZ(30));
+    auto* rb = fish->AddComponent<Rigidbody2D>();
+    rb->bodyType = c.type;
+    rb->linearDamping = c.damping;
+    fish->AddComponent<CircleCollider2D>();
+    local.Step(0.02f);
+    rb->SetVelocity({0.5f, 0});
+
+    rb->MovePosition({1, 0});
+    rb->MovePosition({0.3f, 0.4f});  // the last call wins
+    EXPECT_EQ(fish->transform().position(), (Vec3{0, 0, 2}));
+    EXPECT_EQ(rb->position(), (Vec2{0, 0}));
+    local.Step(0.02f);
+    Vec3 p = fish->transform().position();
+    EXPECT_NEAR(p.x, 0.3f, 1e-4f);
+    EXPECT_NEAR(p.y, 0.4f, 1e-4f);
+    EXPECT_EQ(p.z, 2);
+    EXPECT_NEAR(fish->transform().eulerAngles().z, 30, 1e-3f);
+    EXPECT_NEAR(rb->velocity().x, 0.5f, 1e-5f);
+
+    local.Step(0.02f);
+    float damped = 0.5f / (1 + 0.02f * (c.type == BodyType::Dynamic ? c.damping : 0));
+    EXPECT_NEAR(fish->transform().position().x, 0.3f + 0.02f * damped, 1e-4f);
+  }
+}
+
+TEST_F(Physics, FastMovesThroughTriggersBeginContacts) {
+  struct Case {
+    const char* name;
+    Vec2 from, to;
+    bool forbidden;
+    bool touches;
+  };
+  const Case cases[] = {
+      {"through in one step", {-0.75f, 0}, {0.75f, 0}, false, true},
+      {"farther than a step may travel", {-3, 0}, {3, 0}, false, true},
+      {"ending on it", {-0.6f, 0}, {-0.2f, 0}, false, true},
+      {"passing beside it", {-0.75f, 0.5f}, {0.75f, 0.5f}, false, false},
+      {"through a forbidden layer", {-0.75f, 0}, {0.75f, 0}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    if (c.forbidden) local.physics().SetLayerCollision(1, 2, false);
+    Log got;
+    GameObject* fish = local.CreateObject("fish");
+    fish->SetLayer(1);
+    fish->transform().SetPosition(c.from);
+    fish->AddComponent<Toucher>()->log = &got;
+    auto* rb = fish->AddComponent<Rigidbody2D>();
+    fish->AddComponent<CircleCollider2D>()->radius = 0.25f;
+    GameObject* pickup = local.CreateObject("pickup");
+    pickup->SetLayer(2);
+    pickup->AddComponent<Toucher>()->log = &got;
+    pickup->AddComponent<CircleCollider2D>()->radius = 0.1f;
+    local.Step(0.02f);
+    ASSERT_TRUE(got.empty());
+
+    rb->MovePosition(c.to);
+    local.Step(0.02f);
+    EXPECT_EQ(got.size(), c.touches ? 2u : 0u);
+    EXPECT_NEAR(fish->transform().position().x, c.to.x, 1e-4f);
+  }
+}
+
+TEST_F(Physics, TeleportedObjectsTouchAtTheirNewPlace) {
+  GameObject* fish = Fish("fish", {0, 0});
+  GameObject* pickup = Pickup("pickup", {5, 0});
+  Frame();
+  pickup->transform().SetPosition(Vec3{0.5f, 0});  // a static collider follows its object
+  Frame();
+  EXPECT_EQ(Take().size(), 2u);
+  fish->transform().SetPosition(Vec3{-5, 0});
+  Frame();
+  fish->transform().SetPosition(Vec3{0.2f, 0});  // a body is teleported to its transform
+  Frame();
+  EXPECT_EQ(Take().size(), 2u);
+}
+
+TEST_F(Physics, ChildColliderFollowsTheRootsScaleWithoutTouchingAgain) {
+  GameObject* fish = e.CreateObject("fish");
+  fish->AddComponent<Rigidbody2D>();
+  GameObject* gfx = Object("gfx", {0, 0}, 0);
+  gfx->transform().SetParent(&fish->transform());
+  auto* circle = gfx->AddComponent<CircleCollider2D>();
+  Pickup("pickup", {1.2f, 0}, 0.1f);
+  Frame();
+  EXPECT_TRUE(Take().empty());
+
+  fish->transform().SetLocalScale({3, 3, 1});
+  Frame();
+  EXPECT_EQ(Take().size(), 2u);
+  EXPECT_EQ(physics().OverlapPoint({-1.4f, 0}), circle);
+
+  fish->transform().SetLocalScale({4, 4, 1});
+  Frame();
+  EXPECT_TRUE(Take().empty()) << "growing while touching is the same contact";
+
+  // Moving the child within its body moves the shape.
+  gfx->transform().SetLocalPosition({-1, 0});
+  Frame();
+  EXPECT_EQ(physics().OverlapPoint({-5.9f, 0}), circle);
+  EXPECT_EQ(physics().OverlapPoint({1.9f, 0}), nullptr);
+}
+
+TEST_F(Physics, BoxShapeMatchesTheTransformOfItsObject) {
+  GameObject* fish = e.CreateObject("fish");
+  fish->transform().SetPosition(Vec3{1, 2});
+  fish->transform().SetRotation(Quat::AroundZ(20));
+  fish->transform().SetLocalScale({2, 1, 1});
+  fish->AddComponent<Rigidbody2D>();
+  GameObject* sword = e.CreateObject("sword", fish);
+  sword->transform().SetLocalPosition({0.5f, 0});
+  sword->transform().SetLocalRotation(Quat::AroundZ(90));
+  sword->transform().SetLocalScale({1, -1.5f, 1});  // mirrored, as a flipped fish body
+  auto* box = sword->AddComponent<BoxCollider2D>();
+  box->size = {1, 0.5f};
+  box->offset = {0.2f, 0.1f};
+  const engine::Transform& t = sword->transform();
+  Frame();
+  for (Vec2 corner :
+       {Vec2{0.5f, 0.25f}, Vec2{-0.5f, 0.25f}, Vec2{0.5f, -0.25f}, Vec2{-0.5f, -0.25f}}) {
+    Vec2 inside = t.TransformPoint(box->offset + corner * 0.9f).xy();
+    Vec2 outside = t.TransformPoint(box->offset + corner * 1.1f).xy();
+    EXPECT_TRUE(box->OverlapPoint(inside)) << corner.x << "," << corner.y;
+    EXPECT_FALSE(box->OverlapPoint(outside)) << corner.x << "," << corner.y;
+  }
+}
+
+TEST_F(Physics, OverlapCircleFillsAtMostTheBuffer) {
+  for (int i = 0; i < 5; ++i) Pickup("p" + std::to_string(i), {0.3f * i, 0}, 0.1f, i % 2);
+  Pickup("out of reach", {4, 0}, 0.1f);
+  Pickup("inactive", {0, 0.2f}, 0.1f)->SetActive(false);
+  Frame();
+  for (int size : {0, 1, 4, 5, 8}) {
+    SCOPED_TRACE(size);
+    std::array<Collider2D*, 9> buffer;
+    buffer.fill(nullptr);
+    std::span<Collider2D*> results(buffer.data(), static_cast<std::size_t>(size));
+    int n = physics().OverlapCircle({0.6f, 0}, 1.0f, results);
+    EXPECT_EQ(n, std::min(size, 5));
+    for (int i = 0; i < n; ++i) {
+      ASSERT_NE(buffer[i], nullptr);
+      EXPECT_EQ(buffer[i]->gameObject().name()[0], 'p');
+      for (int j = 0; j < i; ++j) EXPECT_NE(buffer[i], buffer[j]);
+    }
+    EXPECT_EQ(buffer[static_cast<std::size_t>(n)], nullptr) << "nothing written past the count";
+    std::array<Collider2D*, 9> again{};
+    physics().OverlapCircle({0.6f, 0}, 1.0f, std::span<Collider2D*>(again.data(), results.size()));
+    EXPECT_EQ(again, buffer) << "same order every call";
+  }
+  std::array<Collider2D*, 8> buffer{};
+  EXPECT_EQ(physics().OverlapCircle({0.6f, 0}, 1.0f, buffer, LayerBit(1)), 2);
+  EXPECT_EQ(physics().OverlapCircle({0.6f, 0}, 1.0f, buffer, LayerBit(0) | LayerBit(1)), 5);
+  EXPECT_EQ(physics().OverlapCircle({0.6f, 0}, 1.0f, buffer, LayerBit(5)), 0);
+}
+
+TEST_F(Physics, RaysAndLinesHitTheNearestColliderOnTheMask) {
+  for (bool nearFirst : {true, false}) {
+    SCOPED_TRACE(nearFirst ? "near one made first" : "far one made first");
+    Engine local;
+    auto wall = [&](const char* name, float x, int layer) {
+      GameObject* o = local.CreateObject(name);
+      o->SetLayer(layer);
+      o->transform().SetPosition(Vec3{x, 0});
+      return o->AddComponent<BoxCollider2D>();
+    };
+    BoxCollider2D* near = nullptr;
+    BoxCollider2D* far = nullptr;
+    if (nearFirst) near = wall("near", 2, 1);
+    far = wall("far", 5, 2);
+    if (!nearFirst) near = wall("near", 2, 1);
+    auto& phys = local.physics();
+
+    struct Case {
+      const char* name;
+      Vec2 a, b;
+      engine::LayerMask mask;
+      Collider2D* hit;
+      float distance;
+    };
+    const Case cases[] = {
+        {"line through both", {0, 0}, {10, 0}, engine::kAllLayers, near, 1.5f},
+        {"line from the other side", {10, 0}, {0, 0}, engine::kAllLayers, far, 4.5f},
+        {"near one masked out", {0, 0}, {10, 0}, LayerBit(2), far, 4.5f},
+        {"starting inside", {2.2f, 0.1f}, {10, 0}, engine::kAllLayers, near, 0},
+        {"short of both", {0, 0}, {1, 0}, engine::kAllLayers, nullptr, 0},
+        {"beside both", {0, 1}, {10, 1}, engine::kAllLayers, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      engine::RaycastHit2D line = phys.Linecast(c.a, c.b, c.mask);
+      EXPECT_EQ(line.collider, c.hit);
+      EXPECT_NEAR(line.distance, c.distance, 0.02f);
+      engine::RaycastHit2D ray = phys.Raycast(c.a, (c.b - c.a) * 7, (c.b - c.a).Length(), c.mask);
+      EXPECT_EQ(ray.collider, c.hit);
+      if (c.hit) {
+        EXPECT_NEAR(ray.distance, c.distance, 0.02f);
+        Vec2 along = (c.b - c.a).Normalized() * c.distance;
+        EXPECT_NEAR(ray.point.x, c.a.x + along.x, 0.02f);
+        EXPECT_NEAR(ray.point.y, c.a.y + along.y, 0.02f);
+      }
+    }
+  }
+}
+
+TEST_F(Physics, ImpulseMovesADynamicBody) {
+  struct Case {
+    float mass, damping;
+    Vec2 impulse;
+  };
+  for (const Case& c : {Case{1, 0, {2, 0}}, Case{4, 0, {0, 2}}, Case{1, 10, {2, 0}}}) {
+    SCOPED_TRACE(c.mass);
+    Engine local;
+    GameObject* fish = local.CreateObject("fish");
+    auto* rb = fish->AddComponent<Rigidbody2D>();
+    fish->AddComponent<CircleCollider2D>();
+    rb->mass = c.mass;
+    rb->linearDamping = c.damping;
+    rb->AddImpulse(c.impulse);
+    Vec2 v = c.impulse / c.mass;
+    EXPECT_NEAR(rb->velocity().x, v.x, 1e-5f);
+    EXPECT_NEAR(rb->velocity().y, v.y, 1e-5f);
+    local.Step(0.02f);
+    Vec2 moved = v * (0.02f / (1 + 0.02f * c.damping));
+    EXPECT_NEAR(fish->transform().position().x, moved.x, 1e-5f);
+    EXPECT_NEAR(fish->transform().position().y, moved.y, 1e-5f);
+  }
+}
+
+}  // namespace
