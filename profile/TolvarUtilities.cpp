@@ -31,7 +31,9 @@ void TolvarUtilities::DelayWork(std::function<void()> _work, float _delay,
   // Negative and NaN delays run at the next posted-actions point.
   double milliseconds = std::trunc(static_cast<double>(_delay) * 1000.0);
   if (!(milliseconds > 0)) milliseconds = 0;
-  engine::Engine& e = *engine::Engine::Current();
+  engine::Engine* current = engine::Engine::Current();
+  if (!current) return;
+  engine::Engine& e = *current;
   e.queue().PostDelayed(e.time().unscaledTime, milliseconds / 1000.0, std::move(_work),
                         std::move(owner));
 }
