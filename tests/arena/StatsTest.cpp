@@ -571,6 +571,30 @@ TEST_F(StatsTest, SwordModeRespawnRaisesTheSwordByOneToThreeLevels) {
   EXPECT_FLOAT_EQ(sword->transform().localScale().x, 1 + 0.05f * sword->currentLevel);
 }
 
+TEST_F(StatsTest, StrangeMenuLevelsPlayOnWithoutFaults) {
+  // A damaged or edited profile can hand any int to the match.
+  for (int menuLevel : {-1000000, 0, std::numeric_limits<int>::max()}) {
+    SCOPED_TRACE(menuLevel);
+    TearDown();
+    SetUp();
+    Begin(Modes::Sword, menuLevel);
+    Fish p = testing::BarePlayer(*e);
+    std::vector<Fish> enemies;
+    for (int i = 0; i < 4; ++i) enemies.push_back(testing::BareEnemy(*e, {1.5f * i - 2, 0.3f}));
+    Settle();
+    e->input().SetKey(engine::Key::Right, true);
+    for (int i = 0; i < 4; ++i) enemies[i].stats->Death();
+    Seconds(4);
+    EXPECT_FALSE(std::isnan(p.stats->level));
+    for (const Fish& f : enemies) {
+      EXPECT_TRUE(f.alive());
+      EXPECT_FALSE(std::isnan(f.stats->level));
+      EXPECT_GE(f.root->transform().localScale().x, 0);
+      EXPECT_LE(f.root->transform().localScale().x, 2);
+    }
+  }
+}
+
 // ---- kill counting --------------------------------------------------------------------
 
 TEST_F(StatsTest, MultiKillNoticesFollowTheStreakAndClearThreeSecondsAfterTheLastKill) {
