@@ -70,6 +70,10 @@ class Stats : public engine::Behaviour {
  protected:
   void Awake() override;
   void Start() override;
+  // The encounter rule, run by each fish of a touching pair from its own side: the player
+  // wins ties, an enemy needs a higher level; immune fish and the magnet bonus fish take no
+  // part, a bonus-class enemy doubles the player that meets it and itself just dies, and in
+  // the sword modes bodies eat nobody. Tap: only the focused enemy takes part.
   void OnTriggerEnter(engine::Collider2D& other) override;
   // The common first-frame step.
   void CommonStart();
