@@ -1,0 +1,149 @@
+#include "app/GameApp.h"
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+
+#include "app/DataFolder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/store/ProfileStore.h"
+#include "menu/MenuManager.h"
+#include "scenes/Game.h"
+
+namespace app {
+namespace {
+
+std::atomic<bool> interrupted{false};
+void OnSignal(int) { interrupted = true; }
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;  // seconds per headless frame
+
+bool WriteReport(engine::Engine& e, const std::string& where, std::ostream& err) {
+  std::string text = deepfin::RunReport(e).dump(2) + "\n";
+  if (where == "-") {
+    std::cout << text;
+    return true;
+  }
+  std::ofstream f(where);
+  if (!(f << text)) {
+    err << "deepfin: cannot write report " << where << "\n";
+    return false;
+  }
+  return true;
+}
+
+// The window loop: events, one frame per vsync at the real time that passed, drawing.
+template <typename Done>
+int RunWindow(engine::Engine& e, Done done, std::ostream& err) {
+  std::string error;
+  auto window = engine::Window::Open({}, error);
+  if (!window) {
+    err << "deepfin: " << error << " (try --headless)\n";
+    return 1;
+  }
+  {
+    engine::SdlRenderer drawer(window->renderer());
+    e.SetFrameRenderer([&] {
+      drawer.Draw(e);
+      window->Present();
+    });
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!done()) {
+      window->PumpEvents(e);
+      std::uint64_t now = SDL_GetPerformanceCounter();
+      float dt = static_cast<float>((now - last) / freq);
+      last = now;
+      e.Step(dt);
+      if (!e.hasFocus()) SDL_Delay(30);  // idle politely while in the background
+    }
+    e.SetFrameRenderer(nullptr);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunGame(const Options& options, std::ostream& err) {
+  std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataFolder();
+  if (dataDir.empty()) {
+    err << "deepfin: no data folder: set --data-dir, XDG_DATA_HOME or HOME\n";
+    return 1;
+  }
+  std::string error;
+  if (!PrepareDataFolder(dataDir, error)) {
+    err << "deepfin: " << error << "\n";
+    return 1;
+  }
+  engine::Log::Init(dataDir, options.headless);
+
+  deepfin::LaunchSettings launch;
+  launch.scene = options.scene;
+  launch.bot = options.bot;
+  if (!options.mode.empty()) {
+    launch.mode = deepfin::ParseMode(options.mode);
+    if (!launch.mode) {
+      err << "deepfin: unknown mode '" << options.mode
+          << "' (Tap, IO, Sword, UnlimitedIO or UnlimitedSword)\n";
+      return 2;
+    }
+  }
+
+  auto store = engine::ProfileStore::Open(ProfileFile(dataDir));
+  if (!store) {
+    err << "deepfin: cannot open the profile in " << dataDir.string() << " (see the log)\n";
+    return 1;
+  }
+  engine::Engine::Options eo;
+  eo.seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::random_device{}());
+  eo.store = std::move(store);
+  eo.headless = options.headless;
+  engine::Engine e(std::move(eo));
+  e.input().SetPhoneControls(options.touchControls);
+
+  error = deepfin::StartGame(e, launch);
+  if (!error.empty()) {
+    err << "deepfin: " << error << "\n";
+    return 1;
+  }
+  if (!launch.scene.empty() && e.SceneIndex(launch.scene) < 0) {
+    err << "deepfin: unknown scene '" << launch.scene << "'\n";
+    return 2;
+  }
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  const double limit = options.seconds ? *options.seconds : -1;
+  auto done = [&] {
+    return interrupted || e.quitRequested() || (limit > 0 && e.time().unscaledTime >= limit);
+  };
+
+  int code = 0;
+  if (options.headless) {
+    while (!done()) e.Step(kHeadlessFrame);
+  } else {
+    code = RunWindow(e, done, err);
+  }
+  if (!options.screenshot.empty()) {
+    std::string shotError = engine::Screenshot::Save(e, options.screenshot);
+    if (!shotError.empty()) {
+      err << "deepfin: " << shotError << "\n";
+      code = code ? code : 1;
+    }
+  }
+  if (!options.report.empty() && !WriteReport(e, options.report, err)) code = code ? code : 1;
+  e.FlushStore();
+  return code;
+}
+
+}  // namespace app

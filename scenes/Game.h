@@ -1,0 +1,39 @@
+#pragma once
+// The game as the app sees it: every template and scene registered on an engine, the choice of
+// the first scene, and the summary of a run.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "profile/Enums.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace deepfin {
+
+struct LaunchSettings {
+  std::string scene;          // empty: the main menu (or the mode's scene when a mode is given)
+  std::optional<Modes> mode;  // the mode the menu hands to the match
+  bool bot = false;           // a computer player steers the player's fish
+};
+
+// "Tap", "IO", "Sword", "UnlimitedIO", "UnlimitedSword" (any letter case).
+std::optional<Modes> ParseMode(std::string_view name);
+const char* ModeName(Modes m);
+// The scene a mode is played in.
+const char* SceneOfMode(Modes m);
+
+// Registers the resources and the scenes in build order (start-up, "MainMenu", "TapMode",
+// "IOMode", "SwordMode") and loads the start-up scene. Returns an error message when the
+// authored data is broken (the game cannot start), otherwise empty.
+std::string StartGame(engine::Engine& e, const LaunchSettings& settings);
+
+// A summary of the run so far: scene, mode, clock, the player's level and counters.
+nlohmann::json RunReport(engine::Engine& e);
+
+}  // namespace deepfin

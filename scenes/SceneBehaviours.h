@@ -1,0 +1,91 @@
+#pragma once
+// Small behaviours the scenes are assembled with.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+class Slider;
+class Image;
+class Text;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace deepfin {
+
+class TimerIO;
+
+// Keeps its object inside the arena rectangle, so the player cannot swim out of the world.
+class ArenaBounds : public engine::Behaviour {
+ public:
+  float margin = 1;  // world units inside the edges
+
+ protected:
+  void LateUpdate() override;
+};
+
+// Shows a slider's value as the fill of an image.
+class SliderFill : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Slider> slider;
+  engine::Ref<engine::Image> fill;
+
+ protected:
+  void LateUpdate() override;
+};
+
+// Shows the match clock as m:ss while it runs.
+class TimerLabel : public engine::Behaviour {
+ public:
+  engine::Ref<TimerIO> timer;
+  engine::Ref<engine::Text> text;
+
+ protected:
+  void LateUpdate() override;
+};
+
+// Fades a sprite out over `seconds` of game time, then destroys its object.
+class FadeAway : public engine::Behaviour {
+ public:
+  float seconds = 3;
+  float delay = 1;
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Sequence Fade();
+};
+
+// Runs `action` when the button on the same object is clicked.
+class ClickAction : public engine::Behaviour {
+ public:
+  std::function<void()> action;
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace deepfin
+
+namespace deepfin {
+
+// Brings the arena's enemies in at the start of a match, one every 0.1 s, each placed off
+// screen; dead enemies are recycled by the spawner from then on.
+class ArenaSpawner : public engine::Behaviour {
+ public:
+  engine::Template enemy;
+  int count = 10;
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Sequence Spawn();
+};
+
+}  // namespace deepfin
