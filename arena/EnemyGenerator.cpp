@@ -5,7 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "menu/MenuManager.h"
 #include "profile/TolvarUtilities.h"
+#include "services/AdsManager.h"
 
 namespace deepfin {
 
@@ -15,6 +17,27 @@ void EnemyGenerator::Awake() {
   instance = this;
   mainCam = engine::Camera::main();
   if (!mainCam) mainCam = engine().FindObjectOfType<engine::Camera>();
+}
+
+void EnemyGenerator::Start() {
+  foodCounter = foodCheckCounter;
+  if (AdsManager::deviceCaliber == DeviceCaliber::midDevice) foodCheckCounter *= 2;
+  if (AdsManager::deviceCaliber == DeviceCaliber::lowDevice) foodCheckCounter *= 3;
+}
+
+void EnemyGenerator::Update() {
+  if (!IsIOMode(MenuManager::modeSelected)) return;
+  foodCounter -= engine().time().deltaTime;
+  if (foodCounter >= 0) return;
+  foodCounter = foodCheckCounter;
+  while (!disabledFood.empty()) {
+    engine::Ref<engine::GameObject> item = disabledFood.front();
+    disabledFood.pop_front();
+    if (item) {
+      item->SetActive(true);
+      break;
+    }
+  }
 }
 
 engine::Vec3 EnemyGenerator::ReturnRandomCoords() {

@@ -27,6 +27,8 @@ class EnemyGenerator : public engine::Behaviour {
   float scaleFactor = 0.2f;       // Tap grid: extra scale per column
   engine::Ref<engine::Camera> mainCam;
   std::deque<engine::Ref<engine::GameObject>> disabledFood;
+  float foodCheckCounter = 1;  // seconds between two eaten items coming back
+  float foodCounter = 0;       // seconds to the next return
 
   // A point drawn uniformly in the arena rectangle, z = 0.
   engine::Vec3 ReturnRandomCoords();
@@ -42,6 +44,9 @@ class EnemyGenerator : public engine::Behaviour {
 
  protected:
   void Awake() override;
+  void Start() override;
+  // IO modes: brings back the oldest eaten item every foodCheckCounter seconds.
+  void Update() override;
 
  private:
   engine::Sequence SpawnOffScreenSequence(engine::Ref<engine::Transform> t);

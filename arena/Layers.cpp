@@ -3,15 +3,14 @@
 namespace deepfin {
 
 void ConfigureArenaLayers(engine::Physics2D& physics) {
-  using namespace Layers;
-  for (int a = Fish; a <= Bonus; ++a)
-    for (int b = a; b <= Bonus; ++b) physics.SetLayerCollision(a, b, false);
-  physics.SetLayerCollision(Fish, Fish, true);
-  physics.SetLayerCollision(Fish, Player, true);
-  physics.SetLayerCollision(Sword, Fish, true);
-  physics.SetLayerCollision(Sword, Player, true);
-  physics.SetLayerCollision(FoodSensor, Pickup, true);
-  physics.SetLayerCollision(FoodSensor, Bonus, true);
+  for (int a = Layers::Fish; a <= Layers::Bonus; ++a)
+    for (int b = a; b <= Layers::Bonus; ++b) physics.SetLayerCollision(a, b, false);
+  physics.SetLayerCollision(Layers::Fish, Layers::Fish, true);
+  physics.SetLayerCollision(Layers::Fish, Layers::Player, true);
+  physics.SetLayerCollision(Layers::Sword, Layers::Fish, true);
+  physics.SetLayerCollision(Layers::Sword, Layers::Player, true);
+  physics.SetLayerCollision(Layers::FoodSensor, Layers::Pickup, true);
+  physics.SetLayerCollision(Layers::FoodSensor, Layers::Bonus, true);
 }
 
 }  // namespace deepfin

@@ -43,9 +43,6 @@ int UsableIndex(int index, std::size_t count, const char* what) {
   return 0;
 }
 
-void Show(const engine::Ref<engine::GameObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
 
 }  // namespace
 
@@ -324,7 +321,7 @@ void PlayerController::BoostMeterStep() {
 
 void PlayerController::Grow() {
   defaultRot = true;
-  Show(upgradeParticles, true);
+  engine::SetActive(upgradeParticles, true);
   StartSequence(IncreaseSize());
 }
 
@@ -356,7 +353,7 @@ engine::Sequence PlayerController::IncreaseSize() {
       co_await engine::WaitSeconds(0.5f);
     }
   }
-  Show(upgradeParticles, false);
+  engine::SetActive(upgradeParticles, false);
   if (AdsManager::deviceCaliber != DeviceCaliber::lowDevice) {
     co_await ConvertToRandomFish();
   } else if (bossEat) {
@@ -391,14 +388,14 @@ engine::Sequence PlayerController::ConvertToRandomFish() {
     co_await BossSize();
     co_return;
   }
-  Show(transformationParticles, true);
+  engine::SetActive(transformationParticles, true);
   PlayerSounds* sounds = selfStats && selfStats->playerSounds
                              ? selfStats->playerSounds.get()
                              : GetComponentInChildren<PlayerSounds>(true);
   if (sounds) sounds->TransformSound();
   ChangeFish(db->GetFishData(fishIndex).bodyTemplate);
   co_await engine::WaitSeconds(1.0f);
-  Show(transformationParticles, false);
+  engine::SetActive(transformationParticles, false);
   allowTouch = true;
 }
 

@@ -22,9 +22,6 @@ namespace {
 constexpr float kFreeReviveWindow = 10;   // seconds of match clock
 constexpr float kTapResultsDelay = 2.5f;  // seconds of real time
 
-void Show(const engine::Ref<engine::GameObject>& panel, bool on) {
-  if (engine::GameObject* p = panel.get()) p->SetActive(on);
-}
 
 bool VideoAvailable() {
   AdsManager* ads = AdsManager::instance.get();
@@ -54,7 +51,7 @@ void GameManager::Start() {
 
 void GameManager::GameOver() {
   UiManager* ui = UiManager::instance.get();
-  if (ui) Show(ui->hudPanel, false);
+  if (ui) engine::SetActive(ui->hudPanel, false);
   const Modes mode = MenuManager::modeSelected;
   if (mode == Modes::Tap) {
     PlayerStat* ps = playerStats.get();
@@ -65,27 +62,27 @@ void GameManager::GameOver() {
     }
     if (ps && ps->columnNum <= 1 && !freeRevivePanelShown) {
       freeRevivePanelShown = true;
-      if (ui) Show(ui->freeRevivePanel, true);
+      if (ui) engine::SetActive(ui->freeRevivePanel, true);
       return;
     }
   } else if (mode == Modes::IO || mode == Modes::Sword) {
     TimerIO* timer = ui ? ui->timer.get() : nullptr;
     if (timer && timer->GetTimeSpent() <= kFreeReviveWindow && !freeRevivePanelShown) {
       freeRevivePanelShown = true;
-      Show(ui->freeRevivePanel, true);
+      engine::SetActive(ui->freeRevivePanel, true);
       return;
     }
   }
   if (!charmRevivePanelShown) {
     charmRevivePanelShown = true;
-    if (ui) Show(ui->charmRevivePanel, true);
+    if (ui) engine::SetActive(ui->charmRevivePanel, true);
     return;
   }
   if (reviveAdShown || !VideoAvailable()) {
     LevelFail();
     return;
   }
-  if (ui) Show(ui->revivePanel, true);
+  if (ui) engine::SetActive(ui->revivePanel, true);
 }
 
 bool GameManager::EndMatch(const char* how) {
@@ -111,7 +108,7 @@ void GameManager::LevelComplete() {
 }
 
 engine::Sequence GameManager::LevelFailDelay() {
-  if (UiManager* ui = UiManager::instance.get()) Show(ui->gameOverPanel, true);
+  if (UiManager* ui = UiManager::instance.get()) engine::SetActive(ui->gameOverPanel, true);
   co_return;
 }
 

@@ -313,52 +313,63 @@ Hud BuildHud(engine::Engine& e, Modes mode, GameManager* gm) {
 }
 
 // A small hand-made Tap level until the level grid is generated: columns of enemies that grow
-// in number and level from left to right, and a boss behind them.
+// in number and level from left to right, and a boss behind them. Built on the first frame, so
+// the levels set here follow the fish's own creation steps.
+class TapLevelBuilder : public engine::Behaviour {
+ protected:
+  void Start() override {
+    engine::Engine& e = engine();
+    const int p = MenuManager::playerLevel;
+    const int columns = 3;
+    engine::Template easy = EnemyTemplate(EnemyDifficulty::easy);
+    engine::Template mid = EnemyTemplate(EnemyDifficulty::mid);
+    int bossLevel = 0;
+    float x = -69;
+    Vec3 lastScale{1, 1, 1};
+    for (int c = 0; c < columns; ++c) {
+      GameObject* holder = e.CreateObject("Column" + std::to_string(c), &gameObject());
+      x += 8 + (c >= 2 ? 1.0f * c : 0);
+      int rows = 2 + c;
+      float s = c % 2 ? 0 : 2, d = c % 2 ? 1 : -1;
+      for (int r = 0; r < rows; ++r) {
+        GameObject* enemy = e.Instantiate(r % 2 ? mid : easy, {x, 10 + s * d, 0},
+                                          engine::Quat::Identity(), holder);
+        if (d > 0) s += 4;
+        d = -d;
+        int level = std::max(1, p + e.random().Range(2 * c - 2, 8 * c - 8) + r);
+        bossLevel += level;
+        auto* stat = enemy->GetComponent<EnemyStat>();
+        stat->SetLevel(static_cast<float>(level));
+        stat->columnNum = c + 1;
+        stat->rowNum = r + 1;
+        Vec3 sc = enemy->transform().localScale() + Vec3::One() * (0.2f * c);
+        enemy->transform().SetLocalScale(sc);
+        lastScale = sc;
+      }
+    }
+    x += 14;
+    GameObject* boss = e.Instantiate(mid, {x, 10, 0}, engine::Quat::Identity());
+    boss->SetTag("Boss");
+    boss->transform().SetLocalScale(lastScale * 1.5f);
+    auto* bossStat = boss->GetComponent<EnemyStat>();
+    bossStat->SetLevel(static_cast<float>(bossLevel - bossLevel / 2));
+    bossStat->columnNum = columns;
+    auto* effect = boss->AddComponent<EnemyBoss>();
+    effect->deathEffect = &AddBurst(e, boss, "BossDeath", {1, 0.5f, 0.3f, 1})->gameObject();
+    PlayerStat::currentColumnNum = 1;
+  }
+};
+
 void BuildTapLevel(engine::Engine& e, engine::Camera* cam, GameObject* generator) {
-  const int p = MenuManager::playerLevel;
-  const int columns = 3;
   GameObject* player = BuildPlayer(e, cam, {-76, 10, 0});
   if (auto* follow = cam->gameObject().GetComponent<CameraFollow>()) {
     follow->target = &player->transform();
-    follow->offset = {4, 0, -1};
+    follow->offset = {4, 0, 0};
+    follow->baseSize = 5;
+    follow->columnSizeFactor = 2;
   }
   cam->transform().SetPosition({-72, 10, -10});
-  engine::Template easy = EnemyTemplate(EnemyDifficulty::easy);
-  engine::Template mid = EnemyTemplate(EnemyDifficulty::mid);
-  int bossLevel = 0;
-  float x = -69;
-  Vec3 lastScale{1, 1, 1};
-  for (int c = 0; c < columns; ++c) {
-    GameObject* holder = e.CreateObject("Column" + std::to_string(c), generator);
-    x += 8 + (c >= 2 ? 1.0f * c : 0);
-    int rows = 2 + c;
-    float s = c % 2 ? 0 : 2, d = c % 2 ? 1 : -1;
-    for (int r = 0; r < rows; ++r) {
-      GameObject* enemy = e.Instantiate(r % 2 ? mid : easy, {x, 10 + s * d, 0},
-                                        engine::Quat::Identity(), holder);
-      if (d > 0) s += 4;
-      d = -d;
-      int level = p + e.random().Range(2 * c - 2, 8 * c - 8) + r;
-      bossLevel += level;
-      auto* stat = enemy->GetComponent<EnemyStat>();
-      stat->SetLevel(static_cast<float>(level));
-      stat->columnNum = c + 1;
-      stat->rowNum = r + 1;
-      Vec3 sc = enemy->transform().localScale() + Vec3::One() * (0.2f * c);
-      enemy->transform().SetLocalScale(sc);
-      lastScale = sc;
-    }
-  }
-  x += 14;
-  GameObject* boss = e.Instantiate(mid, {x, 10, 0}, engine::Quat::Identity());
-  boss->SetTag("Boss");
-  boss->transform().SetLocalScale(lastScale * 1.5f);
-  auto* bossStat = boss->GetComponent<EnemyStat>();
-  bossStat->SetLevel(static_cast<float>(bossLevel - bossLevel / 2));
-  bossStat->columnNum = columns;
-  auto* effect = boss->AddComponent<EnemyBoss>();
-  effect->deathEffect = &AddBurst(e, boss, "BossDeath", {1, 0.5f, 0.3f, 1})->gameObject();
-  PlayerStat::currentColumnNum = 1;
+  generator->AddComponent<TapLevelBuilder>();
 }
 
 }  // namespace
@@ -383,6 +394,7 @@ void BuildMatchScene(engine::Engine& e) {
   auto* cam = camObj->AddComponent<engine::Camera>();
   cam->orthographicSize = mode == Modes::Tap ? 9 : 7;
   auto* follow = camObj->AddComponent<CameraFollow>();
+  follow->playerSizeFactor = 3;
 
   GameObject* gmObj = e.CreateObject("GameManager");
   auto* gm = gmObj->AddComponent<GameManager>();

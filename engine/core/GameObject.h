@@ -126,6 +126,11 @@ class GameObject {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// Shows or hides an object that may be absent or already gone.
+inline void SetActive(const Ref<GameObject>& o, bool active) {
+  if (GameObject* p = o.get()) p->SetActive(active);
+}
+
 template <typename T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();
