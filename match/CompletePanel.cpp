@@ -34,6 +34,7 @@ void CompletePanel::SetActive(bool active, bool hasFailed) {
   AddToKey(s, Constants::passXPPref, xp);
   AddToKey(s, hasFailed ? "GamesLost" : "GamesWon", 1);
   if (engine::Text* t = xpGainedTxt.get()) t->text = std::to_string(xp);
+  if (engine::Text* t = titleTxt.get()) t->text = hasFailed ? "Match over" : "You won!";
 }
 
 }  // namespace deepfin

@@ -14,6 +14,7 @@ namespace deepfin {
 class CompletePanel : public engine::Behaviour {
  public:
   engine::Ref<engine::Text> xpGainedTxt;
+  engine::Ref<engine::Text> titleTxt;  // says whether the match was won
   bool opened = false;
   bool failed = false;
   // Opens (active) or closes the panel; hasFailed picks the failed state. Opening counts the

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 namespace deepfin::art {
 namespace {
@@ -104,11 +106,18 @@ engine::Sprite Square() {
   return s;
 }
 
-engine::Sprite RoundedRect() {
-  static engine::Sprite s = Make("rounded", 96, 48, 48, [](PixelBuffer& img) {
-    Prepare(img, 96, 48);
-    Rect(img, 0, 0, 96, 48, 14, {1, 1, 1, 1});
-  });
+engine::Sprite RoundedRect(int width, int height) {
+  static std::map<std::pair<int, int>, engine::Sprite> made;
+  engine::Sprite& s = made[{width, height}];
+  if (!s) {
+    // Twice the canvas size, so it stays crisp on large windows.
+    const int w = width * 2, h = height * 2;
+    const float r = std::min(28.0f, h * 0.3f);
+    s = Make("rounded", w, h, 64, [w, h, r](PixelBuffer& img) {
+      Prepare(img, w, h);
+      Rect(img, 0, 0, static_cast<float>(w), static_cast<float>(h), r, {1, 1, 1, 1});
+    });
+  }
   return s;
 }
 

@@ -13,8 +13,9 @@ engine::Sprite Disc();
 engine::Sprite Ring();
 // A white square, for tinting (panels, bars).
 engine::Sprite Square();
-// A rounded rectangle, white, for tinting (buttons, panels).
-engine::Sprite RoundedRect();
+// A rounded rectangle, white, for tinting (buttons, panels), made at the size it is shown
+// (canvas units) so its corners stay round.
+engine::Sprite RoundedRect(int width = 96, int height = 48);
 // A gold coin with a rim and a shine.
 engine::Sprite Coin();
 // A cut gem.

@@ -22,6 +22,7 @@
 #include "match/CompletePanel.h"
 #include "match/GameManager.h"
 #include "match/TimerIO.h"
+#include "match/Tutorial.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
 #include "presentation/PlayerSounds.h"
@@ -30,6 +31,7 @@
 #include "profile/FishData.h"
 #include "profile/GlobalManager.h"
 #include "scenes/Art.h"
+#include "scenes/BotPilot.h"
 #include "scenes/Scenes.h"
 #include "scenes/SceneBehaviours.h"
 #include "scenes/UiBuilder.h"
@@ -284,8 +286,12 @@ Hud BuildHud(engine::Engine& e, Modes mode, GameManager* gm) {
                                      "Touch and drag the stick to swim", 26);
   ioTut->gameObject().SetActive(false);
   uim->ioTut = &ioTut->gameObject();
-  engine::Text* tapTut = ui::MakeText(e, hud, "LevelsTutorial", ui::kCenter, {0, -80}, {560, 40},
-                                      "Tap a smaller fish to attack it", 26);
+  engine::Text* tapTut2 = ui::MakeText(e, hud, "LevelsTutorial2", ui::kCenter, {0, -80},
+                                       {640, 40}, "Eat every column, then the boss!", 26);
+  tapTut2->gameObject().SetActive(false);
+  engine::Text* tapTut = ui::MakeText(e, hud, "LevelsTutorial", ui::kCenter, {0, -80}, {640, 40},
+                                      "Tap the first fish to attack it", 26);
+  tapTut->gameObject().AddComponent<Tutorial>()->secondHint = &tapTut2->gameObject();
   tapTut->gameObject().SetActive(false);
   uim->levelsTut_1 = &tapTut->gameObject();
 
@@ -307,7 +313,13 @@ Hud BuildHud(engine::Engine& e, Modes mode, GameManager* gm) {
   }
   GameObject* results = ui::MakePanel(e, canvas, "Results", "Match over");
   backButtons(results);
-  uim->completePanel = results->AddComponent<CompletePanel>();
+  auto* complete = results->AddComponent<CompletePanel>();
+  GameObject* box = results->FindChild("Box");
+  complete->titleTxt = box->FindChild("Title")->GetComponent<engine::Text>();
+  complete->xpGainedTxt = ui::MakeText(e, box, "XP", ui::kCenter, {-20, 15}, {120, 40}, "0", 28,
+                                       Color::FromRgba8(255, 220, 90));
+  ui::MakeText(e, box, "XPLabel", ui::kCenter, {50, 15}, {60, 40}, "XP", 22);
+  uim->completePanel = complete;
   (void)gm;
   return {uim, canvas};
 }
@@ -357,6 +369,9 @@ class TapLevelBuilder : public engine::Behaviour {
     auto* effect = boss->AddComponent<EnemyBoss>();
     effect->deathEffect = &AddBurst(e, boss, "BossDeath", {1, 0.5f, 0.3f, 1})->gameObject();
     PlayerStat::currentColumnNum = 1;
+    // Until the camera's opening preview exists, the first hint shows at once.
+    if (e.store().GetInt("LevelsTut") == 0)
+      if (UiManager* ui = UiManager::instance.get()) engine::SetActive(ui->levelsTut_1, true);
   }
 };
 
@@ -374,7 +389,7 @@ void BuildTapLevel(engine::Engine& e, engine::Camera* cam, GameObject* generator
 
 }  // namespace
 
-void BuildMatchScene(engine::Engine& e) {
+void BuildMatchScene(engine::Engine& e, bool bot) {
   RegisterProfileTemplates(e);
   GlobalManager::Instance();
   // The scene decides the family of rules; the menu's choice picks within it.
@@ -408,6 +423,7 @@ void BuildMatchScene(engine::Engine& e) {
   gen->yCoords = kArenaY;
 
   BuildHud(e, mode, gm);
+  if (bot) e.CreateObject("Bot")->AddComponent<BotPilot>();
 
   if (mode == Modes::Tap) {
     BuildTapLevel(e, cam, genObj);

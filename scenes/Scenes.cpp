@@ -19,7 +19,7 @@ void RegisterScenes(engine::Engine& e, const LaunchSettings& settings) {
   e.RegisterScene(Constants::menuScene, [](engine::Engine& en) { BuildMenuScene(en); });
   for (const char* name :
        {Constants::tapLevelsScene, Constants::ioLevelsScene, Constants::swordLevelsScene})
-    e.RegisterScene(name, [](engine::Engine& en) { BuildMatchScene(en); });
+    e.RegisterScene(name, [bot = settings.bot](engine::Engine& en) { BuildMatchScene(en, bot); });
 }
 
 }  // namespace deepfin

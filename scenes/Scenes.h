@@ -15,6 +15,7 @@ void RegisterScenes(engine::Engine& e, const LaunchSettings& settings);
 // Scene builders, also used by tests.
 void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings);
 void BuildMenuScene(engine::Engine& e);
-void BuildMatchScene(engine::Engine& e);
+// With `bot`, a computer player steers the player's fish.
+void BuildMatchScene(engine::Engine& e, bool bot = false);
 
 }  // namespace deepfin

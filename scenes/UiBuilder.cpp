@@ -2,6 +2,8 @@
 
 #include "scenes/Art.h"
 
+#include <algorithm>
+
 namespace deepfin::ui {
 
 engine::GameObject* MakeCanvas(engine::Engine& e, const std::string& name, int sortingOrder) {
@@ -46,8 +48,12 @@ engine::Text* MakeText(engine::Engine& e, engine::GameObject* parent, const std:
 engine::Button* MakeButton(engine::Engine& e, engine::GameObject* parent, const std::string& name,
                            Anchor a, engine::Vec2 position, engine::Vec2 size,
                            const std::string& label, engine::Color color) {
-  engine::Image* img = MakeImage(e, parent, name, a, position, size, color, art::RoundedRect());
-  MakeText(e, &img->gameObject(), "Label", kStretch, {}, {}, label, size.y * 0.45f);
+  engine::Image* img =
+      MakeImage(e, parent, name, a, position, size, color,
+                art::RoundedRect(static_cast<int>(size.x), static_cast<int>(size.y)));
+  // Fit the label: about 0.55 em per character across 85 % of the button.
+  float fit = size.x * 0.85f / (0.55f * static_cast<float>(std::max<std::size_t>(1, label.size())));
+  MakeText(e, &img->gameObject(), "Label", kStretch, {}, {}, label, std::min(size.y * 0.45f, fit));
   return img->gameObject().AddComponent<engine::Button>();
 }
 
@@ -55,7 +61,7 @@ engine::GameObject* MakePanel(engine::Engine& e, engine::GameObject* canvas,
                               const std::string& name, const std::string& title) {
   engine::Image* dim = MakeImage(e, canvas, name, kStretch, {}, {}, {0, 0.05f, 0.12f, 0.6f});
   engine::Image* box = MakeImage(e, &dim->gameObject(), "Box", kCenter, {0, 0}, {360, 220},
-                                 engine::Color::FromRgba8(20, 70, 120, 240), art::RoundedRect());
+                                 engine::Color::FromRgba8(20, 70, 120, 252), art::RoundedRect(360, 220));
   MakeText(e, &box->gameObject(), "Title", kTop, {0, -40}, {340, 50}, title, 30);
   dim->gameObject().SetActive(false);
   return &dim->gameObject();

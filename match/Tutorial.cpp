@@ -1,0 +1,30 @@
+#include "match/Tutorial.h"
+
+#include "engine/core/Engine.h"
+#include "engine/store/ProfileStore.h"
+
+namespace deepfin {
+
+void Tutorial::OnEnable() { StartSequence(SecondTutOn()); }
+
+engine::Sequence Tutorial::SecondTutOn() {
+  co_await engine::WaitSeconds(3);
+  co_await DelayTutOn();
+}
+
+engine::Sequence Tutorial::DelayTutOn() {
+  engine().store().SetInt("LevelsTut", 1);
+  engine::GameObject* second = secondHint.get();
+  if (second) {
+    // The second hint lives beside the first, so it outlasts it.
+    second->SetActive(true);
+    engine::Ref<engine::GameObject> keep = second;
+    engine().queue().PostDelayed(engine().time().unscaledTime, secondHintSeconds, [keep] {
+      engine::SetActive(keep, false);
+    }, engine::LifetimeOf(second));
+  }
+  gameObject().SetActive(false);
+  co_return;
+}
+
+}  // namespace deepfin

@@ -1,0 +1,116 @@
+#include "scenes/BotPilot.h"
+
+#include <limits>
+
+#include "arena/EnemyGenerator.h"
+#include "arena/Layers.h"
+#include "arena/PlayerController.h"
+#include "arena/Stats.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/store/ProfileStore.h"
+#include "engine/ui/Ui.h"
+#include "match/GameManager.h"
+#include "menu/MenuManager.h"
+
+namespace deepfin {
+
+void BotPilot::Update() {
+  engine::Input& in = engine().input();
+  if (mouseHeld_) {
+    in.SetMouseButton(0, false);
+    mouseHeld_ = false;
+  }
+  PlayerController* pc = GameManager::playerController.get();
+  if (!pc || !pc->gameObject().activeInHierarchy()) {
+    in.SetStick({});
+    in.SetKey(engine::Key::Space, false);
+    return;
+  }
+  if (MenuManager::modeSelected == Modes::Tap)
+    ClickTap();
+  else
+    SteerArena();
+}
+
+void BotPilot::SteerArena() {
+  PlayerController* pc = GameManager::playerController.get();
+  PlayerStat* me = GameManager::playerStats.get();
+  if (!me) return;
+  engine::Input& in = engine().input();
+  const engine::Vec3 pos = pc->transform().position();
+  const float myLevel = me->Level();
+  const engine::LayerMask mask = Layers::kEnemyMask | engine::LayerBit(Layers::Pickup);
+  int n = engine().physics().OverlapCircle(pos.xy(), sightRadius, seen_, mask);
+  engine::Vec2 steer;
+  float closestPrey = std::numeric_limits<float>::max();
+  for (int i = 0; i < n; ++i) {
+    engine::Collider2D* c = seen_[static_cast<std::size_t>(i)];
+    engine::Vec2 d = c->transform().position().xy() - pos.xy();
+    float dist = std::max(0.5f, d.Length());
+    engine::Vec2 dir = d / dist;
+    if (Stats* other = c->gameObject().GetComponentInParent<Stats>()) {
+      if (other->immune) continue;
+      bool swords = IsSwordMode(MenuManager::modeSelected);
+      if (!swords && other->Level() > myLevel) {
+        steer -= dir * (30.0f / (dist * dist));  // flee what can eat us
+      } else {
+        steer += dir * (4.0f / dist);
+        closestPrey = std::min(closestPrey, dist);
+      }
+    } else {
+      steer += dir * (1.0f / dist);  // food and gems
+    }
+  }
+  if (steer.SqrLength() < 1e-4f) {
+    // Nothing around: roam between random points of the arena.
+    wanderLeft_ -= engine().time().deltaTime;
+    if (wanderLeft_ <= 0) {
+      wanderLeft_ = 3;
+      EnemyGenerator* g = EnemyGenerator::instance.get();
+      engine::Vec3 goal = g ? g->ReturnRandomCoords() : engine::Vec3{};
+      wander_ = (goal.xy() - pos.xy()).Normalized();
+    }
+    steer = wander_;
+  }
+  in.SetStick(steer.Normalized());
+  in.SetKey(engine::Key::Space, closestPrey < 4);
+}
+
+void BotPilot::ClickTap() {
+  PlayerController* pc = GameManager::playerController.get();
+  PlayerStat* me = GameManager::playerStats.get();
+  engine::Camera* cam = engine::Camera::main();
+  if (!pc->allowTouch || !me || !cam) return;
+  // The nearest fish we can beat (nearest, so no other fish stands in the way), in the first
+  // column and row while the tutorial holds the rest back.
+  const bool tutorial = engine().store().GetInt("LevelsTut") == 0;
+  const engine::Vec3 pos = pc->transform().position();
+  EnemyStat* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (EnemyStat* e : engine().FindObjectsOfType<EnemyStat>()) {
+    if (e->Level() > me->Level()) continue;
+    if (tutorial && (e->columnNum > 1 || e->rowNum > 1)) continue;
+    float d = engine::Vec3::Distance(e->transform().position(), pos);
+    if (d < bestDistance) {
+      best = e;
+      bestDistance = d;
+    }
+  }
+  if (!best) {
+    // Nothing we can beat: take on the weakest fish left.
+    for (EnemyStat* e : engine().FindObjectsOfType<EnemyStat>())
+      if (!best || e->Level() < best->Level()) best = e;
+  }
+  if (!best) return;
+  engine::Vec3 screen = cam->WorldToScreenPoint(best->transform().position());
+  engine::Input& in = engine().input();
+  in.SetMousePosition(screen.xy());
+  in.SetMouseButton(0, true);
+  mouseHeld_ = true;
+}
+
+}  // namespace deepfin

@@ -1,0 +1,120 @@
+// Whole scenes, headless: every mode plays under the bot without errors, a seeded run repeats
+// exactly, and a click in Tap starts a fight the player wins.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "arena/PlayerController.h"
+#include "arena/Stats.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/store/ProfileStore.h"
+#include "match/GameManager.h"
+#include "menu/MenuManager.h"
+#include "scenes/Game.h"
+#include "support/EngineFixture.h"
+
+namespace deepfin {
+namespace {
+
+class SceneRun : public testing::EngineFixture {
+ protected:
+  // Starts the game as the app does and runs until the scene of `mode` is open.
+  void Launch(Modes mode, bool bot) {
+    LaunchSettings s;
+    s.mode = mode;
+    s.bot = bot;
+    ASSERT_EQ(StartGame(*e, s), "");
+    for (int i = 0; i < 200 && e->activeSceneName() != SceneOfMode(mode); ++i) Frames(1);
+    ASSERT_EQ(e->activeSceneName(), SceneOfMode(mode));
+  }
+  std::vector<std::string> Problems() {
+    std::vector<std::string> out;
+    for (auto& line : engine::Log::CapturedLines())
+      if (line.find("[error]") != std::string::npos || line.find("[critical]") != std::string::npos)
+        out.push_back(line);
+    return out;
+  }
+};
+
+class EveryMode : public SceneRun, public ::testing::WithParamInterface<Modes> {};
+
+TEST_P(EveryMode, PlaysUnderTheBotWithoutErrors) {
+  Launch(GetParam(), true);
+  Seconds(30);
+  EXPECT_EQ(Problems(), std::vector<std::string>{});
+  PlayerStat* player = GameManager::playerStats.get();
+  ASSERT_NE(player, nullptr);
+  EXPECT_GE(player->Level(), 10.0f);
+  if (IsIOMode(GetParam())) EXPECT_GT(player->foodAteNum, 0) << "the bot should find food";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EveryMode,
+                         ::testing::Values(Modes::Tap, Modes::IO, Modes::Sword, Modes::UnlimitedIO,
+                                           Modes::UnlimitedSword),
+                         [](const auto& info) { return std::string(ModeName(info.param)); });
+
+// A digest of every object's pose and every fish's level.
+std::uint64_t Digest(engine::Engine& e) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  for (Stats* s : e.FindObjectsOfType<Stats>(true)) {
+    engine::Vec3 p = s->transform().position();
+    float v[4] = {p.x, p.y, s->Level(), s->gameObject().activeSelf() ? 1.0f : 0.0f};
+    mix(v, sizeof v);
+  }
+  return h;
+}
+
+TEST_F(SceneRun, ASeededBotMatchRepeatsExactly) {
+  Launch(Modes::IO, true);
+  Seconds(20);
+  const std::uint64_t first = Digest(*e);
+  const float firstLevel = GameManager::playerStats->Level();
+
+  // A second app run with the same seed.
+  e.reset();
+  testing::ResetGameStatics();
+  engine::Engine::Options o;
+  o.seed = 12345;
+  o.store = engine::ProfileStore::InMemory();
+  e = std::make_unique<engine::Engine>(std::move(o));
+  Launch(Modes::IO, true);
+  Seconds(20);
+  EXPECT_EQ(Digest(*e), first);
+  EXPECT_EQ(GameManager::playerStats->Level(), firstLevel);
+}
+
+TEST_F(SceneRun, AClickOnTheFirstFishInTapStartsAFightThePlayerWins) {
+  Launch(Modes::Tap, false);
+  Frames(10);  // the level is laid on its first frame
+  EnemyStat* first = nullptr;
+  for (EnemyStat* s : e->FindObjectsOfType<EnemyStat>())
+    if (s->columnNum == 1 && s->rowNum == 1) first = s;
+  ASSERT_NE(first, nullptr);
+  PlayerStat* player = GameManager::playerStats.get();
+  ASSERT_NE(player, nullptr);
+  ASSERT_GT(player->Level(), first->Level()) << "the first fish of a level is beatable";
+  engine::Camera* cam = engine::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  // Click it as a player would.
+  engine::Vec3 screen = cam->WorldToScreenPoint(first->transform().position());
+  e->input().SetMousePosition(screen.xy());
+  e->input().SetMouseButton(0, true);
+  Frames(1);
+  e->input().SetMouseButton(0, false);
+  Seconds(6);
+  EXPECT_EQ(player->enemyKillCounter, 1);
+  EXPECT_TRUE(player->gameObject().activeInHierarchy());
+  EXPECT_TRUE(GameManager::playerController->allowTouch) << "ready for the next fish";
+}
+
+}  // namespace
+}  // namespace deepfin
