@@ -1,0 +1,88 @@
+// The deepfin binary end to end: a headless run makes the profile, a second run counts it, and
+// bad input gets a message and a non-zero exit with nothing written.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int code = -1;
+  std::string out;  // stdout and stderr together
+};
+
+Result Deepfin(const std::string& args) {
+  std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + DEEPFIN_BINARY +
+                    " " + args + " 2>&1";
+  Result r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class Binary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "deepfin-bin-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+  }
+  void TearDown() override { fs::remove_all(root); }
+  fs::path root;
+};
+
+TEST_F(Binary, AHeadlessRunMakesTheProfileAndASecondRunCountsIt) {
+  const std::string d = " --data-dir " + (root / "data").string();
+  Result run = Deepfin("--headless --seconds 1" + d);
+  ASSERT_EQ(run.code, 0) << run.out;
+  Result list = Deepfin("profile list" + d);
+  ASSERT_EQ(list.code, 0) << list.out;
+  for (const char* line :
+       {"playerLevel=10\n", "Fish0=1\n", "Crown0=1\n", "Sword0=1\n", "IOTut=1\n", "UserSession=1\n"})
+    EXPECT_NE(list.out.find(line), std::string::npos) << line << " missing from\n" << list.out;
+  ASSERT_EQ(Deepfin("--headless --seconds 1" + d).code, 0);
+  EXPECT_EQ(Deepfin("profile get UserSession" + d).out, "2\n");
+  EXPECT_TRUE(fs::exists(root / "data" / "deepfin.log"));
+}
+
+TEST_F(Binary, AMatchRunsHeadlessWithTheBotAndReports) {
+  Result r = Deepfin("--headless --seconds 5 --mode IO --bot --seed 7 --report - --data-dir " +
+                 (root / "data").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("\"scene\": \"IOMode\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"player\""), std::string::npos) << r.out;
+}
+
+TEST_F(Binary, BadInputGetsAMessageAndNothingIsWritten) {
+  struct Case {
+    std::string args;
+    int code;
+    std::string says;
+  };
+  const fs::path file = root / "a-file";
+  { std::FILE* f = std::fopen(file.c_str(), "w"); std::fclose(f); }
+  const Case cases[] = {
+      {"--frobnicate", 2, "unknown option"},
+      {"--headless --seconds 1 --mode Flying --data-dir " + (root / "m").string(), 2, "unknown mode"},
+      {"--headless --seconds 1 --scene Nowhere --data-dir " + (root / "s").string(), 2, "unknown scene"},
+      {"--headless --seconds 1 --data-dir " + (file / "under").string(), 1, "data folder"},
+  };
+  for (const Case& c : cases) {
+    Result r = Deepfin(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+  }
+  EXPECT_FALSE(fs::exists(root / "m" / "profile.sqlite"));
+}
+
+}  // namespace
