@@ -23,11 +23,14 @@ void FixedJoystick::OnDisable() {
   Release();
 }
 
+void FixedJoystick::FirstTouch() {
+  if (firstTimeWork) return;
+  firstTimeWork = true;
+  if (UiManager::instance) UiManager::instance->TapToPlayIO();
+}
+
 void FixedJoystick::OnPointerDown(const engine::PointerEvent& event) {
-  if (!firstTimeWork) {
-    firstTimeWork = true;
-    if (UiManager::instance) UiManager::instance->TapToPlayIO();
-  }
+  FirstTouch();
   if (GameManager::playerController) GameManager::playerController->inputMagnitude = 1;
   OnDrag(event);
 }

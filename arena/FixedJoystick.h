@@ -24,6 +24,10 @@ class FixedJoystick : public engine::Behaviour, public engine::PointerHandler {
   float Vertical() const { return input_.y; }
   engine::Vec2 Direction() const { return input_; }
 
+  // The first touch of the match (once): hides the IO tutorial and starts the clock. The
+  // keyboard's first steering counts too, so a match played without the stick still runs.
+  void FirstTouch();
+
   void OnPointerDown(const engine::PointerEvent& event) override;
   void OnDrag(const engine::PointerEvent& event) override;
   void OnPointerUp(const engine::PointerEvent& event) override;

@@ -502,6 +502,21 @@ TEST_F(ArenaControl, TheFirstTouchEndsTheTutorialAndStartsTheClockOnce) {
   EXPECT_FLOAT_EQ(pc->inputMagnitude, 1) << "every touch";
 }
 
+TEST_F(ArenaControl, OnTheKeyboardTheFirstSteeringStartsTheClock) {
+  e->input().SetPhoneControls(false);
+  e->input().SetDesktop(true);
+  StartPlayer();
+  GameObject* clock = e->CreateObject("clock");
+  clock->SetActive(false);
+  hud.ui->matchClock = clock;
+  Frames(5);
+  EXPECT_FALSE(clock->activeSelf()) << "no input yet";
+  e->input().SetKey(engine::Key::Right, true);
+  Frames(1);
+  EXPECT_TRUE(hud.stick->firstTimeWork);
+  EXPECT_TRUE(clock->activeSelf()) << "a match steered by keys must still be timed";
+}
+
 TEST_F(ArenaControl, WithoutAHudTheJoystickOnlySetsTheFishSwimming) {
   MenuManager::modeSelected = Modes::Sword;
   store().SetInt("IOTut", 0);
