@@ -65,40 +65,28 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject* Engine::Instantiate(const Template& t, GameObject* parent) {
-  if (!t) {
-    spdlog::error("instantiate: missing template");
-    return nullptr;
-  }
-  GameObject* o;
-  {
-    ConstructionScope scope(*this);
-    o = CreateObject(t->name, nullptr);
-    o->template_ = t;
-    if (t->build) t->build(*o);
-    if (parent) {
-      // The template's pose is local to the parent, as when a copy is made under it.
-      Reparent(*o, parent);
-    }
-  }
-  return o;
+  return Build(t, parent, nullptr, nullptr);
 }
 
 GameObject* Engine::Instantiate(const Template& t, Vec3 position, Quat rotation,
                                 GameObject* parent) {
+  return Build(t, parent, &position, &rotation);
+}
+
+GameObject* Engine::Build(const Template& t, GameObject* parent, const Vec3* position,
+                          const Quat* rotation) {
   if (!t) {
     spdlog::error("instantiate: missing template");
     return nullptr;
   }
-  GameObject* o;
-  {
-    ConstructionScope scope(*this);
-    o = CreateObject(t->name, nullptr);
-    o->template_ = t;
-    if (t->build) t->build(*o);
-    if (parent) Reparent(*o, parent);
-    o->transform().SetPosition(position);
-    o->transform().SetRotation(rotation);
-  }
+  ConstructionScope scope(*this);
+  GameObject* o = CreateObject(t->name, nullptr);
+  o->template_ = t;
+  if (t->build) t->build(*o);
+  // Without a pose given, the template's own pose is local to the parent.
+  if (parent) Reparent(*o, parent);
+  if (position) o->transform().SetPosition(*position);
+  if (rotation) o->transform().SetRotation(*rotation);
   return o;
 }
 
@@ -137,32 +125,27 @@ void Engine::DontDestroyOnLoad(GameObject* o) {
   o->scene_ = 0;
 }
 
-GameObject* Engine::FindWithTag(const std::string& tag) const {
+GameObject* Engine::FindFirst(const std::function<bool(const GameObject&)>& match) const {
+  // Depth first in sibling order, skipping inactive subtrees.
   std::vector<const GameObject*> stack;
   for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
   while (!stack.empty()) {
     const GameObject* o = stack.back();
     stack.pop_back();
     if (o->destroyed() || !o->activeSelf_) continue;
-    if (o->tag_ == tag) return const_cast<GameObject*>(o);
+    if (match(*o)) return const_cast<GameObject*>(o);
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
       stack.push_back(it->get());
   }
   return nullptr;
 }
 
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+  return FindFirst([&](const GameObject& o) { return o.tag_ == tag; });
+}
+
 GameObject* Engine::Find(const std::string& name) const {
-  std::vector<const GameObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    const GameObject* o = stack.back();
-    stack.pop_back();
-    if (o->destroyed() || !o->activeSelf_) continue;
-    if (o->name_ == name) return const_cast<GameObject*>(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-      stack.push_back(it->get());
-  }
-  return nullptr;
+  return FindFirst([&](const GameObject& o) { return o.name_ == name; });
 }
 
 // ---- hooks ----------------------------------------------------------------------------

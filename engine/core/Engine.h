@@ -159,6 +159,9 @@ class Engine {
   void DoSceneLoad(int index);
   std::shared_ptr<GameObject> DetachFromParent(GameObject& o);
   void EndConstruction();
+  GameObject* Build(const Template& t, GameObject* parent, const Vec3* position,
+                    const Quat* rotation);
+  GameObject* FindFirst(const std::function<bool(const GameObject&)>& match) const;
 
   Time time_;
   Random random_;
