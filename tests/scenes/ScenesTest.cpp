@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -114,6 +115,32 @@ TEST_F(SceneRun, AClickOnTheFirstFishInTapStartsAFightThePlayerWins) {
   EXPECT_EQ(player->enemyKillCounter, 1);
   EXPECT_TRUE(player->gameObject().activeInHierarchy());
   EXPECT_TRUE(GameManager::playerController->allowTouch) << "ready for the next fish";
+}
+
+TEST_F(SceneRun, WithTouchControlsTheOnScreenStickSteersTheFish) {
+  e->input().SetPhoneControls(true);
+  e->input().SetDesktop(false);
+  Launch(Modes::IO, false);
+  Frames(10);
+  PlayerController* pc = GameManager::playerController.get();
+  ASSERT_NE(pc, nullptr);
+  const engine::Vec3 start = pc->transform().position();
+  // The stick sits 150 canvas units from the left edge; the canvas is 800 x 450 scaled to
+  // 1600 x 900 here. Press it, drag up, hold.
+  const engine::Vec2 stick{300, 220};
+  e->input().SetMousePosition(stick);
+  e->input().SetMouseButton(0, true);
+  Frames(1);
+  e->input().SetMousePosition(stick + engine::Vec2{0, 120});
+  Seconds(2);
+  const engine::Vec3 moved = pc->transform().position() - start;
+  EXPECT_GT(moved.y, 5) << "swims up, towards the stick";
+  EXPECT_LT(std::fabs(moved.x), moved.y);
+  // Released, it keeps swimming.
+  e->input().SetMouseButton(0, false);
+  const engine::Vec3 atRelease = pc->transform().position();
+  Seconds(1);
+  EXPECT_GT(engine::Vec3::Distance(pc->transform().position(), atRelease), 3);
 }
 
 }  // namespace
