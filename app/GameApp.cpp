@@ -24,7 +24,9 @@ namespace app {
 namespace {
 
 std::atomic<bool> interrupted{false};
-void OnSignal(int) { interrupted = true; }
+void OnSignal(int) {
+  interrupted = true;
+}
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;  // seconds per headless frame
 

@@ -10,9 +10,13 @@
 
 namespace deepfin {
 
-void CameraFollow::Awake() { cam = GetComponent<engine::Camera>(); }
+void CameraFollow::Awake() {
+  cam = GetComponent<engine::Camera>();
+}
 
-void CameraFollow::Start() { StartSequence(TakePlayer()); }
+void CameraFollow::Start() {
+  StartSequence(TakePlayer());
+}
 
 engine::Sequence CameraFollow::TakePlayer() {
   co_await engine::WaitSeconds(0.1f);

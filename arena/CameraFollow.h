@@ -17,9 +17,9 @@ namespace deepfin {
 class CameraFollow : public engine::Behaviour {
  public:
   engine::Ref<engine::Transform> target;
-  engine::Vec3 offset;  // Tap: from the target's x, the starting height and the starting depth
-  float camMoveSpeed = 3;      // fraction per second the camera closes on its goal (Tap)
-  float camSizeSpeed = 2;      // fraction per second the size closes on its goal
+  engine::Vec3 offset;     // Tap: from the target's x, the starting height and the starting depth
+  float camMoveSpeed = 3;  // fraction per second the camera closes on its goal (Tap)
+  float camSizeSpeed = 2;  // fraction per second the size closes on its goal
   float playerSizeFactor = 1;  // arena: size = baseSize x the player's scale x this
   float columnSizeFactor = 1;  // Tap: extra size per column reached
   float baseSize = 2.5f;

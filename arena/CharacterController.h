@@ -27,8 +27,9 @@ class CharacterController : public engine::Behaviour {
   bool move = true;
   bool defaultRot = true;  // keep the default heading instead of turning to the goal
   bool animationLoop = false;
-  engine::Vec3 targetPosition;  // a world point (Tap, enemies) or the input direction (player, arena)
-  engine::Vec3 targetRotation;  // Euler degrees
+  engine::Vec3
+      targetPosition;  // a world point (Tap, enemies) or the input direction (player, arena)
+  engine::Vec3 targetRotation;         // Euler degrees
   engine::Ref<engine::Transform> gfx;  // the body child
   bool movingRight = true;
   float inputMagnitude = 0;  // 0 or 1: the player's fish swims forward in the arena modes

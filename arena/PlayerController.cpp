@@ -43,7 +43,6 @@ int UsableIndex(int index, std::size_t count, const char* what) {
   return 0;
 }
 
-
 }  // namespace
 
 // ---- body ----------------------------------------------------------------------------

@@ -29,9 +29,15 @@ void Match(benchmark::State& state, deepfin::Modes mode) {
   state.counters["objects"] = static_cast<double>(e.roots().size());
 }
 
-void IOMatchFrame(benchmark::State& state) { Match(state, deepfin::Modes::IO); }
-void SwordMatchFrame(benchmark::State& state) { Match(state, deepfin::Modes::Sword); }
-void TapMatchFrame(benchmark::State& state) { Match(state, deepfin::Modes::Tap); }
+void IOMatchFrame(benchmark::State& state) {
+  Match(state, deepfin::Modes::IO);
+}
+void SwordMatchFrame(benchmark::State& state) {
+  Match(state, deepfin::Modes::Sword);
+}
+void TapMatchFrame(benchmark::State& state) {
+  Match(state, deepfin::Modes::Tap);
+}
 
 BENCHMARK(IOMatchFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SwordMatchFrame)->Unit(benchmark::kMicrosecond);

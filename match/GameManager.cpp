@@ -22,7 +22,6 @@ namespace {
 constexpr float kFreeReviveWindow = 10;   // seconds of match clock
 constexpr float kTapResultsDelay = 2.5f;  // seconds of real time
 
-
 bool VideoAvailable() {
   AdsManager* ads = AdsManager::instance.get();
   return ads && ads->IsRewardedAvailable();

@@ -5,7 +5,9 @@
 
 namespace deepfin {
 
-void Tutorial::OnEnable() { StartSequence(SecondTutOn()); }
+void Tutorial::OnEnable() {
+  StartSequence(SecondTutOn());
+}
 
 engine::Sequence Tutorial::SecondTutOn() {
   co_await engine::WaitSeconds(3);
@@ -19,9 +21,9 @@ engine::Sequence Tutorial::DelayTutOn() {
     // The second hint lives beside the first, so it outlasts it.
     second->SetActive(true);
     engine::Ref<engine::GameObject> keep = second;
-    engine().queue().PostDelayed(engine().time().unscaledTime, secondHintSeconds, [keep] {
-      engine::SetActive(keep, false);
-    }, engine::LifetimeOf(second));
+    engine().queue().PostDelayed(
+        engine().time().unscaledTime, secondHintSeconds, [keep] { engine::SetActive(keep, false); },
+        engine::LifetimeOf(second));
   }
   gameObject().SetActive(false);
   co_return;

@@ -19,9 +19,9 @@ inline constexpr const char* tapLevelsScene = "TapMode";
 inline constexpr const char* ioLevelsScene = "IOMode";
 inline constexpr const char* swordLevelsScene = "SwordMode";
 
-inline constexpr int ioBaseTime = 90;     // seconds; "IOTime" is added
-inline constexpr int swordBaseTime = 90;  // seconds; "SwordTime" is added
-inline constexpr float maxFishSize = 2.0f;  // scale per axis
+inline constexpr int ioBaseTime = 90;           // seconds; "IOTime" is added
+inline constexpr int swordBaseTime = 90;        // seconds; "SwordTime" is added
+inline constexpr float maxFishSize = 2.0f;      // scale per axis
 inline constexpr int playerBaseXP = 50;         // experience needed at level 0
 inline constexpr int playerLevelInterval = 50;  // extra experience per level
 

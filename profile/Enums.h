@@ -11,9 +11,17 @@ enum class EnemyDifficulty : std::int32_t { easy = 0, mid = 1, bonus = 2 };
 enum class DeviceCaliber : std::int32_t { lowDevice = 0, midDevice = 1, highDevice = 2 };
 
 // Every mode but Tap.
-inline bool IsArenaMode(Modes m) { return m != Modes::Tap; }
-inline bool IsSwordMode(Modes m) { return m == Modes::Sword || m == Modes::UnlimitedSword; }
-inline bool IsIOMode(Modes m) { return m == Modes::IO || m == Modes::UnlimitedIO; }
-inline bool IsUnlimitedMode(Modes m) { return m == Modes::UnlimitedIO || m == Modes::UnlimitedSword; }
+inline bool IsArenaMode(Modes m) {
+  return m != Modes::Tap;
+}
+inline bool IsSwordMode(Modes m) {
+  return m == Modes::Sword || m == Modes::UnlimitedSword;
+}
+inline bool IsIOMode(Modes m) {
+  return m == Modes::IO || m == Modes::UnlimitedIO;
+}
+inline bool IsUnlimitedMode(Modes m) {
+  return m == Modes::UnlimitedIO || m == Modes::UnlimitedSword;
+}
 
 }  // namespace deepfin

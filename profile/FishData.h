@@ -17,7 +17,7 @@ namespace deepfin {
 
 class FishData : public engine::Behaviour {
  public:
-  std::int32_t fishID = 0;  // the body's index in the fish list
+  std::int32_t fishID = 0;                          // the body's index in the fish list
   engine::Ref<engine::ParticleSystem> normalTrail;  // played while the fish swims
   engine::Ref<engine::GameObject> turboTrail;       // shown while the fish boosts
   engine::Template fishHead;                        // trophy a sword spawns when it kills this fish

@@ -222,7 +222,8 @@ engine::Sprite SeaBackground() {
         float x = baseX + std::sin(i * 0.15f + k) * 3.5f;
         float w = 2.6f * (1 - i / height) + 0.8f;
         for (int dx = -3; dx <= 3; ++dx)
-          Blend(img, static_cast<int>(x) + dx, static_cast<int>(y), weed, w - std::fabs(dx + 0.5f) + 0.5f);
+          Blend(img, static_cast<int>(x) + dx, static_cast<int>(y), weed,
+                w - std::fabs(dx + 0.5f) + 0.5f);
       }
     }
     // Rocks.
@@ -230,7 +231,8 @@ engine::Sprite SeaBackground() {
       float cx = 30 + k * 75.0f + std::sin(k * 3.3f) * 20;
       float r = 10 + std::fmod(k * 13.0f, 12.0f);
       Ellipse(img, cx, 280, r * 1.6f, r, Color::FromRgba8(70, 80, 95));
-      Ellipse(img, cx - r * 0.4f, 277 - r * 0.3f, r * 0.7f, r * 0.35f, Color::FromRgba8(105, 115, 130, 200));
+      Ellipse(img, cx - r * 0.4f, 277 - r * 0.3f, r * 0.7f, r * 0.35f,
+              Color::FromRgba8(105, 115, 130, 200));
     }
   });
   return s;

@@ -12,13 +12,13 @@
 #include "arena/PlayerController.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
-#include "engine/store/ProfileStore.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/store/ProfileStore.h"
 #include "match/CompletePanel.h"
 #include "match/GameManager.h"
 #include "match/TimerIO.h"
@@ -32,8 +32,8 @@
 #include "profile/GlobalManager.h"
 #include "scenes/Art.h"
 #include "scenes/BotPilot.h"
-#include "scenes/Scenes.h"
 #include "scenes/SceneBehaviours.h"
+#include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
 
 namespace deepfin {
@@ -221,8 +221,8 @@ Hud BuildHud(engine::Engine& e, Modes mode, GameManager* gm) {
 
   if (mode != Modes::Tap) {
     // Joystick: base and handle, 150 from the left edge.
-    engine::Image* base = ui::MakeImage(e, hud, "Joystick", ui::kBottomLeft, {150, 110},
-                                        {170, 170}, {1, 1, 1, 0.25f}, art::Disc());
+    engine::Image* base = ui::MakeImage(e, hud, "Joystick", ui::kBottomLeft, {150, 110}, {170, 170},
+                                        {1, 1, 1, 0.25f}, art::Disc());
     engine::Image* handle = ui::MakeImage(e, &base->gameObject(), "Handle", ui::kCenter, {},
                                           {76, 76}, {1, 1, 1, 0.7f}, art::Disc());
     auto* stick = base->gameObject().AddComponent<FixedJoystick>();
@@ -230,8 +230,9 @@ Hud BuildHud(engine::Engine& e, Modes mode, GameManager* gm) {
     uim->joystick = stick;
 
     // Boost button and meter, 150 from the right edge.
-    engine::Image* boostImg = ui::MakeImage(e, hud, "Boost", ui::kBottomRight, {-150, 100},
-                                            {120, 120}, Color::FromRgba8(255, 170, 40), art::Disc());
+    engine::Image* boostImg =
+        ui::MakeImage(e, hud, "Boost", ui::kBottomRight, {-150, 100}, {120, 120},
+                      Color::FromRgba8(255, 170, 40), art::Disc());
     ui::MakeText(e, &boostImg->gameObject(), "Label", ui::kStretch, {}, {}, "BOOST", 22);
     auto* boostBtn = boostImg->gameObject().AddComponent<engine::Button>();
     boostBtn->onPress.Add([] {
@@ -243,9 +244,9 @@ Hud BuildHud(engine::Engine& e, Modes mode, GameManager* gm) {
     uim->boostBtnImg = boostImg;
     engine::Image* meterBack = ui::MakeImage(e, hud, "BoostMeter", ui::kBottomRight, {-150, 185},
                                              {130, 14}, {0, 0, 0, 0.45f}, art::Square());
-    engine::Image* meterFill = ui::MakeImage(e, &meterBack->gameObject(), "Fill", ui::kStretch,
-                                             {}, {-4, -4}, Color::FromRgba8(255, 200, 60),
-                                             art::Square());
+    engine::Image* meterFill =
+        ui::MakeImage(e, &meterBack->gameObject(), "Fill", ui::kStretch, {}, {-4, -4},
+                      Color::FromRgba8(255, 200, 60), art::Square());
     meterFill->filled = true;
     auto* slider = meterBack->gameObject().AddComponent<engine::Slider>();
     slider->minValue = 0;
@@ -260,12 +261,16 @@ Hud BuildHud(engine::Engine& e, Modes mode, GameManager* gm) {
   // The match clock of the timed modes.
   auto* timerObj = ui::MakeRect(e, hud, "Timer", ui::kTop, {0, -30}, {160, 44});
   auto* timer = timerObj->gameObject().AddComponent<TimerIO>();
-  if (mode == Modes::IO) timer->startTime = timer->currentTime = static_cast<float>(Constants::ioBaseTime + e.store().GetInt("IOTime"));
-  if (mode == Modes::Sword) timer->startTime = timer->currentTime = static_cast<float>(Constants::swordBaseTime + e.store().GetInt("SwordTime"));
+  if (mode == Modes::IO)
+    timer->startTime = timer->currentTime =
+        static_cast<float>(Constants::ioBaseTime + e.store().GetInt("IOTime"));
+  if (mode == Modes::Sword)
+    timer->startTime = timer->currentTime =
+        static_cast<float>(Constants::swordBaseTime + e.store().GetInt("SwordTime"));
   uim->timer = timer;
   if (mode == Modes::IO || mode == Modes::Sword) {
-    engine::Text* clock = ui::MakeText(e, &timerObj->gameObject(), "Clock", ui::kStretch, {}, {},
-                                       "1:30", 30);
+    engine::Text* clock =
+        ui::MakeText(e, &timerObj->gameObject(), "Clock", ui::kStretch, {}, {}, "1:30", 30);
     auto* label = timerObj->gameObject().AddComponent<TimerLabel>();
     label->timer = timer;
     label->text = clock;
@@ -286,8 +291,8 @@ Hud BuildHud(engine::Engine& e, Modes mode, GameManager* gm) {
                                      "Touch and drag the stick to swim", 26);
   ioTut->gameObject().SetActive(false);
   uim->ioTut = &ioTut->gameObject();
-  engine::Text* tapTut2 = ui::MakeText(e, hud, "LevelsTutorial2", ui::kCenter, {0, -80},
-                                       {640, 40}, "Eat every column, then the boss!", 26);
+  engine::Text* tapTut2 = ui::MakeText(e, hud, "LevelsTutorial2", ui::kCenter, {0, -80}, {640, 40},
+                                       "Eat every column, then the boss!", 26);
   tapTut2->gameObject().SetActive(false);
   engine::Text* tapTut = ui::MakeText(e, hud, "LevelsTutorial", ui::kCenter, {0, -80}, {640, 40},
                                       "Tap the first fish to attack it", 26);
@@ -298,14 +303,20 @@ Hud BuildHud(engine::Engine& e, Modes mode, GameManager* gm) {
   // End-of-match panels. Until the revive flow exists they lead back to the menu.
   auto backButtons = [&](GameObject* panel) {
     GameObject* box = panel->FindChild("Box");
-    auto* menu = ui::MakeButton(e, box, "MenuBtn", ui::kCenter, {-80, -50}, {140, 48}, "Menu", blue);
-    menu->gameObject().AddComponent<ClickAction>()->action = [&e] { e.LoadScene(Constants::menuScene); };
+    auto* menu =
+        ui::MakeButton(e, box, "MenuBtn", ui::kCenter, {-80, -50}, {140, 48}, "Menu", blue);
+    menu->gameObject().AddComponent<ClickAction>()->action = [&e] {
+      e.LoadScene(Constants::menuScene);
+    };
     auto* again = ui::MakeButton(e, box, "AgainBtn", ui::kCenter, {80, -50}, {140, 48}, "Again",
                                  Color::FromRgba8(40, 160, 90, 230));
-    again->gameObject().AddComponent<ClickAction>()->action = [&e] { e.LoadScene(e.activeSceneIndex()); };
+    again->gameObject().AddComponent<ClickAction>()->action = [&e] {
+      e.LoadScene(e.activeSceneIndex());
+    };
   };
   for (auto [field, title] :
-       {std::pair{&uim->freeRevivePanel, "Eaten!"}, std::pair{&uim->charmRevivePanel, "Eaten again!"},
+       {std::pair{&uim->freeRevivePanel, "Eaten!"},
+        std::pair{&uim->charmRevivePanel, "Eaten again!"},
         std::pair{&uim->revivePanel, "Out of luck"}, std::pair{&uim->gameOverPanel, "Game over"}}) {
     GameObject* panel = ui::MakePanel(e, canvas, title, title);
     backButtons(panel);
@@ -344,8 +355,8 @@ class TapLevelBuilder : public engine::Behaviour {
       int rows = 2 + c;
       float s = c % 2 ? 0 : 2, d = c % 2 ? 1 : -1;
       for (int r = 0; r < rows; ++r) {
-        GameObject* enemy = e.Instantiate(r % 2 ? mid : easy, {x, 10 + s * d, 0},
-                                          engine::Quat::Identity(), holder);
+        GameObject* enemy =
+            e.Instantiate(r % 2 ? mid : easy, {x, 10 + s * d, 0}, engine::Quat::Identity(), holder);
         if (d > 0) s += 4;
         d = -d;
         int level = std::max(1, p + e.random().Range(2 * c - 2, 8 * c - 8) + r);
@@ -398,7 +409,8 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
   if (scene == Constants::tapLevelsScene) mode = Modes::Tap;
   if (scene == Constants::ioLevelsScene && !IsIOMode(mode)) mode = Modes::IO;
   if (scene == Constants::swordLevelsScene && !IsSwordMode(mode)) mode = Modes::Sword;
-  if (MenuManager::playerLevel <= 0) MenuManager::playerLevel = std::max(1, e.store().GetInt(Constants::playerLevel));
+  if (MenuManager::playerLevel <= 0)
+    MenuManager::playerLevel = std::max(1, e.store().GetInt(Constants::playerLevel));
 
   ConfigureArenaLayers(e.physics());
   BuildBackground(e);

@@ -4,9 +4,9 @@
 
 #include "arena/PlayerController.h"
 #include "engine/core/Engine.h"
-#include "engine/store/ProfileStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/store/ProfileStore.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
@@ -49,8 +49,8 @@ void BuildMenuScene(engine::Engine& e) {
   GameObject* canvas = ui::MakeCanvas(e, "Menu");
   ui::MakeText(e, canvas, "Title", ui::kTop, {0, -48}, {400, 70}, "deepfin", 56,
                Color::FromRgba8(255, 245, 200));
-  engine::Text* level = ui::MakeText(e, canvas, "PlayerLevel", ui::kTopLeft, {110, -30}, {200, 36},
-                                     "", 24);
+  engine::Text* level =
+      ui::MakeText(e, canvas, "PlayerLevel", ui::kTopLeft, {110, -30}, {200, 36}, "", 24);
   level->text = "Level " + std::to_string(MenuManager::playerLevel);
   engine::Text* coins = ui::MakeText(e, canvas, "Coins", ui::kTopRight, {-110, -30}, {200, 36}, "0",
                                      24, Color::FromRgba8(255, 210, 60));

@@ -34,7 +34,9 @@ void TimerLabel::LateUpdate() {
   text->text = buf;
 }
 
-void FadeAway::Start() { StartSequence(Fade()); }
+void FadeAway::Start() {
+  StartSequence(Fade());
+}
 
 engine::Sequence FadeAway::Fade() {
   co_await engine::WaitSeconds(delay);
@@ -59,7 +61,9 @@ void ClickAction::Awake() {
 
 namespace deepfin {
 
-void ArenaSpawner::Start() { StartSequence(Spawn()); }
+void ArenaSpawner::Start() {
+  StartSequence(Spawn());
+}
 
 engine::Sequence ArenaSpawner::Spawn() {
   for (int i = 0; i < count; ++i) {

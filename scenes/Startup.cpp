@@ -11,7 +11,9 @@ void Initializer::Awake() {
   DatabaseManager::Instance();
 }
 
-void Initializer::Start() { StartSequence(OpenNextScene()); }
+void Initializer::Start() {
+  StartSequence(OpenNextScene());
+}
 
 engine::Sequence Initializer::OpenNextScene() {
   co_await engine::WaitRealSeconds(delay);

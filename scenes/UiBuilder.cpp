@@ -60,8 +60,9 @@ engine::Button* MakeButton(engine::Engine& e, engine::GameObject* parent, const 
 engine::GameObject* MakePanel(engine::Engine& e, engine::GameObject* canvas,
                               const std::string& name, const std::string& title) {
   engine::Image* dim = MakeImage(e, canvas, name, kStretch, {}, {}, {0, 0.05f, 0.12f, 0.6f});
-  engine::Image* box = MakeImage(e, &dim->gameObject(), "Box", kCenter, {0, 0}, {360, 220},
-                                 engine::Color::FromRgba8(20, 70, 120, 252), art::RoundedRect(360, 220));
+  engine::Image* box =
+      MakeImage(e, &dim->gameObject(), "Box", kCenter, {0, 0}, {360, 220},
+                engine::Color::FromRgba8(20, 70, 120, 252), art::RoundedRect(360, 220));
   MakeText(e, &box->gameObject(), "Title", kTop, {0, -40}, {340, 50}, title, 30);
   dim->gameObject().SetActive(false);
   return &dim->gameObject();

@@ -7,11 +7,19 @@
 
 namespace engine {
 
-Component::~Component() { *alive_ = false; }
+Component::~Component() {
+  *alive_ = false;
+}
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
-const std::string& Component::tag() const { return owner_->tag(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Engine& Component::engine() const {
+  return owner_->engine();
+}
+const std::string& Component::tag() const {
+  return owner_->tag();
+}
 
 void Behaviour::SetEnabled(bool on) {
   if (enabled_ == on) return;
@@ -23,7 +31,9 @@ void Behaviour::SetEnabled(bool on) {
     engine().DisableBehaviour(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enableNotified_; }
+bool Behaviour::isActiveAndEnabled() const {
+  return enableNotified_;
+}
 
 std::uint64_t Behaviour::StartSequence(Sequence sequence) {
   static std::uint64_t lastId = 0;

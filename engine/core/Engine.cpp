@@ -18,7 +18,9 @@ Engine* current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Current() {
+  return current;
+}
 
 Engine::Engine() : Engine(Options{}) {}
 
@@ -150,7 +152,9 @@ GameObject* Engine::Find(const std::string& name) const {
 
 // ---- hooks ----------------------------------------------------------------------------
 
-Engine::ConstructionScope::ConstructionScope(Engine& e) : engine_(e) { ++engine_.constructionDepth_; }
+Engine::ConstructionScope::ConstructionScope(Engine& e) : engine_(e) {
+  ++engine_.constructionDepth_;
+}
 Engine::ConstructionScope::~ConstructionScope() {
   if (--engine_.constructionDepth_ == 0) engine_.EndConstruction();
 }
@@ -367,7 +371,8 @@ void Engine::DoSceneLoad(int index) {
   activeSceneName_ = scenes_[static_cast<std::size_t>(index)].name;
   spdlog::info("scene {} loaded", activeSceneName_);
   ConstructionScope scope(*this);
-  if (scenes_[static_cast<std::size_t>(index)].build) scenes_[static_cast<std::size_t>(index)].build(*this);
+  if (scenes_[static_cast<std::size_t>(index)].build)
+    scenes_[static_cast<std::size_t>(index)].build(*this);
 }
 
 void Engine::SendTriggerEnter(GameObject& o, Collider2D& other) {

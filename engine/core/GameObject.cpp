@@ -4,14 +4,22 @@
 
 namespace engine {
 
-Lifetime LifetimeOf(const GameObject* o) { return {o->alive_}; }
-Lifetime LifetimeOf(const Component* c) { return {c->alive_}; }
-Lifetime LifetimeOf(const Transform* t) { return LifetimeOf(&t->gameObject()); }
+Lifetime LifetimeOf(const GameObject* o) {
+  return {o->alive_};
+}
+Lifetime LifetimeOf(const Component* c) {
+  return {c->alive_};
+}
+Lifetime LifetimeOf(const Transform* t) {
+  return LifetimeOf(&t->gameObject());
+}
 
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(engine), name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() { *alive_ = false; }
+GameObject::~GameObject() {
+  *alive_ = false;
+}
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)

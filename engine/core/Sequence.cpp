@@ -8,7 +8,9 @@
 
 namespace engine {
 namespace {
-long CurrentFrame() { return Engine::Current()->time().frameCount; }
+long CurrentFrame() {
+  return Engine::Current()->time().frameCount;
+}
 // Frame times are floats: 25 frames of 0.02 s add up to a hair under 0.5 s.
 constexpr double kClockSlack = 1e-5;
 }  // namespace
@@ -64,12 +66,14 @@ void NextFrame::await_suspend(Sequence::Handle h) const {
   h.promise().wait = {Sequence::Wait::Kind::Frame, CurrentFrame(), 0, {}};
 }
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
-  h.promise().wait = {Sequence::Wait::Kind::GameTime, CurrentFrame(),
-                      Engine::Current()->time().time + seconds, {}};
+  h.promise().wait = {
+      Sequence::Wait::Kind::GameTime, CurrentFrame(), Engine::Current()->time().time + seconds, {}};
 }
 void WaitRealSeconds::await_suspend(Sequence::Handle h) const {
-  h.promise().wait = {Sequence::Wait::Kind::RealTime, CurrentFrame(),
-                      Engine::Current()->time().unscaledTime + seconds, {}};
+  h.promise().wait = {Sequence::Wait::Kind::RealTime,
+                      CurrentFrame(),
+                      Engine::Current()->time().unscaledTime + seconds,
+                      {}};
 }
 void WaitUntil::await_suspend(Sequence::Handle h) const {
   h.promise().wait = {Sequence::Wait::Kind::Condition, CurrentFrame(), 0, condition};

@@ -29,7 +29,9 @@ class Rigidbody2D;
 
 using LayerMask = std::uint32_t;
 constexpr LayerMask kAllLayers = 0xffffffffu;
-constexpr LayerMask LayerBit(int layer) { return 1u << layer; }
+constexpr LayerMask LayerBit(int layer) {
+  return 1u << layer;
+}
 
 struct RaycastHit2D {
   Collider2D* collider = nullptr;  // nullptr: nothing hit

@@ -10,11 +10,14 @@ class ParticleSystem : public Behaviour {
  public:
   bool playOnAwake = false;
   Color color;
-  float rate = 20;      // particles per second
+  float rate = 20;        // particles per second
   float lifetime = 0.6f;  // seconds
-  float size = 0.15f;   // world units
+  float size = 0.15f;     // world units
 
-  void Play() { playing_ = true; ++playCount_; }
+  void Play() {
+    playing_ = true;
+    ++playCount_;
+  }
   void Stop() { playing_ = false; }
   bool isPlaying() const { return playing_; }
   int playCount() const { return playCount_; }

@@ -47,8 +47,8 @@ TEST_F(Binary, AHeadlessRunMakesTheProfileAndASecondRunCountsIt) {
   ASSERT_EQ(run.code, 0) << run.out;
   Result list = Deepfin("profile list" + d);
   ASSERT_EQ(list.code, 0) << list.out;
-  for (const char* line :
-       {"playerLevel=10\n", "Fish0=1\n", "Crown0=1\n", "Sword0=1\n", "IOTut=1\n", "UserSession=1\n"})
+  for (const char* line : {"playerLevel=10\n", "Fish0=1\n", "Crown0=1\n", "Sword0=1\n", "IOTut=1\n",
+                           "UserSession=1\n"})
     EXPECT_NE(list.out.find(line), std::string::npos) << line << " missing from\n" << list.out;
   ASSERT_EQ(Deepfin("--headless --seconds 1" + d).code, 0);
   EXPECT_EQ(Deepfin("profile get UserSession" + d).out, "2\n");
@@ -57,7 +57,7 @@ TEST_F(Binary, AHeadlessRunMakesTheProfileAndASecondRunCountsIt) {
 
 TEST_F(Binary, AMatchRunsHeadlessWithTheBotAndReports) {
   Result r = Deepfin("--headless --seconds 5 --mode IO --bot --seed 7 --report - --data-dir " +
-                 (root / "data").string());
+                     (root / "data").string());
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("\"scene\": \"IOMode\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"player\""), std::string::npos) << r.out;
@@ -70,11 +70,16 @@ TEST_F(Binary, BadInputGetsAMessageAndNothingIsWritten) {
     std::string says;
   };
   const fs::path file = root / "a-file";
-  { std::FILE* f = std::fopen(file.c_str(), "w"); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fclose(f);
+  }
   const Case cases[] = {
       {"--frobnicate", 2, "unknown option"},
-      {"--headless --seconds 1 --mode Flying --data-dir " + (root / "m").string(), 2, "unknown mode"},
-      {"--headless --seconds 1 --scene Nowhere --data-dir " + (root / "s").string(), 2, "unknown scene"},
+      {"--headless --seconds 1 --mode Flying --data-dir " + (root / "m").string(), 2,
+       "unknown mode"},
+      {"--headless --seconds 1 --scene Nowhere --data-dir " + (root / "s").string(), 2,
+       "unknown scene"},
       {"--headless --seconds 1 --data-dir " + (file / "under").string(), 1, "data folder"},
   };
   for (const Case& c : cases) {

@@ -505,7 +505,11 @@ TEST_F(Physics, BoxShapeMatchesTheTransformOfItsObject) {
 }
 
 TEST_F(Physics, OverlapCircleFillsAtMostTheBuffer) {
-  for (int i = 0; i < 5; ++i) Pickup("p" + std::to_string(i), {0.3f * i, 0}, 0.1f, i % 2);
+  for (int i = 0; i < 5; ++i) {
+    std::string name = "p";
+    name += std::to_string(i);  // GCC 12 at -O2 misreads "p" + to_string(i) in this loop
+    Pickup(name, {0.3f * i, 0}, 0.1f, i % 2);
+  }
   Pickup("out of reach", {4, 0}, 0.1f);
   Pickup("inactive", {0, 0.2f}, 0.1f)->SetActive(false);
   Frame();

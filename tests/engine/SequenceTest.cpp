@@ -133,8 +133,8 @@ TEST(MainThreadQueue, DelayedActionsUseRealTimeAndSkipGoneOwners) {
   e.time().timeScale = 0;
   e.queue().PostDelayed(e.time().unscaledTime, 1.5, [&] { ++ran; });
   auto* owner = e.CreateObject("owner");
-  e.queue().PostDelayed(e.time().unscaledTime, 0.1, [&] { ++ownedRan; },
-                        engine::LifetimeOf(owner));
+  e.queue().PostDelayed(
+      e.time().unscaledTime, 0.1, [&] { ++ownedRan; }, engine::LifetimeOf(owner));
   e.DestroyImmediate(owner);
   e.queue().Post([] { throw std::runtime_error("boom"); });  // logged, the rest still run
   for (int i = 0; i < 74; ++i) e.Step(0.02f);

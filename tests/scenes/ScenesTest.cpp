@@ -2,8 +2,8 @@
 // exactly, and a click in Tap starts a fight the player wins.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -51,13 +51,15 @@ TEST_P(EveryMode, PlaysUnderTheBotWithoutErrors) {
   PlayerStat* player = GameManager::playerStats.get();
   ASSERT_NE(player, nullptr);
   EXPECT_GE(player->Level(), 10.0f);
-  if (IsIOMode(GetParam())) EXPECT_GT(player->foodAteNum, 0) << "the bot should find food";
+  if (IsIOMode(GetParam())) {
+    EXPECT_GT(player->foodAteNum, 0) << "the bot should find food";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EveryMode,
                          ::testing::Values(Modes::Tap, Modes::IO, Modes::Sword, Modes::UnlimitedIO,
                                            Modes::UnlimitedSword),
-                         [](const auto& info) { return std::string(ModeName(info.param)); });
+                         [](const auto& mode) { return std::string(ModeName(mode.param)); });
 
 // A digest of every object's pose and every fish's level.
 std::uint64_t Digest(engine::Engine& e) {
