@@ -197,12 +197,36 @@ void LayField(engine::Engine& e, GameObject* generator) {
   }
 }
 
-GameObject* BuildBackground(engine::Engine& e) {
+GameObject* BuildBackground(engine::Engine& e, bool arena) {
   GameObject* bg = e.CreateObject("Background");
   auto* r = bg->AddComponent<engine::SpriteRenderer>();
   r->sprite = art::SeaBackground();
   r->sortingOrder = -100;
   bg->transform().SetLocalScale({1.45f, 1.45f, 1});
+  bg->AddComponent<AmbientBubbles>()->bubble = art::Disc();
+  if (!arena) return bg;
+  // Deep water beyond the arena's edges, so its border can be seen before it is met.
+  const float band = 40;
+  const float w = kArenaX.y - kArenaX.x, h = kArenaY.y - kArenaY.x;
+  struct Side {
+    Vec2 center, size;
+  };
+  const Side sides[] = {
+      {{kArenaX.x - band / 2, 0}, {band, h + 2 * band}},
+      {{kArenaX.y + band / 2, 0}, {band, h + 2 * band}},
+      {{0, kArenaY.x - band / 2}, {w, band}},
+      {{0, kArenaY.y + band / 2}, {w, band}},
+  };
+  for (const Side& s : sides) {
+    GameObject* o = e.CreateObject("Deep", bg);
+    o->transform().SetPosition({s.center.x, s.center.y, 0});
+    auto* sr = o->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = art::Square();
+    sr->color = Color::FromRgba8(3, 18, 45, 170);
+    sr->sortingOrder = -90;
+    // The square sprite is one world unit; the parent's scale is undone.
+    o->transform().SetLocalScale({s.size.x / 1.45f, s.size.y / 1.45f, 1});
+  }
   return bg;
 }
 
@@ -413,7 +437,7 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
     MenuManager::playerLevel = std::max(1, e.store().GetInt(Constants::playerLevel));
 
   ConfigureArenaLayers(e.physics());
-  BuildBackground(e);
+  BuildBackground(e, IsArenaMode(mode));
 
   GameObject* camObj = e.CreateObject("Main Camera");
   camObj->SetTag("MainCamera");

@@ -1,9 +1,11 @@
 #include "scenes/SceneBehaviours.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "arena/EnemyGenerator.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
 #include "match/TimerIO.h"
@@ -72,6 +74,59 @@ engine::Sequence ArenaSpawner::Spawn() {
     o->SetActive(false);
     if (EnemyGenerator* g = EnemyGenerator::instance.get()) g->SpawnOffScreen(o->transform());
     co_await engine::WaitSeconds(0.1f);
+  }
+}
+
+}  // namespace deepfin
+
+namespace deepfin {
+
+void AmbientBubbles::Start() {
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject* b = engine().CreateObject("Bubble", &gameObject());
+    auto* r = b->AddComponent<engine::SpriteRenderer>();
+    r->sprite = bubble;
+    r->sortingOrder = -50;
+    Place(*b, true);
+    bubbles_.emplace_back(b);
+  }
+}
+
+void AmbientBubbles::Place(engine::GameObject& b, bool anywhere) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  engine::Random& rnd = engine().random();
+  const engine::Vec3 c = cam->transform().position();
+  const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+  float x = c.x + rnd.Range(-halfW, halfW);
+  float y = anywhere ? c.y + rnd.Range(-halfH, halfH) : c.y - halfH - rnd.Range(0.5f, 3.0f);
+  b.transform().SetPosition({x, y, 0});
+  float s = rnd.Range(0.08f, 0.3f) * (halfH / 7);
+  b.transform().SetLocalScale({s, s, 1});
+  if (auto* r = b.GetComponent<engine::SpriteRenderer>())
+    r->color = {0.8f, 0.93f, 1, rnd.Range(0.15f, 0.45f)};
+}
+
+void AmbientBubbles::Update() {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  const float dt = engine().time().deltaTime;
+  const engine::Vec3 c = cam->transform().position();
+  const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
+  const double t = engine().time().time;
+  for (auto& ref : bubbles_) {
+    engine::GameObject* b = ref.get();
+    if (!b) continue;
+    engine::Vec3 p = b->transform().position();
+    float size = b->transform().localScale().x;
+    // Small bubbles rise slower and wobble more.
+    p.y += dt * (1.0f + size * 6);
+    p.x += dt * 0.4f * static_cast<float>(std::sin(t * 2 + p.y));
+    b->transform().SetPosition(p);
+    // Left the view (the camera moved or the bubble rose out): start again below it.
+    if (p.y > c.y + halfH + 1 || p.y < c.y - halfH - 4 || p.x < c.x - halfW - 2 ||
+        p.x > c.x + halfW + 2)
+      Place(*b, p.y < c.y - halfH - 4 || std::fabs(p.x - c.x) > halfW + 2);
   }
 }
 

@@ -7,6 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
+#include "engine/render/Sprite.h"
+
+#include <vector>
 
 namespace engine {
 class Slider;
@@ -86,6 +89,25 @@ class ArenaSpawner : public engine::Behaviour {
 
  private:
   engine::Sequence Spawn();
+};
+
+}  // namespace deepfin
+
+namespace deepfin {
+
+// Bubbles drifting up through the view, recycled around the camera: depth for open water.
+class AmbientBubbles : public engine::Behaviour {
+ public:
+  int count = 28;
+  engine::Sprite bubble;
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  void Place(engine::GameObject& b, bool anywhere);
+  std::vector<engine::Ref<engine::GameObject>> bubbles_;
 };
 
 }  // namespace deepfin
