@@ -1,0 +1,182 @@
+// The fish and pickups of a match: the player's fish, enemy, coin, gem, meat and dead-body
+// templates.
+#include <string>
+
+#include "arena/CameraFollow.h"
+#include "arena/EnemyBoss.h"
+#include "arena/EnemyController.h"
+#include "arena/EnemyGenerator.h"
+#include "arena/FixedJoystick.h"
+#include "arena/FoodDetector.h"
+#include "arena/Layers.h"
+#include "arena/PlayerController.h"
+#include "arena/Stats.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/store/ProfileStore.h"
+#include "match/CompletePanel.h"
+#include "match/GameManager.h"
+#include "match/TimerIO.h"
+#include "match/Tutorial.h"
+#include "match/UiManager.h"
+#include "menu/MenuManager.h"
+#include "presentation/PlayerSounds.h"
+#include "profile/Constants.h"
+#include "profile/DatabaseManager.h"
+#include "profile/FishData.h"
+#include "profile/GlobalManager.h"
+#include "scenes/Art.h"
+#include "scenes/BotPilot.h"
+#include "scenes/MatchParts.h"
+#include "scenes/SceneBehaviours.h"
+#include "scenes/Scenes.h"
+#include "scenes/UiBuilder.h"
+
+namespace deepfin {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+// A world-space level label above a fish.
+engine::Text* AddLevelLabel(engine::Engine& e, GameObject* fish) {
+  GameObject* o = e.CreateObject("Level", fish);
+  o->transform().SetLocalPosition({0, 0.9f, 0});
+  auto* t = o->AddComponent<engine::Text>();
+  t->fontSize = 0.55f;  // world units when not on a canvas
+  t->text = "0";
+  return t;
+}
+
+GameObject* AddShield(engine::Engine& e, GameObject* fish) {
+  GameObject* o = e.CreateObject("Shield", fish);
+  o->transform().SetLocalScale({2.1f, 2.1f, 1});
+  auto* r = o->AddComponent<engine::SpriteRenderer>();
+  r->sprite = art::Ring();
+  r->color = Color::FromRgba8(150, 230, 255, 150);
+  r->sortingOrder = 5;
+  o->SetActive(false);
+  return o;
+}
+
+GameObject* AddFoodSensor(engine::Engine& e, GameObject* fish) {
+  GameObject* o = e.CreateObject("FoodSensor", fish);
+  o->SetLayer(Layers::FoodSensor);
+  auto* c = o->AddComponent<engine::CircleCollider2D>();
+  c->radius = 0.75f;
+  o->AddComponent<FoodDetector>();
+  return o;
+}
+
+void AddFishBody(engine::Engine& e, GameObject* fish, float radius) {
+  auto* rb = fish->AddComponent<engine::Rigidbody2D>();
+  rb->bodyType = engine::BodyType::Dynamic;
+  auto* c = fish->AddComponent<engine::CircleCollider2D>();
+  c->radius = radius;
+  (void)e;
+}
+
+}  // namespace
+
+engine::ParticleSystem* AddBurst(engine::Engine& e, GameObject* fish, const char* name,
+                                 Color color) {
+  GameObject* o = e.CreateObject(name, fish);
+  auto* p = o->AddComponent<engine::ParticleSystem>();
+  p->playOnAwake = true;
+  p->color = color;
+  p->rate = 40;
+  p->size = 0.25f;
+  o->SetActive(false);
+  return p;
+}
+
+// The player's fish: controller, stats, food sensor, shield, label and effects.
+GameObject* BuildPlayer(engine::Engine& e, engine::Camera* cam, Vec3 at) {
+  GameObject* p = e.CreateObject("Player");
+  p->SetTag("Player");
+  p->SetLayer(Layers::Player);
+  p->transform().SetPosition(at);
+  AddFishBody(e, p, 0.55f);
+  auto* stat = p->AddComponent<PlayerStat>();
+  stat->isPlayer = true;
+  auto* ctl = p->AddComponent<PlayerController>();
+  ctl->cam = cam;
+  ctl->enemyLayer = Layers::kEnemyMask;
+  ctl->scaleSpeed = 1.5f;
+  ctl->upgradeParticles = &AddBurst(e, p, "UpgradeParticles", {1, 0.9f, 0.4f, 1})->gameObject();
+  ctl->transformationParticles =
+      &AddBurst(e, p, "TransformationParticles", {0.7f, 0.9f, 1, 1})->gameObject();
+  stat->playerSounds = p->AddComponent<PlayerSounds>();
+  stat->levelTxt = AddLevelLabel(e, p);
+  stat->shield = AddShield(e, p);
+  stat->foodCollider = AddFoodSensor(e, p);
+  if (IsArenaMode(MenuManager::modeSelected)) p->AddComponent<ArenaBounds>();
+  return p;
+}
+
+// An enemy fish wearing a random catalogue body.
+engine::Template EnemyTemplate(EnemyDifficulty difficulty) {
+  return engine::MakeTemplate("Enemy", [difficulty](GameObject& o) {
+    engine::Engine& e = o.engine();
+    o.SetLayer(Layers::Fish);
+    AddFishBody(e, &o, 0.55f);
+    auto* stat = o.AddComponent<EnemyStat>();
+    stat->enemyDifficulty = difficulty;
+    auto* ctl = o.AddComponent<EnemyController>();
+    ctl->detectionLayer = Layers::kFishMask;
+    ctl->moveSpeed = 7;
+    ctl->rotationSpeed = 4;
+    DatabaseManager* db = DatabaseManager::Instance();
+    if (db && db->data && !db->data->fishList.empty()) {
+      int n = static_cast<int>(db->data->fishList.size());
+      const auto& fish = db->GetFishData(e.random().Range(0, n));
+      GameObject* body = e.Instantiate(fish.bodyTemplate, &o);
+      ctl->gfx = &body->transform();
+    }
+    stat->levelTxt = AddLevelLabel(e, &o);
+    stat->shield = AddShield(e, &o);
+    stat->foodCollider = AddFoodSensor(e, &o);
+  });
+}
+
+engine::Template PickupTemplate(const char* name, const char* tag, engine::Sprite sprite,
+                                float radius) {
+  return engine::MakeTemplate(name, [tag, sprite, radius](GameObject& o) {
+    o.SetTag(tag);
+    o.SetLayer(Layers::Pickup);
+    auto* c = o.AddComponent<engine::CircleCollider2D>();
+    c->radius = radius;
+    auto* r = o.AddComponent<engine::SpriteRenderer>();
+    r->sprite = sprite;
+    r->sortingOrder = -1;
+  });
+}
+
+engine::Template DeadBodyTemplate() {
+  return engine::MakeTemplate("DeadBody", [](GameObject& o) {
+    auto* r = o.AddComponent<engine::SpriteRenderer>();
+    r->sprite = art::Bones();
+    r->sortingOrder = -2;
+    o.AddComponent<FadeAway>();
+  });
+}
+
+engine::Template MeatTemplate() {
+  return engine::MakeTemplate("Meat", [](GameObject& o) {
+    o.SetTag("Meat");
+    o.SetLayer(Layers::Pickup);
+    o.AddComponent<engine::CircleCollider2D>()->radius = 0.35f;
+    auto* r = o.AddComponent<engine::SpriteRenderer>();
+    r->sprite = art::Meat();
+    r->sortingOrder = -1;
+  });
+}
+
+}  // namespace deepfin

@@ -1,0 +1,38 @@
+#pragma once
+// The pieces the match scenes are assembled from.
+
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/render/Sprite.h"
+#include "profile/Enums.h"
+
+namespace engine {
+class Camera;
+class ParticleSystem;
+}  // namespace engine
+
+namespace deepfin {
+
+class UiManager;
+
+// The arena rectangle of the match scenes: x from left to right edge, y from bottom to top.
+inline constexpr engine::Vec2 kArenaX{-60, 60};
+inline constexpr engine::Vec2 kArenaY{-34, 34};
+
+// The player's fish at `at`: controller, stats, food sensor, shield, label and effects.
+engine::GameObject* BuildPlayer(engine::Engine& e, engine::Camera* cam, engine::Vec3 at);
+// An enemy fish wearing a random catalogue body.
+engine::Template EnemyTemplate(EnemyDifficulty difficulty);
+// A pickup tagged "Food" or "Gem".
+engine::Template PickupTemplate(const char* name, const char* tag, engine::Sprite sprite,
+                                float radius);
+engine::Template DeadBodyTemplate();
+engine::Template MeatTemplate();
+// An inactive burst of particles under `owner`, playing whenever it is shown.
+engine::ParticleSystem* AddBurst(engine::Engine& e, engine::GameObject* owner, const char* name,
+                                 engine::Color color);
+
+// The HUD canvas with its UiManager.
+UiManager* BuildHud(engine::Engine& e, Modes mode);
+
+}  // namespace deepfin
