@@ -98,6 +98,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool pendingConstruction_ = false;
   bool startQueued_ = false;
+  std::size_t registryIndex_ = 0;  // place in the engine's list of behaviours
   std::vector<std::shared_ptr<SequenceSlot>> sequences_;
 };
 

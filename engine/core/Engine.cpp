@@ -178,6 +178,7 @@ void Engine::EndConstruction() {
 void Engine::OnComponentAttached(GameObject& o, Component& c) {
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
+  b->registryIndex_ = behaviours_.size();
   behaviours_.push_back(b);
   if (constructionDepth_ > 0) {
     b->pendingConstruction_ = true;
@@ -304,8 +305,10 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::Unregister(Behaviour& b) {
-  for (auto& p : behaviours_)
-    if (p == &b) p = nullptr;
+  if (b.registryIndex_ < behaviours_.size() && behaviours_[b.registryIndex_] == &b) {
+    behaviours_[b.registryIndex_] = nullptr;
+    behaviourHoles_ = true;
+  }
 }
 
 void Engine::RunPendingDestroys() {
@@ -493,7 +496,11 @@ void Engine::Step(float unscaledSeconds) {
     pendingSceneLoad_ = -1;
     DoSceneLoad(index);
   }
-  std::erase(behaviours_, nullptr);
+  if (behaviourHoles_) {
+    std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+    behaviourHoles_ = false;
+  }
   FlushStore();
   input_->EndFrame();
 }

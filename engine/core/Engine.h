@@ -177,6 +177,7 @@ class Engine {
 
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order; null entries are compacted per frame
+  bool behaviourHoles_ = false;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> constructed_;
   int constructionDepth_ = 0;

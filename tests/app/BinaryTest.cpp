@@ -18,8 +18,11 @@ struct Result {
 };
 
 Result Deepfin(const std::string& args) {
-  std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + DEEPFIN_BINARY +
-                    " " + args + " 2>&1";
+  std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ";
+  cmd += DEEPFIN_BINARY;
+  cmd += " ";
+  cmd += args;
+  cmd += " 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
