@@ -138,11 +138,11 @@ std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string
     const std::string_view spelled = arg == "-h" ? std::string_view("--help") : arg;
     const size_t equals = spelled.find('=');
     const std::string_view name = spelled.substr(0, equals);
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* entry = nullptr;
     for (const auto& candidate : OptionTable()) {
-      if (candidate.name == name) spec = &candidate;
+      if (candidate.name == name) entry = &candidate;
     }
-    if (spec == nullptr) {
+    if (entry == nullptr) {
       if (!arg.starts_with("--")) {
         // No short options besides -h; a lone dash word is an operand such as a negative VALUE.
         words.push_back(arg);
@@ -152,18 +152,18 @@ std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string
     }
     std::string value;
     if (equals != std::string_view::npos) {
-      if (!spec->takesValue) return Error("option '" + std::string(name) + "' takes no value");
+      if (!entry->takesValue) return Error("option '" + std::string(name) + "' takes no value");
       value = spelled.substr(equals + 1);
-    } else if (spec->takesValue) {
+    } else if (entry->takesValue) {
       if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
         return Error("option '" + std::string(name) + "' needs a value");
       }
       value = args[++i];
     }
-    if (spec->takesValue && value.empty()) {
+    if (entry->takesValue && value.empty()) {
       return Error("option '" + std::string(name) + "' needs a value");
     }
-    given.emplace_back(spec, std::move(value));
+    given.emplace_back(entry, std::move(value));
   }
 
   std::optional<ProfileRequest::Action> action;
@@ -176,31 +176,31 @@ std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string
     if (words.size() < 2) {
       return Error("'profile' needs one of: list, get KEY, set KEY VALUE, reset --yes");
     }
-    const ActionSpec* spec = nullptr;
+    const ActionSpec* entry = nullptr;
     for (const auto& candidate : kActions) {
-      if (candidate.word == words[1]) spec = &candidate;
+      if (candidate.word == words[1]) entry = &candidate;
     }
-    if (spec == nullptr) return Error("unknown profile command '" + words[1] + "' (see --help)");
+    if (entry == nullptr) return Error("unknown profile command '" + words[1] + "' (see --help)");
     const size_t operands = words.size() - 2;
-    if (operands < spec->operands) return Error(spec->needs);
-    if (operands > spec->operands) {
-      return Error("unexpected argument '" + words[2 + spec->operands] + "' after 'profile " +
+    if (operands < entry->operands) return Error(entry->needs);
+    if (operands > entry->operands) {
+      return Error("unexpected argument '" + words[2 + entry->operands] + "' after 'profile " +
                    words[1] + "'");
     }
     ProfileRequest request;
-    request.action = spec->action;
+    request.action = entry->action;
     if (operands >= 1) request.key = words[2];
     if (operands >= 2) request.value = words[3];
-    if (spec->operands >= 1 && request.key.empty()) {
+    if (entry->operands >= 1 && request.key.empty()) {
       return Error("'profile " + words[1] + "' needs a non-empty KEY");
     }
     options.profile = std::move(request);
-    action = spec->action;
+    action = entry->action;
   }
 
-  for (const auto& [spec, value] : given) {
-    const std::string name(spec->name);
-    switch (spec->applies) {
+  for (const auto& [entry, value] : given) {
+    const std::string name(entry->name);
+    switch (entry->applies) {
       case Applies::Anywhere:
         break;
       case Applies::Game:
@@ -217,7 +217,7 @@ std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string
         }
         break;
     }
-    if (auto problem = spec->apply(options, value)) return Error(*problem);
+    if (auto problem = entry->apply(options, value)) return Error(*problem);
   }
   return options;
 }
