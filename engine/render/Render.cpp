@@ -170,10 +170,10 @@ void RenderWorld::UpdateVisibility() {
   std::vector<View> views;
   views.reserve(cameras_.size());
   for (Camera* c : cameras_) views.push_back(ViewOf(*c));
-  // Hooks may enable or disable renderers: walk a copy.
-  auto list = renderers_;
+  // Hooks may enable or disable renderers: walk a copy (kept, so frames allocate nothing).
+  walk_.assign(renderers_.begin(), renderers_.end());
   changed_ = false;
-  for (SpriteRenderer* r : list) {
+  for (SpriteRenderer* r : walk_) {
     if (changed_ && std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end())
       continue;
     Box b = BoundsOf(*r);

@@ -37,6 +37,7 @@ class RenderWorld {
   std::vector<Camera*> cameras_;
   std::vector<SpriteRenderer*> renderers_;
   bool changed_ = false;
+  std::vector<SpriteRenderer*> walk_;
 };
 
 }  // namespace engine
