@@ -28,6 +28,12 @@ class CameraFollow : public engine::Behaviour {
   engine::Ref<engine::Camera> cam;
   float currentSize = 0;
   float yPos = 0, zPos = 0;  // the camera's height and depth as placed, read 0.1 s in
+  float lastBossPause = 1;   // seconds on the boss at the end of the Tap opening preview
+  bool starting = false;     // the Tap opening preview is running
+  engine::Vec3 newPosition;  // Tap: where the camera is closing on
+
+  // Follows `t` with the Tap offset; while `starting`, opens with the boss preview.
+  void ChangeTarget(engine::Transform& t);
 
  protected:
   void Awake() override;
