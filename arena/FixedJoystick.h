@@ -24,8 +24,7 @@ class FixedJoystick : public engine::Behaviour, public engine::PointerHandler {
   float Vertical() const { return input_.y; }
   engine::Vec2 Direction() const { return input_; }
 
-  // The first touch of the match (once): hides the IO tutorial and starts the clock. The
-  // keyboard's first steering counts too, so a match played without the stick still runs.
+  // The first touch of the match (once): hides the IO tutorial and starts the clock.
   void FirstTouch();
 
   void OnPointerDown(const engine::PointerEvent& event) override;

@@ -237,7 +237,6 @@ void PlayerController::ArenaInput() {
   } else {
     moveX = input.GetAxis("Horizontal");
     moveY = input.GetAxis("Vertical");
-    if ((moveX != 0 || moveY != 0) && playerMovement) playerMovement->FirstTouch();
     if (input.GetKey(engine::Key::Space))
       BoostSpeed();
     else

@@ -1,8 +1,24 @@
 #include "match/UiManager.h"
 
+#include <spdlog/spdlog.h>
+
+#include <exception>
+
+#include "arena/FixedJoystick.h"
+#include "arena/PlayerController.h"
+#include "arena/Stats.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/store/ProfileStore.h"
+#include "engine/ui/Ui.h"
+#include "match/GameManager.h"
 #include "match/TimerIO.h"
 #include "menu/MenuManager.h"
+#include "profile/Constants.h"
+#include "services/AdsManager.h"
 
 namespace deepfin {
 
@@ -10,14 +26,130 @@ void UiManager::Awake() {
   instance = this;
 }
 
+void UiManager::Start() {
+  StartSequence(MatchSetUp());
+}
+
+engine::Sequence UiManager::MatchSetUp() {
+  while (AdsManager::LoadingCoverShown()) co_await engine::NextFrame();
+  if (!IsArenaMode(MenuManager::modeSelected)) co_return;
+  engine::SetActive(ioModesUI, true);
+  if (engine().input().phoneControls()) {
+    // The stick goes on the side the player chose; the boost button on the other.
+    const engine::ProfileStore& s = engine().store();
+    const bool isLeft = !s.HasKey("isLeft") || s.GetInt("isLeft") == 1;
+    if (engine::RectTransform* r = moveJoyStick.get())
+      r->anchoredPosition = isLeft ? engine::Vec2{150, 100} : engine::Vec2{650, 100};
+    if (engine::RectTransform* r = boostBtn.get())
+      r->anchoredPosition = isLeft ? engine::Vec2{-130, 80} : engine::Vec2{-670, 80};
+  } else {
+    engine::SetActive(ioControls, false);
+    TapToPlayIO();
+  }
+}
+
+void UiManager::PauseBtn() {
+  engine().time().timeScale = 0;
+  engine::SetActive(hudPanel, false);
+  engine::SetActive(pausePanel, true);
+  if (PlayerStat* p = GameManager::playerStats.get()) p->immune = true;
+}
+
+void UiManager::Resume() {
+  engine().time().timeScale = 1;
+  if (PlayerStat* p = GameManager::playerStats.get()) p->immune = false;
+  engine::SetActive(pausePanel, false);
+  engine::SetActive(hudPanel, true);
+}
+
+void UiManager::HomeBtn() {
+  AdsManager::ShowLoadingCover();
+  engine().LoadScene(Constants::menuScene);
+}
+
+void UiManager::Restart() {
+  engine().LoadScene(engine().activeSceneIndex());
+}
+
+void UiManager::Next() {
+  AdsManager::ShowLoadingCover();
+  engine().LoadScene(Constants::menuScene);
+}
+
+void UiManager::ContinueBtn() {
+  AdsManager* ads = AdsManager::instance.get();
+  AdsManager::rewardType = RewardType::Continue;
+  if (ads) ads->ShowRewarded();
+}
+
+void UiManager::BoostBtn(int speed) {
+  PlayerController* pc = GameManager::playerController.get();
+  if (!pc) return;
+  if (speed != 0)
+    pc->BoostSpeed();
+  else
+    pc->NormalSpeed();
+}
+
 void UiManager::TapToPlayIO() {
-  if (engine::GameObject* tut = ioTut.get()) tut->SetActive(false);
+  engine::SetActive(ioTut, false);
   const Modes mode = MenuManager::modeSelected;
-  if (mode != Modes::IO && mode != Modes::Sword) return;
-  if (engine::GameObject* clock = matchClock.get()) clock->SetActive(true);
-  if (TimerIO* t = timer.get()) {
-    t->gameObject().SetActive(true);
-    t->StartClock();
+  if (mode == Modes::IO || mode == Modes::Sword) {
+    if (TimerIO* t = timer.get()) {
+      t->gameObject().SetActive(true);
+      t->StartClock();
+    }
+  }
+  if (IsUnlimitedMode(mode)) engine::SetActive(endlessTimerObj, true);
+}
+
+void UiManager::Continue() {
+  try {
+    GameManager* gm = GameManager::instance.get();
+    PlayerStat* player = GameManager::playerStats.get();
+    if (!gm || !player) {
+      spdlog::warn("revive skipped: the match is over");
+      return;
+    }
+    engine().time().timeScale = 1;
+    switch (MenuManager::modeSelected) {
+      case Modes::Tap:
+        if (Stats* killer = player->lastEnemy.get()) {
+          const float taken = killer->Level();
+          killer->Death();
+          player->SetLevel(player->Level() + taken);
+        }
+        spdlog::info("analytics: Tap_Levels_Revive");
+        break;
+      case Modes::IO:
+        spdlog::info("analytics: IO_Levels_Revive");
+        break;
+      case Modes::Sword:
+        spdlog::info("analytics: Sword_Levels_Revive");
+        break;
+      default:
+        break;
+    }
+    if (revivePanel && revivePanel->activeSelf()) {
+      gm->reviveAdShown = true;
+      revivePanel->SetActive(false);
+    } else if (charmRevivePanel && charmRevivePanel->activeSelf()) {
+      gm->revivedWithCharm = true;
+      charmRevivePanel->SetActive(false);
+    } else if (freeRevivePanel && freeRevivePanel->activeSelf()) {
+      freeRevivePanel->SetActive(false);
+    }
+    engine::SetActive(hudPanel, true);
+    engine::GameObject& fish = player->gameObject();
+    if (auto* a = fish.GetComponentInChildren<engine::Animator>(true)) a->SetBool("death", false);
+    if (PlayerController* pc = GameManager::playerController.get()) {
+      if (pc->gfx)
+        if (auto* sr = pc->gfx->gameObject().GetComponentInChildren<engine::SpriteRenderer>(true))
+          sr->sortingOrder = 2;
+    }
+    fish.SetActive(true);
+  } catch (const std::exception& e) {
+    spdlog::error("revive failed: {}", e.what());
   }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The match scene's interface hub: the HUD, the controls, the revive and results panels.
-// For now it holds the references the arena and the match manager use; pause, revive and
-// layout come with the full HUD.
+// The match scene's interface hub: the HUD and its controls, pause and resume, leaving or
+// restarting the match, and the revive.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -10,6 +9,7 @@ namespace engine {
 class GameObject;
 class Slider;
 class Image;
+class RectTransform;
 }  // namespace engine
 
 namespace deepfin {
@@ -22,28 +22,53 @@ class UiManager : public engine::Behaviour {
  public:
   static inline engine::Ref<UiManager> instance;
 
+  engine::Ref<engine::GameObject> gameOverPanel;  // Tap's loss panel
+  engine::Ref<engine::GameObject> pausePanel;
   engine::Ref<engine::GameObject> hudPanel;
+  engine::Ref<engine::GameObject> PowerPopUp3x;  // the offer of the power-up start
+  engine::Ref<engine::GameObject> ioModesUI;     // arena controls and HUD elements
+  engine::Ref<engine::GameObject> revivePanel;   // revive for a video
   engine::Ref<engine::GameObject> freeRevivePanel;
-  engine::Ref<engine::GameObject> charmRevivePanel;
-  engine::Ref<engine::GameObject> revivePanel;
-  engine::Ref<engine::GameObject> gameOverPanel;
-  engine::Ref<CompletePanel> completePanel;
+  engine::Ref<engine::GameObject> charmRevivePanel;  // second chance
+  engine::Ref<engine::GameObject> levelsTut_1;
+  engine::Ref<engine::GameObject> levelsTut_2;
+  engine::Ref<engine::GameObject> ioTut;
+  engine::Ref<engine::GameObject> ioControls;  // the on-screen stick and boost, phones only
+  engine::Ref<engine::GameObject> endlessTimerObj;
+  engine::Ref<engine::GameObject> doubleRewardBtn;
   engine::Ref<TimerIO> timer;
-  engine::Ref<engine::GameObject> multiKillNotifications;  // one child per streak length from 2
-  engine::Ref<FixedJoystick> joystick;
   engine::Ref<engine::Slider> boostSlider;
   engine::Ref<engine::Image> boostBtnImg;
-  engine::Ref<engine::GameObject> ioTut;
-  engine::Ref<engine::GameObject> levelsTut_1;
-  engine::Ref<engine::GameObject> matchClock;  // the timer's label, shown at the first touch
+  engine::Ref<FixedJoystick> joystick;
+  engine::Ref<engine::GameObject> multiKillNotifications;  // child n: a streak of n + 2 kills
+  engine::Ref<engine::RectTransform> moveJoyStick;
+  engine::Ref<engine::RectTransform> boostBtn;
+  engine::Ref<CompletePanel> completePanel;
 
-  // The first touch of an arena match: hides the IO tutorial and shows and starts the clock.
+  // Button handlers.
+  void PauseBtn();
+  void Resume();
+  void HomeBtn();
+  void Restart();
+  void Next();
+  void ContinueBtn();
+  void BoostBtn(int speed);
+  // Hides the IO hint and shows the clock of the mode (countdown in IO and Sword, count-up in
+  // the unlimited modes). The joystick calls it at the first touch; on desktop the set-up does.
   void TapToPlayIO();
+
+  // The revive: kills the Tap killer and takes its level, closes the panel that asked, and
+  // brings the player back. Failures are logged and the game goes on.
+  void Continue();
 
   static void ResetStatics() { instance = nullptr; }
 
  protected:
   void Awake() override;
+  void Start() override;
+
+ private:
+  engine::Sequence MatchSetUp();
 };
 
 }  // namespace deepfin

@@ -21,6 +21,7 @@
 #include "engine/store/ProfileStore.h"
 #include "match/CompletePanel.h"
 #include "match/GameManager.h"
+#include "match/RevivePanels.h"
 #include "match/TimerIO.h"
 #include "match/Tutorial.h"
 #include "match/UiManager.h"
@@ -31,6 +32,8 @@
 #include "profile/FishData.h"
 #include "profile/GlobalManager.h"
 #include "scenes/Art.h"
+
+#include <functional>
 #include "scenes/BotPilot.h"
 #include "scenes/MatchParts.h"
 #include "scenes/SceneBehaviours.h"
@@ -51,18 +54,26 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
   uim->hudPanel = hud;
 
   if (mode != Modes::Tap) {
+    // The arena's controls, shown by the match set-up; the on-screen ones only on phones.
+    GameObject* modesUi = &ui::MakeRect(e, hud, "IOModesUI", ui::kStretch, {}, {})->gameObject();
+    GameObject* controls =
+        &ui::MakeRect(e, modesUi, "IOControls", ui::kStretch, {}, {})->gameObject();
+    uim->ioModesUI = modesUi;
+    uim->ioControls = controls;
+    modesUi->SetActive(false);
     // Joystick: base and handle, 150 from the left edge.
-    engine::Image* base = ui::MakeImage(e, hud, "Joystick", ui::kBottomLeft, {150, 110}, {170, 170},
-                                        {1, 1, 1, 0.25f}, art::Disc());
+    engine::Image* base = ui::MakeImage(e, controls, "Joystick", ui::kBottomLeft, {150, 110},
+                                        {170, 170}, {1, 1, 1, 0.25f}, art::Disc());
     engine::Image* handle = ui::MakeImage(e, &base->gameObject(), "Handle", ui::kCenter, {},
                                           {76, 76}, {1, 1, 1, 0.7f}, art::Disc());
     auto* stick = base->gameObject().AddComponent<FixedJoystick>();
     stick->handle = handle->gameObject().GetComponent<engine::RectTransform>();
     uim->joystick = stick;
 
+    uim->moveJoyStick = base->gameObject().GetComponent<engine::RectTransform>();
     // Boost button and meter, 150 from the right edge.
     engine::Image* boostImg =
-        ui::MakeImage(e, hud, "Boost", ui::kBottomRight, {-150, 100}, {120, 120},
+        ui::MakeImage(e, controls, "Boost", ui::kBottomRight, {-150, 100}, {120, 120},
                       Color::FromRgba8(255, 170, 40), art::Disc());
     ui::MakeText(e, &boostImg->gameObject(), "Label", ui::kStretch, {}, {}, "BOOST", 22);
     auto* boostBtn = boostImg->gameObject().AddComponent<engine::Button>();
@@ -73,8 +84,10 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
       if (auto* pc = GameManager::playerController.get()) pc->NormalSpeed();
     });
     uim->boostBtnImg = boostImg;
-    engine::Image* meterBack = ui::MakeImage(e, hud, "BoostMeter", ui::kBottomRight, {-150, 185},
-                                             {130, 14}, {0, 0, 0, 0.45f}, art::Square());
+    uim->boostBtn = boostImg->gameObject().GetComponent<engine::RectTransform>();
+    engine::Image* meterBack =
+        ui::MakeImage(e, modesUi, "BoostMeter", ui::kBottomRight, {-150, 185}, {130, 14},
+                      {0, 0, 0, 0.45f}, art::Square());
     engine::Image* meterFill =
         ui::MakeImage(e, &meterBack->gameObject(), "Fill", ui::kStretch, {}, {-4, -4},
                       Color::FromRgba8(255, 200, 60), art::Square());
@@ -105,8 +118,7 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
     auto* label = timerObj->gameObject().AddComponent<TimerLabel>();
     label->timer = timer;
     label->text = clock;
-    clock->gameObject().SetActive(false);
-    uim->matchClock = &clock->gameObject();
+    timerObj->gameObject().SetActive(false);  // shown when the match clock starts
   }
 
   // Multi-kill notifications: child 0 for a double kill, 1 for a triple, ...
@@ -131,27 +143,50 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
   tapTut->gameObject().SetActive(false);
   uim->levelsTut_1 = &tapTut->gameObject();
 
-  // End-of-match panels. Until the revive flow exists they lead back to the menu.
-  auto backButtons = [&](GameObject* panel) {
+  // End-of-match panels.
+  const Color green = Color::FromRgba8(40, 160, 90, 230);
+  auto button = [&](GameObject* panel, const char* label, float x, Color c,
+                    std::function<void()> action) {
     GameObject* box = panel->FindChild("Box");
-    auto* menu =
-        ui::MakeButton(e, box, "MenuBtn", ui::kCenter, {-80, -50}, {140, 48}, "Menu", blue);
-    menu->gameObject().AddComponent<ClickAction>()->action = [&e] {
-      e.LoadScene(Constants::menuScene);
-    };
-    auto* again = ui::MakeButton(e, box, "AgainBtn", ui::kCenter, {80, -50}, {140, 48}, "Again",
-                                 Color::FromRgba8(40, 160, 90, 230));
-    again->gameObject().AddComponent<ClickAction>()->action = [&e] {
-      e.LoadScene(e.activeSceneIndex());
-    };
+    auto* b = ui::MakeButton(e, box, label, ui::kCenter, {x, -50}, {150, 48}, label, c);
+    b->gameObject().AddComponent<ClickAction>()->action = std::move(action);
   };
-  for (auto [field, title] :
-       {std::pair{&uim->freeRevivePanel, "Eaten!"},
-        std::pair{&uim->charmRevivePanel, "Eaten again!"},
-        std::pair{&uim->revivePanel, "Out of luck"}, std::pair{&uim->gameOverPanel, "Game over"}}) {
-    GameObject* panel = ui::MakePanel(e, canvas, title, title);
+  auto backButtons = [&](GameObject* panel) {
+    button(panel, "Menu", -85, blue, [] {
+      if (UiManager* u = UiManager::instance.get()) u->HomeBtn();
+    });
+    button(panel, "Again", 85, green, [] {
+      if (UiManager* u = UiManager::instance.get()) u->Restart();
+    });
+  };
+  {
+    GameObject* panel = ui::MakePanel(e, canvas, "FreeRevive", "Eaten! Back in...");
+    auto* free = panel->AddComponent<RevivePanelFree>();
+    free->countdownTxt = ui::MakeText(e, panel->FindChild("Box"), "Countdown", ui::kCenter, {0, 15},
+                                      {120, 50}, "3", 40, Color::FromRgba8(255, 220, 90));
+    button(panel, "No thanks", 0, blue, [free] { free->CLoseBtn(); });
+    uim->freeRevivePanel = panel;
+  }
+  {
+    GameObject* panel = ui::MakePanel(e, canvas, "CharmRevive", "A second chance?");
+    auto* charm = panel->AddComponent<RevivePanelCharm>();
+    button(panel, "Revive", 85, green, [charm] { charm->ReviveBtn(); });
+    button(panel, "No thanks", -85, blue, [charm] { charm->CloseBtn(); });
+    uim->charmRevivePanel = panel;
+  }
+  {
+    GameObject* panel = ui::MakePanel(e, canvas, "VideoRevive", "Revive for a video?");
+    auto* video = panel->AddComponent<RevivePanel>();
+    button(panel, "Watch", 85, green, [] {
+      if (UiManager* u = UiManager::instance.get()) u->ContinueBtn();
+    });
+    button(panel, "No thanks", -85, blue, [video] { video->CloseBtn(); });
+    uim->revivePanel = panel;
+  }
+  {
+    GameObject* panel = ui::MakePanel(e, canvas, "GameOver", "Game over");
     backButtons(panel);
-    *field = panel;
+    uim->gameOverPanel = panel;
   }
   GameObject* results = ui::MakePanel(e, canvas, "Results", "Match over");
   backButtons(results);

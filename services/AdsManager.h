@@ -40,6 +40,16 @@ class AdsManager : public engine::Behaviour {
   bool rewardedAvailable = false;
   int shownCount = 0;
 
+  // The loading cover shown over a scene while it gets ready; none until the service has one.
+  static bool LoadingCoverShown() {
+    AdsManager* a = instance.get();
+    return a && a->gameplayLoadingShown;
+  }
+  static void ShowLoadingCover() {
+    if (AdsManager* a = instance.get()) a->gameplayLoadingShown = true;
+  }
+  bool gameplayLoadingShown = false;
+
   static void ResetStatics() {
     instance = nullptr;
     deviceCaliber = DeviceCaliber::highDevice;

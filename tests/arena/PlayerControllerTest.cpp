@@ -21,6 +21,7 @@
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
 #include "match/GameManager.h"
+#include "match/TimerIO.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
 #include "profile/DatabaseManager.h"
@@ -489,7 +490,7 @@ TEST_F(ArenaControl, TheFirstTouchEndsTheTutorialAndStartsTheClockOnce) {
   EXPECT_EQ(store().GetInt("IOTut"), 1);
   GameObject* clock = e->CreateObject("clock");
   clock->SetActive(false);
-  hud.ui->matchClock = clock;
+  hud.ui->timer = clock->AddComponent<TimerIO>();
   hud.stick->OnPointerDown(At(*hud.stick, {0.5f, 0}));
   EXPECT_TRUE(hud.stick->firstTimeWork);
   EXPECT_FALSE(hud.ui->ioTut->activeSelf());
@@ -500,21 +501,6 @@ TEST_F(ArenaControl, TheFirstTouchEndsTheTutorialAndStartsTheClockOnce) {
   hud.stick->OnPointerDown(At(*hud.stick, {0.5f, 0}));
   EXPECT_FALSE(clock->activeSelf()) << "only the first touch";
   EXPECT_FLOAT_EQ(pc->inputMagnitude, 1) << "every touch";
-}
-
-TEST_F(ArenaControl, OnTheKeyboardTheFirstSteeringStartsTheClock) {
-  e->input().SetPhoneControls(false);
-  e->input().SetDesktop(true);
-  StartPlayer();
-  GameObject* clock = e->CreateObject("clock");
-  clock->SetActive(false);
-  hud.ui->matchClock = clock;
-  Frames(5);
-  EXPECT_FALSE(clock->activeSelf()) << "no input yet";
-  e->input().SetKey(engine::Key::Right, true);
-  Frames(1);
-  EXPECT_TRUE(hud.stick->firstTimeWork);
-  EXPECT_TRUE(clock->activeSelf()) << "a match steered by keys must still be timed";
 }
 
 TEST_F(ArenaControl, WithoutAHudTheJoystickOnlySetsTheFishSwimming) {
