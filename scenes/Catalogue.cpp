@@ -605,13 +605,16 @@ engine::Template CrownTemplate(const CrownLook& look) {
 
 engine::Template SwordTemplate(const SwordLook& look) {
   engine::Sprite sprite = SwordSprite(look, false);
+  engine::Sprite upgraded = SwordSprite(look, true);
   const float length = look.length + 0.1f;
   return engine::MakeTemplate(std::string("Sword_") + look.name, [=](GameObject& o) {
     o.SetLayer(Layers::Sword);
     auto* r = o.AddComponent<engine::SpriteRenderer>();
     r->sprite = sprite;
     r->sortingOrder = 3;
-    o.AddComponent<Sword>();
+    auto* sword = o.AddComponent<Sword>();
+    sword->spriteRenderer = r;
+    sword->upgradedSprite = upgraded;
     auto* c = o.AddComponent<engine::BoxCollider2D>();
     c->isTrigger = true;
     // The blade only: the hilt stays out of fights.
