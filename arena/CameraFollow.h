@@ -1,8 +1,12 @@
 #pragma once
 // Sits on the match's orthographic camera. Arena modes: keeps the player's fish in the centre
 // and widens the view as the fish grows. Tap: travels sideways after its target at the height
-// it was placed at, widening with the grid columns reached. The Tap opening preview of the
-// boss comes with the level grid.
+// it was placed at, keeps the fish left of centre and widens with the grid columns reached;
+// in the first Tap matches the level grid opens it with a preview of the boss and the whole
+// grid before it returns to the player. "Size" is the orthographic size: half the view height
+// in world units.
+
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -17,22 +21,27 @@ namespace deepfin {
 class CameraFollow : public engine::Behaviour {
  public:
   engine::Ref<engine::Transform> target;
-  engine::Vec3 offset;     // Tap: from the target's x, the starting height and the starting depth
-  float camMoveSpeed = 3;  // fraction per second the camera closes on its goal (Tap)
-  float camSizeSpeed = 2;  // fraction per second the size closes on its goal
+  engine::Vec3 offset;      // Tap: from the target's x, the starting height and the starting depth
+  float lastBossPause = 1;  // seconds of game time on the boss at the end of the preview
+  float camMoveSpeed = 3;   // Tap: fraction per second the camera closes on its goal
+  // Fraction per second the size closes on its goal; also the preview's growth in size units
+  // per second. The preview needs it positive: at 0 or below it takes the grid's size at once.
+  float camSizeSpeed = 2;
   float playerSizeFactor = 1;  // arena: size = baseSize x the player's scale x this
   float columnSizeFactor = 1;  // Tap: extra size per column reached
-  float baseSize = 2.5f;
+  float baseSize = 2.5f;       // size at the smallest fish or the first column
   float maxSize = 20;
-  float minSize = 2;
+  float minSize = 2;  // Tap only
   engine::Ref<engine::Camera> cam;
-  float currentSize = 0;
-  float yPos = 0, zPos = 0;  // the camera's height and depth as placed, read 0.1 s in
-  float lastBossPause = 1;   // seconds on the boss at the end of the Tap opening preview
+  float currentSize = 0;     // the size the camera is closing on
   bool starting = false;     // the Tap opening preview is running
   engine::Vec3 newPosition;  // Tap: where the camera is closing on
+  float yPos = 0, zPos = 0;  // the camera's height and depth as placed, read 0.1 s in
 
-  // Follows `t` with the Tap offset; while `starting`, opens with the boss preview.
+  // Follows `t` with the Tap offset (4, 0, -1). While `starting` (set by the level grid with
+  // PlayerStat::currentColumnNum = the number of columns), opens the preview instead: 8 units
+  // left of `t`, growing to show every column, then back to the player. A second call during
+  // the preview starts it over.
   void ChangeTarget(engine::Transform& t);
 
  protected:
@@ -43,7 +52,9 @@ class CameraFollow : public engine::Behaviour {
 
  private:
   engine::Sequence TakePlayer();
-  bool placed_ = false;
+  engine::Sequence Preview();
+  bool placed_ = false;  // yPos and zPos are read
+  std::uint64_t previewId_ = 0;
 };
 
 }  // namespace deepfin
