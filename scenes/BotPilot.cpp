@@ -1,6 +1,7 @@
 #include "scenes/BotPilot.h"
 
 #include <limits>
+#include <vector>
 
 #include "arena/EnemyGenerator.h"
 #include "arena/Layers.h"
@@ -14,6 +15,7 @@
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
 #include "match/GameManager.h"
+#include "match/UiManager.h"
 #include "menu/MenuManager.h"
 
 namespace deepfin {
@@ -24,6 +26,7 @@ void BotPilot::Update() {
     in.SetMouseButton(0, false);
     mouseHeld_ = false;
   }
+  if (AnswerPanels()) return;
   PlayerController* pc = GameManager::playerController.get();
   if (!pc || !pc->gameObject().activeInHierarchy()) {
     in.SetStick({});
@@ -34,6 +37,39 @@ void BotPilot::Update() {
     ClickTap();
   else
     SteerArena();
+}
+
+bool BotPilot::AnswerPanels() {
+  UiManager* ui = UiManager::instance.get();
+  if (!ui) return false;
+  auto shown = [](const engine::Ref<engine::GameObject>& p) { return p && p->activeInHierarchy(); };
+  // The free revive comes back by itself; waiting for it is taking it.
+  if (shown(ui->freeRevivePanel)) return true;
+  if (shown(ui->charmRevivePanel)) {
+    Click(*ui->charmRevivePanel, "Revive");
+    return true;
+  }
+  if (shown(ui->revivePanel)) {
+    Click(*ui->revivePanel, "No thanks");
+    return true;
+  }
+  return false;
+}
+
+bool BotPilot::Click(engine::GameObject& panel, const std::string& label) {
+  std::vector<engine::Button*> buttons;
+  panel.GetComponentsInChildren(buttons);
+  for (engine::Button* b : buttons) {
+    auto* text = b->GetComponentInChildren<engine::Text>();
+    auto* rect = b->GetComponent<engine::RectTransform>();
+    if (!text || !rect || text->text != label) continue;
+    engine::Input& in = engine().input();
+    in.SetMousePosition(rect->ScreenRect().center());
+    in.SetMouseButton(0, true);
+    mouseHeld_ = true;
+    return true;
+  }
+  return false;
 }
 
 void BotPilot::SteerArena() {

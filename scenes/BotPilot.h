@@ -5,13 +5,15 @@
 // Tap it clicks the nearest fish it can beat.
 
 #include <array>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 class Collider2D;
-}
+class GameObject;
+}  // namespace engine
 
 namespace deepfin {
 
@@ -25,6 +27,10 @@ class BotPilot : public engine::Behaviour {
  private:
   void SteerArena();
   void ClickTap();
+  // Answers a revive panel if one is up; true while one is.
+  bool AnswerPanels();
+  // Presses the button labelled `label` under `panel` through the interface.
+  bool Click(engine::GameObject& panel, const std::string& label);
   std::array<engine::Collider2D*, 48> seen_{};
   bool mouseHeld_ = false;
   engine::Vec2 wander_;

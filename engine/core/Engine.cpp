@@ -467,6 +467,7 @@ void Engine::Step(float unscaledSeconds) {
   time_.unscaledTime += dt;
   time_.time += time_.deltaTime;
 
+  input_->BeginFrame();
   ui_->Process();
   RunStarts();
   RunFixedSteps();

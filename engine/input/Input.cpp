@@ -36,13 +36,39 @@ bool Input::GetMouseButtonUp(int b) const {
 }
 
 void Input::SetKey(Key k, bool down) {
-  keyboard_[Index(k)] = down;
-  Refresh(k);
+  Feed([this, k, down] {
+    keyboard_[Index(k)] = down;
+    Refresh(k);
+  });
 }
 
 void Input::SetGamepadA(bool down) {
-  padA_ = down;
-  Refresh(Key::Space);
+  Feed([this, down] {
+    padA_ = down;
+    Refresh(Key::Space);
+  });
+}
+
+void Input::SetMousePosition(Vec2 p) {
+  Feed([this, p] { mouse_ = p; });
+}
+
+void Input::SetTouches(std::vector<Touch> touches) {
+  Feed([this, t = std::move(touches)]() mutable {
+    touches_ = std::move(t);
+    liftedOnBegan_.clear();
+  });
+}
+
+void Input::SetStick(Vec2 v) {
+  Feed([this, v] { stick_ = v; });
+}
+
+void Input::BeginFrame() {
+  auto pending = std::move(pending_);
+  pending_.clear();
+  for (auto& apply : pending) apply();
+  inFrame_ = true;
 }
 
 void Input::Refresh(Key k) {
@@ -55,13 +81,16 @@ void Input::Refresh(Key k) {
 
 void Input::SetMouseButton(int b, bool down) {
   if (b < 0 || b >= 3) return;
-  auto i = static_cast<std::size_t>(b);
-  if (mouse_buttons_[i] == down) return;
-  mouse_buttons_[i] = down;
-  (down ? mouseDown_ : mouseUp_)[i] = true;
+  Feed([this, b, down] {
+    auto i = static_cast<std::size_t>(b);
+    if (mouse_buttons_[i] == down) return;
+    mouse_buttons_[i] = down;
+    (down ? mouseDown_ : mouseUp_)[i] = true;
+  });
 }
 
 void Input::EndFrame() {
+  inFrame_ = false;
   keysDown_.fill(false);
   keysUp_.fill(false);
   mouseDown_.fill(false);

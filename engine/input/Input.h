@@ -4,6 +4,7 @@
 // Screen positions are in pixels with the origin at the bottom left.
 
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -49,16 +50,15 @@ class Input {
   void SetDesktop(bool on) { desktop_ = on; }
 
   // Feeding, from SDL or scripted by tests. SetKey is the keyboard; the pad's A feeds Space
-  // through SetGamepadA, kept apart so neither releases the other.
+  // through SetGamepadA, kept apart so neither releases the other. Input fed while a frame runs
+  // (a computer player acting from a behaviour) takes effect at the start of the next frame,
+  // as a device's would, so every reader sees its edges for one whole frame.
   void SetKey(Key k, bool down);
   void SetMouseButton(int button, bool down);
-  void SetMousePosition(Vec2 p) { mouse_ = p; }
-  void SetTouches(std::vector<Touch> touches) {
-    touches_ = std::move(touches);
-    liftedOnBegan_.clear();
-  }
+  void SetMousePosition(Vec2 p);
+  void SetTouches(std::vector<Touch> touches);
   // The pad's left stick, each axis in [-1, 1], up positive.
-  void SetStick(Vec2 v) { stick_ = v; }
+  void SetStick(Vec2 v);
   void SetGamepadA(bool down);
   // Screen height in pixels, to flip SDL's top-left origin.
   void SetScreenHeight(int h) { screenHeight_ = h; }
@@ -72,7 +72,9 @@ class Input {
   // and game controllers: opened as they are added, their stick and A released as they go.
   // Controllers are only touched when SDL's controller subsystem is running.
   void HandleSdlEvent(const SDL_Event& e);
-  // Clears the per-frame edges; the engine calls it at the end of each frame.
+  // The engine calls these around each frame: input fed meanwhile waits for the next one.
+  void BeginFrame();
+  // Clears the per-frame edges.
   void EndFrame();
 
  private:
@@ -82,6 +84,16 @@ class Input {
   void FingerDown(int id, Vec2 p);
   void FingerMotion(int id, Vec2 p);
   void FingerUp(int id, Vec2 p);
+  // Runs `apply` now between frames, or at the next frame's start during one.
+  template <typename F>
+  void Feed(F apply) {
+    if (inFrame_)
+      pending_.emplace_back(std::move(apply));
+    else
+      apply();
+  }
+  bool inFrame_ = false;
+  std::vector<std::function<void()>> pending_;
   std::array<bool, static_cast<std::size_t>(Key::Count)> keyboard_{};
   std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{}, keysDown_{}, keysUp_{};
   std::array<bool, 3> mouse_buttons_{}, mouseDown_{}, mouseUp_{};

@@ -232,3 +232,44 @@ TEST(InputSdl, PadStickAndA) {
 }
 
 }  // namespace
+
+namespace {
+
+// A computer player presses from its Update; the press must reach readers that update before
+// it as well as after it, for exactly one frame.
+class Presser : public engine::Behaviour {
+ public:
+  bool press = false;
+
+ protected:
+  void Update() override {
+    if (press) engine().input().SetKey(engine::Key::Space, true);
+    press = false;
+  }
+};
+
+class EdgeReader : public engine::Behaviour {
+ public:
+  int downs = 0;
+
+ protected:
+  void Update() override { downs += engine().input().GetKeyDown(engine::Key::Space); }
+};
+
+TEST(InputFedDuringAFrame, ReachesEveryReaderAtTheNextFrame) {
+  engine::Engine e;
+  auto* before = e.CreateObject("before")->AddComponent<EdgeReader>();
+  auto* presser = e.CreateObject("bot")->AddComponent<Presser>();
+  auto* after = e.CreateObject("after")->AddComponent<EdgeReader>();
+  e.Step(0.02f);
+  presser->press = true;
+  e.Step(0.02f);
+  EXPECT_FALSE(e.input().GetKey(engine::Key::Space)) << "not before the frame ends";
+  e.Step(0.02f);
+  e.Step(0.02f);
+  EXPECT_EQ(before->downs, 1);
+  EXPECT_EQ(after->downs, 1);
+  EXPECT_TRUE(e.input().GetKey(engine::Key::Space));
+}
+
+}  // namespace
