@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -30,8 +31,9 @@ void OnSignal(int) {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;  // seconds per headless frame
 
-bool WriteReport(engine::Engine& e, const std::string& where, std::ostream& err) {
-  std::string text = deepfin::RunReport(e).dump(2) + "\n";
+bool WriteReport(engine::Engine& e, const std::string& where, double wallSeconds,
+                 std::ostream& err) {
+  std::string text = deepfin::RunReport(e, wallSeconds).dump(2) + "\n";
   if (where == "-") {
     std::cout << text;
     return true;
@@ -126,8 +128,12 @@ int RunGame(const Options& options, std::ostream& err) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   const double limit = options.seconds ? *options.seconds : -1;
+  const auto wallStart = std::chrono::steady_clock::now();
   auto done = [&] {
-    return interrupted || e.quitRequested() || (limit > 0 && e.time().unscaledTime >= limit);
+    if (interrupted || e.quitRequested()) return true;
+    if (limit > 0 && e.time().unscaledTime >= limit) return true;
+    // Headless, a match plays to its end and the run stops there.
+    return options.headless && deepfin::MatchOver(e);
   };
 
   int code = 0;
@@ -143,7 +149,9 @@ int RunGame(const Options& options, std::ostream& err) {
       code = code ? code : 1;
     }
   }
-  if (!options.report.empty() && !WriteReport(e, options.report, err)) code = code ? code : 1;
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (!options.report.empty() && !WriteReport(e, options.report, wall, err)) code = code ? code : 1;
   e.FlushStore();
   return code;
 }

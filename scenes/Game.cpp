@@ -6,7 +6,9 @@
 #include "arena/PlayerController.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
+#include "match/CompletePanel.h"
 #include "match/GameManager.h"
+#include "match/UiManager.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
@@ -66,21 +68,33 @@ std::string StartGame(engine::Engine& e, const LaunchSettings& settings) {
   return e.LoadSceneNow("Startup") ? std::string() : std::string("the start-up scene is missing");
 }
 
-nlohmann::json RunReport(engine::Engine& e) {
+std::string MatchResult(engine::Engine& e) {
+  UiManager* ui = UiManager::instance.get();
+  if (!ui || !GameManager::instance) return "none";
+  if (CompletePanel* c = ui->completePanel.get(); c && c->opened) return c->failed ? "lost" : "won";
+  if (ui->gameOverPanel && ui->gameOverPanel->activeInHierarchy()) return "lost";
+  (void)e;
+  return "running";
+}
+
+bool MatchOver(engine::Engine& e) {
+  const std::string r = MatchResult(e);
+  return r == "won" || r == "lost";
+}
+
+nlohmann::json RunReport(engine::Engine& e, double wallSeconds) {
   nlohmann::json j;
   j["scene"] = e.activeSceneName();
   j["mode"] = ModeName(MenuManager::modeSelected);
+  j["result"] = MatchResult(e);
+  PlayerStat* p = GameManager::playerStats.get();
+  j["playerLevel"] = p ? p->Level() : 0.0f;
+  j["kills"] = p ? p->enemyKillCounter : 0;
+  j["foodEaten"] = p ? p->foodAteNum : 0;
+  j["gemsEaten"] = p ? p->gemsAteNum : 0;
+  j["timeSpent"] = GameManager::instance ? e.time().time - MatchStartTime() : 0.0;
   j["frames"] = e.time().frameCount;
-  j["clockSeconds"] = e.time().unscaledTime;
-  j["gameSeconds"] = e.time().time;
-  j["timeScale"] = e.time().timeScale;
-  if (PlayerStat* p = GameManager::playerStats.get()) {
-    j["player"] = {{"level", p->Level()},
-                   {"alive", p->gameObject().activeInHierarchy()},
-                   {"kills", p->enemyKillCounter},
-                   {"food", p->foodAteNum},
-                   {"gems", p->gemsAteNum}};
-  }
+  j["wallSeconds"] = wallSeconds;
   return j;
 }
 

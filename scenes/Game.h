@@ -33,7 +33,13 @@ const char* SceneOfMode(Modes m);
 // authored data is broken (the game cannot start), otherwise empty.
 std::string StartGame(engine::Engine& e, const LaunchSettings& settings);
 
-// A summary of the run so far: scene, mode, clock, the player's level and counters.
-nlohmann::json RunReport(engine::Engine& e);
+// How the current match stands: "won", "lost", "running", or "none" outside a match.
+std::string MatchResult(engine::Engine& e);
+// A match is on screen and it has ended (results or game over shown).
+bool MatchOver(engine::Engine& e);
+
+// A summary of the run so far: mode, result, the player's level and counters, the game time
+// the match has lasted, frames, and the wall time the run took.
+nlohmann::json RunReport(engine::Engine& e, double wallSeconds);
 
 }  // namespace deepfin

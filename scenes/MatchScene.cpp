@@ -162,7 +162,16 @@ void BuildTapLevel(engine::Engine& e, engine::Camera* cam, GameObject* generator
 
 }  // namespace
 
+namespace {
+double matchStartTime = 0;
+}  // namespace
+
+double MatchStartTime() {
+  return matchStartTime;
+}
+
 void BuildMatchScene(engine::Engine& e, bool bot) {
+  matchStartTime = e.time().time;
   RegisterProfileTemplates(e);
   GlobalManager::Instance();
   // The scene decides the family of rules; the menu's choice picks within it.

@@ -17,5 +17,7 @@ void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings);
 void BuildMenuScene(engine::Engine& e);
 // With `bot`, a computer player steers the player's fish.
 void BuildMatchScene(engine::Engine& e, bool bot = false);
+// Game time at which the current match scene opened.
+double MatchStartTime();
 
 }  // namespace deepfin

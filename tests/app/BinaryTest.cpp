@@ -63,7 +63,8 @@ TEST_F(Binary, AMatchRunsHeadlessWithTheBotAndReports) {
                      (root / "data").string());
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("\"scene\": \"IOMode\""), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\"player\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"playerLevel\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"result\": \"running\""), std::string::npos) << r.out;
 }
 
 TEST_F(Binary, BadInputGetsAMessageAndNothingIsWritten) {
