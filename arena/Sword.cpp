@@ -63,9 +63,8 @@ void Sword::FindParts() {
   ownStats = parent ? parent->GetComponentInParent<Stats>() : nullptr;
   const engine::GameObject& searchRoot = parent ? *parent : gameObject();
   const FishData* body = parent ? parent->GetComponentInParent<FishData>() : nullptr;
+  // Hung nowhere, a sword may still carry its own effect below it.
   engine::ParticleSystem* ps = SwordFindEffect(searchRoot, gameObject(), body);
-  // A sword hung nowhere may still carry its own effect below it.
-  if (!ps && parent) ps = SwordFindEffect(gameObject(), gameObject(), body);
   swordUpgradeParticles = ps ? &ps->gameObject() : nullptr;
 }
 
