@@ -4,7 +4,8 @@
 #include "match/GameManager.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
-#include "presentation/PlayerSounds.h"
+#include "presentation/SettingsPanel.h"
+#include "presentation/SoundManager.h"
 #include "profile/DatabaseManager.h"
 #include "profile/GlobalManager.h"
 #include "services/AdsManager.h"
@@ -23,7 +24,8 @@ void ResetGameStatics() {
   GlobalManager::ResetStatics();
   InAppReviewManager::ResetStatics();
   PlayerStat::currentColumnNum = 0;
-  SoundManager::bossEatSounds = 0;
+  SoundManager::ResetStatics();
+  SettingsPanel::ResetStatics();
 }
 
 }  // namespace deepfin::testing

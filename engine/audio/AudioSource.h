@@ -1,0 +1,79 @@
+#pragma once
+// A sound player on a game object: one main clip (Play, PlayDelayed, Stop, loop) and any number
+// of overlapping one-shots. Its state (what plays, where, for how long) is kept on the engine's
+// real-time clock, so it behaves the same headless, with no device, and with sound: only the
+// output differs. Sounds follow real time, not the time scale, so a paused game still finishes
+// its sounds.
+//
+// Deactivating or destroying the object stops everything it plays.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AudioSource : public Behaviour {
+ public:
+  Clip clip;
+  bool loop = false;
+  float volume = 1;                         // 0 to 1
+  bool mute = false;                        // keeps playing (and counting time) without being heard
+  std::shared_ptr<AudioMixerGroup> output;  // optional bus
+
+  // Starts `clip` from its beginning, replacing what the main clip was playing or waiting for.
+  // Nothing happens without a clip.
+  void Play();
+  // The same after `seconds` of real time (negative or NaN: at once). isPlaying() is true while
+  // it waits.
+  void PlayDelayed(float seconds);
+  // Plays `c` once over whatever else plays, at volume * volumeScale; Stop cuts it too.
+  void PlayOneShot(const Clip& c, float volumeScale = 1);
+  // Stops the main clip (and its pending start) and every one-shot; the main clip rewinds.
+  void Stop();
+
+  // The main clip plays, or waits to start.
+  bool isPlaying() const;
+  // Waiting out a PlayDelayed.
+  bool isWaiting() const { return state_ == State::Waiting; }
+  // Seconds into the main clip (0 while stopped or waiting; wraps when looping).
+  float time() const;
+  // One-shots still sounding.
+  int oneShotCount() const;
+  // Every sound this source started that will be heard (false when muted, at volume 0, or the
+  // engine is silent).
+  bool audible() const;
+
+ protected:
+  void Update() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  enum class State { Stopped, Waiting, Sounding };
+  struct OneShot {
+    Clip clip;
+    double startedAt;  // engine real time, seconds
+    float volumeScale;
+    Audio::Voice voice;
+  };
+  double Now() const;
+  float EffectiveVolume(float scale) const;
+  void BeginMain();
+  void HaltAll();
+
+  State state_ = State::Stopped;
+  Clip playing_;  // the clip of the main voice (clip may be swapped while it plays)
+  bool playingLoop_ = false;
+  double mainAt_ = 0;  // start time, or due time while waiting
+  Audio::Voice mainVoice_;
+  std::vector<OneShot> oneShots_;
+  float appliedVolume_ = -1;
+};
+
+}  // namespace engine

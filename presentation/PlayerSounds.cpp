@@ -1,0 +1,31 @@
+#include "presentation/PlayerSounds.h"
+
+#include "engine/core/GameObject.h"
+#include "presentation/SettingsPanel.h"
+#include "presentation/SoundBank.h"
+
+namespace deepfin {
+
+void PlayerSounds::Awake() {
+  if (!audioSource) {
+    audioSource = GetComponent<engine::AudioSource>();
+    if (!audioSource) audioSource = gameObject().AddComponent<engine::AudioSource>();
+  }
+  const SoundBank& bank = SoundBank::Get();
+  if (!eatEnemy) eatEnemy = bank.eatEnemy;
+  if (!eatEnemy2) eatEnemy2 = bank.eatEnemy2;
+  if (!transformSound) transformSound = bank.transform;
+}
+
+void PlayerSounds::EnemyEatSound() {
+  if (!SettingsPanel::isSound || !audioSource) return;
+  audioSource->PlayOneShot(pick_.Range(0, 2) == 0 ? eatEnemy : eatEnemy2);
+}
+
+void PlayerSounds::TransformSound() {
+  if (!SettingsPanel::isSound || !audioSource) return;
+  audioSource->clip = transformSound;
+  audioSource->PlayDelayed(kTransformDelay);
+}
+
+}  // namespace deepfin

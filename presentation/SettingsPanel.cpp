@@ -1,0 +1,99 @@
+#include "presentation/SettingsPanel.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/store/ProfileStore.h"
+#include "engine/ui/Ui.h"
+#include "presentation/SoundManager.h"
+
+namespace deepfin {
+namespace {
+
+void SettingsShowPair(const engine::Ref<engine::GameObject>& on,
+                      const engine::Ref<engine::GameObject>& off, bool state) {
+  engine::SetActive(on, state);
+  engine::SetActive(off, !state);
+}
+
+engine::AudioSource* SettingsMusicPlayer() {
+  SoundManager* m = SoundManager::instance.get();
+  return m ? m->loopSource.get() : nullptr;
+}
+
+}  // namespace
+
+void SettingsPanel::StartingSettings() {
+  engine::ProfileStore& s = engine().store();
+  for (const char* key : {kSoundKey, kMusicKey, kLeftKey})
+    if (!s.HasKey(key)) s.SetInt(key, 1);
+  isSound = s.GetInt(kSoundKey) == 1;
+  isMusic = s.GetInt(kMusicKey) == 1;
+  isLeft = s.GetInt(kLeftKey) == 1;
+  ShowSound();
+  ShowMusic();
+  ShowLayout();
+  // The menu starts again after every match; a theme already playing carries on rather than
+  // jumping back to its first bar.
+  if (engine::AudioSource* music = SettingsMusicPlayer(); isMusic && music && !music->isPlaying())
+    music->Play();
+}
+
+void SettingsPanel::SoundChange() {
+  isSound = !isSound;
+  ShowSound();
+  engine().store().SetInt(kSoundKey, isSound ? 1 : 0);
+}
+
+void SettingsPanel::MusicChange() {
+  isMusic = !isMusic;
+  ShowMusic();
+  engine().store().SetInt(kMusicKey, isMusic ? 1 : 0);
+  if (engine::AudioSource* music = SettingsMusicPlayer()) {
+    if (!isMusic)
+      music->Stop();
+    else if (!music->isPlaying())
+      music->Play();
+  }
+}
+
+void SettingsPanel::LayoutChange(bool left) {
+  isLeft = left;
+  engine().store().SetInt(kLeftKey, left ? 1 : 0);
+  ShowLayout();
+}
+
+void SettingsPanel::ShowSound() {
+  SettingsShowPair(soundToggleOn, soundToggleOff, isSound);
+}
+
+void SettingsPanel::ShowMusic() {
+  SettingsShowPair(musicToggleOn, musicToggleOff, isMusic);
+}
+
+void SettingsPanel::ShowLayout() {
+  SettingsShowPair(leftToggleOn, leftToggleOff, isLeft);
+  SettingsShowPair(rightToggleOff, rightToggleOn, isLeft);
+}
+
+void SettingsPanel::Wire(engine::Button* sound, engine::Button* music, engine::Button* left,
+                         engine::Button* right) {
+  engine::Ref<SettingsPanel> self(this);
+  if (sound)
+    sound->onClick.Add([self] {
+      if (self) self->SoundChange();
+    });
+  if (music)
+    music->onClick.Add([self] {
+      if (self) self->MusicChange();
+    });
+  if (left)
+    left->onClick.Add([self] {
+      if (self) self->LayoutChange(true);
+    });
+  if (right)
+    right->onClick.Add([self] {
+      if (self) self->LayoutChange(false);
+    });
+}
+
+}  // namespace deepfin

@@ -1,0 +1,65 @@
+#pragma once
+// The settings panel: sound effects, music and the side of the arena joystick. Its static flags
+// are what the rest of the game reads; the profile keeps the switches between runs under
+// "Sound", "Music" and "isLeft" (1 on, 0 off; anything but 1 reads as off, and a missing key is
+// written as 1 by StartingSettings).
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Button;
+}
+
+namespace deepfin {
+
+class SettingsPanel : public engine::Behaviour {
+ public:
+  static constexpr const char* kSoundKey = "Sound";
+  static constexpr const char* kMusicKey = "Music";
+  static constexpr const char* kLeftKey = "isLeft";
+
+  // All false until StartingSettings has run.
+  static inline bool isSound = false;
+  static inline bool isMusic = false;
+  static inline bool isLeft = false;  // joystick on the left, boost button on the right
+
+  // Shown or hidden to mirror the switches; any may be unset.
+  engine::Ref<engine::GameObject> soundToggleOn;
+  engine::Ref<engine::GameObject> soundToggleOff;
+  engine::Ref<engine::GameObject> musicToggleOn;
+  engine::Ref<engine::GameObject> musicToggleOff;
+  engine::Ref<engine::GameObject> leftToggleOn;
+  engine::Ref<engine::GameObject> leftToggleOff;
+  engine::Ref<engine::GameObject> rightToggleOn;
+  engine::Ref<engine::GameObject> rightToggleOff;
+
+  // The main menu calls this when it starts: writes 1 for each missing key, loads the flags,
+  // shows the toggles and, with music on, starts the music unless it already plays.
+  void StartingSettings();
+  // Sound toggle button.
+  void SoundChange();
+  // Music toggle button: also starts or stops SoundManager's loopSource.
+  void MusicChange();
+  // The two layout buttons; the new side applies from the next match's set-up.
+  void LayoutChange(bool left);
+
+  // Hooks the panel's buttons to its handlers (any may be null). The handlers outlive neither
+  // the panel nor the buttons.
+  void Wire(engine::Button* sound, engine::Button* music, engine::Button* left,
+            engine::Button* right);
+
+  static void ResetStatics() {
+    isSound = false;
+    isMusic = false;
+    isLeft = false;
+  }
+
+ private:
+  void ShowSound();
+  void ShowMusic();
+  void ShowLayout();
+};
+
+}  // namespace deepfin
