@@ -15,6 +15,7 @@
 #include "engine/ui/Ui.h"
 #include "menu/MenuManager.h"
 #include "profile/DatabaseManager.h"
+#include "profile/FishData.h"
 #include "support/EngineFixture.h"
 #include "support/FishHelpers.h"
 #include "support/SpineHelpers.h"
@@ -305,6 +306,21 @@ TEST_F(SwordTest, ASwordWithoutAFishKillsNobody) {
   Strike(*sword, victim);
   EXPECT_EQ(Deaths(), 0);
   EXPECT_EQ(sword->currentFishKilled, 0);
+}
+
+TEST_F(SwordTest, ASwordHungOnTheBodyItselfTakesItsEffectAndNotTheBodysTrail) {
+  Fish f = testing::BareEnemy(*e, {20, 0});
+  auto* data = f.body()->GetComponent<FishData>();
+  data->swordPosition = nullptr;  // the sword hangs on the body, beside its trail
+  engine::GameObject* trail = e->CreateObject("NormalTrail", f.body());
+  data->normalTrail = trail->AddComponent<engine::ParticleSystem>();
+  testing::DressForSwords(f);
+  Settle();
+  Sword* sword = testing::SwordOf(f);
+  ASSERT_NE(sword, nullptr);
+  ASSERT_EQ(sword->gameObject().parent(), f.body());
+  ASSERT_NE(testing::EffectOf(f), nullptr);
+  EXPECT_EQ(sword->swordUpgradeParticles.get(), testing::EffectOf(f));
 }
 
 // Records every trigger contact of the sword's object.
