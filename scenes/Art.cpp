@@ -202,12 +202,21 @@ engine::Sprite SeaBackground() {
         img.rgba[static_cast<std::size_t>(y * 512 + x)] = Pack(p);
       }
     }
+  });
+  return s;
+}
+
+engine::Sprite SeaFloor() {
+  static engine::Sprite s = Make("seafloor", 512, 96, 16, [](PixelBuffer& img) {
+    Prepare(img, 512, 96);
     // Sand dunes along the bottom.
     for (int x = 0; x < 512; ++x) {
-      float h = 18 + std::sin(x * 0.021f) * 7 + std::sin(x * 0.067f + 1) * 3;
-      for (int y = 287; y > 287 - h - 2; --y) {
-        float inside = h - (287 - y);
-        float shade = 0.85f + 0.15f * std::sin(x * 0.3f + y * 0.5f);
+      // Whole periods across the strip, so strips tile without a seam.
+      const float k = 2 * engine::kPi / 512;
+      float h = 18 + std::sin(x * k * 2) * 7 + std::sin(x * k * 5 + 1) * 3;
+      for (int y = 95; y > 95 - h - 2; --y) {
+        float inside = h - (95 - y);
+        float shade = 0.85f + 0.15f * std::sin(x * k * 24 + y * 0.5f);
         Color sand{0.80f * shade, 0.70f * shade, 0.48f * shade, 1};
         Blend(img, x, y, sand, inside + 0.5f);
       }
@@ -218,7 +227,7 @@ engine::Sprite SeaBackground() {
       float height = 30 + std::fmod(k * 37.0f, 45.0f);
       Color weed = k % 3 ? Color::FromRgba8(30, 120, 70, 235) : Color::FromRgba8(60, 150, 60, 235);
       for (int i = 0; i < static_cast<int>(height); ++i) {
-        float y = 272 - static_cast<float>(i);
+        float y = 80 - static_cast<float>(i);
         float x = baseX + std::sin(i * 0.15f + k) * 3.5f;
         float w = 2.6f * (1 - i / height) + 0.8f;
         for (int dx = -3; dx <= 3; ++dx)
@@ -230,8 +239,8 @@ engine::Sprite SeaBackground() {
     for (int k = 0; k < 7; ++k) {
       float cx = 30 + k * 75.0f + std::sin(k * 3.3f) * 20;
       float r = 10 + std::fmod(k * 13.0f, 12.0f);
-      Ellipse(img, cx, 280, r * 1.6f, r, Color::FromRgba8(70, 80, 95));
-      Ellipse(img, cx - r * 0.4f, 277 - r * 0.3f, r * 0.7f, r * 0.35f,
+      Ellipse(img, cx, 90, r * 1.6f, r, Color::FromRgba8(70, 80, 95));
+      Ellipse(img, cx - r * 0.4f, 87 - r * 0.3f, r * 0.7f, r * 0.35f,
               Color::FromRgba8(105, 115, 130, 200));
     }
   });

@@ -22,8 +22,10 @@ engine::Sprite Coin();
 engine::Sprite Gem();
 // A piece of meat on the bone.
 engine::Sprite Meat();
-// The sea floor and water of an arena: a vertical gradient with light rays, sand and weeds.
+// Open water: a vertical gradient with light rays and ripples.
 engine::Sprite SeaBackground();
+// A strip of sea floor, 32 x 6 world units, that tiles side by side: sand, weeds and rocks.
+engine::Sprite SeaFloor();
 // A whitish fish skeleton left where a fish died.
 engine::Sprite Bones();
 

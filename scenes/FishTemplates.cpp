@@ -70,7 +70,7 @@ GameObject* AddFoodSensor(engine::Engine& e, GameObject* fish) {
   GameObject* o = e.CreateObject("FoodSensor", fish);
   o->SetLayer(Layers::FoodSensor);
   auto* c = o->AddComponent<engine::CircleCollider2D>();
-  c->radius = 0.75f;
+  c->radius = settings::kSensorRadius;
   o->AddComponent<FoodDetector>();
   return o;
 }
@@ -103,13 +103,14 @@ GameObject* BuildPlayer(engine::Engine& e, engine::Camera* cam, Vec3 at) {
   p->SetTag("Player");
   p->SetLayer(Layers::Player);
   p->transform().SetPosition(at);
-  AddFishBody(e, p, 0.55f);
+  AddFishBody(e, p, settings::kFishRadius);
   auto* stat = p->AddComponent<PlayerStat>();
   stat->isPlayer = true;
   auto* ctl = p->AddComponent<PlayerController>();
   ctl->cam = cam;
   ctl->enemyLayer = Layers::kEnemyMask;
-  ctl->scaleSpeed = 1.5f;
+  ctl->scaleSpeed = settings::kGrowthSpeed;
+  ctl->moveSpeed = settings::kPlayerSpeed;
   ctl->upgradeParticles = &AddBurst(e, p, "UpgradeParticles", {1, 0.9f, 0.4f, 1})->gameObject();
   ctl->transformationParticles =
       &AddBurst(e, p, "TransformationParticles", {0.7f, 0.9f, 1, 1})->gameObject();
@@ -126,13 +127,13 @@ engine::Template EnemyTemplate(EnemyDifficulty difficulty) {
   return engine::MakeTemplate("Enemy", [difficulty](GameObject& o) {
     engine::Engine& e = o.engine();
     o.SetLayer(Layers::Fish);
-    AddFishBody(e, &o, 0.55f);
+    AddFishBody(e, &o, settings::kFishRadius);
     auto* stat = o.AddComponent<EnemyStat>();
     stat->enemyDifficulty = difficulty;
     auto* ctl = o.AddComponent<EnemyController>();
     ctl->detectionLayer = Layers::kFishMask;
-    ctl->moveSpeed = 7;
-    ctl->rotationSpeed = 4;
+    ctl->moveSpeed = settings::kEnemySpeed;
+    ctl->rotationSpeed = settings::kEnemyTurn;
     DatabaseManager* db = DatabaseManager::Instance();
     if (db && db->data && !db->data->fishList.empty()) {
       int n = static_cast<int>(db->data->fishList.size());

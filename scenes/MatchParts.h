@@ -5,6 +5,7 @@
 #include "engine/core/Template.h"
 #include "engine/render/Sprite.h"
 #include "profile/Enums.h"
+#include "scenes/MatchSettings.h"
 
 namespace engine {
 class Camera;
@@ -14,10 +15,6 @@ class ParticleSystem;
 namespace deepfin {
 
 class UiManager;
-
-// The arena rectangle of the match scenes: x from left to right edge, y from bottom to top.
-inline constexpr engine::Vec2 kArenaX{-60, 60};
-inline constexpr engine::Vec2 kArenaY{-34, 34};
 
 // The player's fish at `at`: controller, stats, food sensor, shield, label and effects.
 engine::GameObject* BuildPlayer(engine::Engine& e, engine::Camera* cam, engine::Vec3 at);

@@ -45,7 +45,8 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr int kArenaEnemies = 14;
+using settings::kArenaX;
+using settings::kArenaY;
 
 // Coins and gems laid in zig-zag rows over the arena (99 coins to a gem).
 void LayField(engine::Engine& e, GameObject* generator) {
@@ -69,9 +70,20 @@ GameObject* BuildBackground(engine::Engine& e, bool arena) {
   auto* r = bg->AddComponent<engine::SpriteRenderer>();
   r->sprite = art::SeaBackground();
   r->sortingOrder = -100;
-  bg->transform().SetLocalScale({1.45f, 1.45f, 1});
+  // The sea picture is 128 x 72 world units; it covers the arena and the deep water around.
+  const float scale = (kArenaX.y - kArenaX.x + 80) / 128.0f;
+  bg->transform().SetLocalScale({scale, scale, 1});
   bg->AddComponent<AmbientBubbles>()->bubble = art::Disc();
   if (!arena) return bg;
+  // The sea floor along the arena's bottom edge.
+  for (float x = kArenaX.x - 40; x < kArenaX.y + 40; x += 32) {
+    GameObject* f = e.CreateObject("Floor", bg);
+    f->transform().SetPosition({x + 16, kArenaY.x - 1.5f, 0});
+    f->transform().SetLocalScale({1 / scale, 1 / scale, 1});
+    auto* fr = f->AddComponent<engine::SpriteRenderer>();
+    fr->sprite = art::SeaFloor();
+    fr->sortingOrder = -95;
+  }
   // Deep water beyond the arena's edges, so its border can be seen before it is met.
   const float band = 40;
   const float w = kArenaX.y - kArenaX.x, h = kArenaY.y - kArenaY.x;
@@ -92,7 +104,7 @@ GameObject* BuildBackground(engine::Engine& e, bool arena) {
     sr->color = Color::FromRgba8(3, 18, 45, 170);
     sr->sortingOrder = -90;
     // The square sprite is one world unit; the parent's scale is undone.
-    o->transform().SetLocalScale({s.size.x / 1.45f, s.size.y / 1.45f, 1});
+    o->transform().SetLocalScale({s.size.x / scale, s.size.y / scale, 1});
   }
   return bg;
 }
@@ -153,8 +165,8 @@ void BuildTapLevel(engine::Engine& e, engine::Camera* cam, GameObject* generator
   if (auto* follow = cam->gameObject().GetComponent<CameraFollow>()) {
     follow->target = &player->transform();
     follow->offset = {4, 0, 0};
-    follow->baseSize = 5;
-    follow->columnSizeFactor = 2;
+    follow->baseSize = settings::kTapBaseSize;
+    follow->columnSizeFactor = settings::kTapColumnSizeFactor;
   }
   cam->transform().SetPosition({-72, 10, -10});
   generator->AddComponent<TapLevelBuilder>();
@@ -190,13 +202,14 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
   camObj->SetTag("MainCamera");
   camObj->transform().SetPosition({0, 0, -10});
   auto* cam = camObj->AddComponent<engine::Camera>();
-  cam->orthographicSize = mode == Modes::Tap ? 9 : 7;
+  cam->orthographicSize = mode == Modes::Tap ? 9 : settings::kArenaCameraSize;
   auto* follow = camObj->AddComponent<CameraFollow>();
-  follow->playerSizeFactor = 3;
+  follow->playerSizeFactor = settings::kPlayerSizeFactor;
 
   GameObject* gmObj = e.CreateObject("GameManager");
   auto* gm = gmObj->AddComponent<GameManager>();
   gm->camFollow = follow;
+  gm->levelMultiplier = settings::kLevelMultiplier;
   gm->deadBody = DeadBodyTemplate();
   gm->meat = MeatTemplate();
 
@@ -216,7 +229,7 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
     if (IsIOMode(mode)) LayField(e, genObj);
     auto* spawner = genObj->AddComponent<ArenaSpawner>();
     spawner->enemy = EnemyTemplate(EnemyDifficulty::mid);
-    spawner->count = kArenaEnemies;
+    spawner->count = settings::kEnemies;
   }
 }
 

@@ -38,6 +38,14 @@ void BuildMenuScene(engine::Engine& e) {
   r->sprite = art::SeaBackground();
   r->sortingOrder = -100;
   bg->transform().SetLocalScale({0.3f, 0.3f, 1});
+  for (float x : {-8.0f, 8.0f}) {
+    GameObject* f = e.CreateObject("Floor");
+    f->transform().SetPosition({x, -4.6f, 0});
+    f->transform().SetLocalScale({0.5f, 0.5f, 1});
+    auto* fr = f->AddComponent<engine::SpriteRenderer>();
+    fr->sprite = art::SeaFloor();
+    fr->sortingOrder = -95;
+  }
 
   // The equipped fish, dressed from the profile.
   GameObject* fish = e.CreateObject("Player");
