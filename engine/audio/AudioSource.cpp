@@ -53,6 +53,7 @@ void AudioSource::BeginMain() {
 
 void AudioSource::PlayOneShot(const Clip& c, float volumeScale) {
   if (!c || c->frames() == 0) return;
+  lastOneShot_ = c;
   OneShot s{c, Now(), volumeScale, {}};
   s.voice = engine().audio().Start(c, false, EffectiveVolume(volumeScale));
   oneShots_.push_back(std::move(s));

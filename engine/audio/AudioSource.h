@@ -45,6 +45,8 @@ class AudioSource : public Behaviour {
   float time() const;
   // One-shots still sounding.
   int oneShotCount() const;
+  // The clip of the latest PlayOneShot that played, or null.
+  const Clip& lastOneShot() const { return lastOneShot_; }
   // Every sound this source started that will be heard (false when muted, at volume 0, or the
   // engine is silent).
   bool audible() const;
@@ -73,6 +75,7 @@ class AudioSource : public Behaviour {
   double mainAt_ = 0;  // start time, or due time while waiting
   Audio::Voice mainVoice_;
   std::vector<OneShot> oneShots_;
+  Clip lastOneShot_;
   float appliedVolume_ = -1;
 };
 

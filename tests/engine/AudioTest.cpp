@@ -1,0 +1,258 @@
+// Sound: clips from samples, the sound player's state on the real-time clock (headless), and
+// the mixer output on SDL's dummy driver and with no driver at all.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/ProfileStore.h"
+
+using engine::Audio;
+using engine::AudioClip;
+using engine::AudioSource;
+using engine::Clip;
+using engine::Engine;
+
+namespace {
+
+constexpr float kFrame = 0.02f;  // seconds
+
+// A clip of `seconds` at 100 frames per second: easy lengths, converted all the same.
+Clip TestClip(float seconds, int rate = 100) {
+  std::vector<float> s(static_cast<std::size_t>(std::lround(seconds * rate)));
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(0.3f * static_cast<float>(i));
+  return AudioClip::FromSamples("test", s, rate);
+}
+
+void RunFor(Engine& e, float seconds) {
+  for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) e.Step(kFrame);
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_.c_str(), old_->c_str(), 1);
+    else
+      unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+int AudioWarnings() {
+  int n = 0;
+  for (const std::string& line : engine::Log::CapturedLines())
+    n += line.find("[warning] audio:") != std::string::npos;
+  return n;
+}
+
+TEST(AudioClipTest, SamplesAreClippedToSixteenBitsAndTimedByTheirRate) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Clip c = AudioClip::FromSamples("c", {0, 1, -1, 2, -3, nan, 0.5f}, 100);
+  EXPECT_EQ(c->pcm(), (std::vector<std::int16_t>{0, 32767, -32767, 32767, -32767, 0, 16384}));
+  EXPECT_FLOAT_EQ(c->length(), 0.07f);
+  EXPECT_EQ(c->name(), "c");
+  EXPECT_EQ(AudioClip::FromSamples("odd", {0, 0}, 0)->sampleRate(), 1);
+  EXPECT_FLOAT_EQ(AudioClip::FromSamples("none", {}, 100)->length(), 0);
+}
+
+class AudioSourceTest : public ::testing::Test {
+ protected:
+  AudioSourceTest() {
+    src = e.CreateObject("speaker")->AddComponent<AudioSource>();
+    e.Step(kFrame);  // the source's Start
+  }
+  Engine e;
+  AudioSource* src = nullptr;
+};
+
+TEST_F(AudioSourceTest, AClipPlaysForItsLengthAndALoopWrapsUntilStopped) {
+  src->clip = TestClip(0.5f);
+  src->Play();
+  EXPECT_TRUE(src->isPlaying());
+  RunFor(e, 0.4f);
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_NEAR(src->time(), 0.4f, 1e-3);
+  RunFor(e, 0.2f);
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FLOAT_EQ(src->time(), 0);
+
+  src->loop = true;
+  src->Play();
+  RunFor(e, 1.2f);
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_NEAR(src->time(), 0.2f, 1e-3);
+  src->Stop();
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FLOAT_EQ(src->time(), 0);
+  src->Play();  // after a stop the clip starts over
+  RunFor(e, 0.1f);
+  EXPECT_NEAR(src->time(), 0.1f, 1e-3);
+
+  src->clip = nullptr;
+  src->Play();
+  EXPECT_FALSE(src->isPlaying());
+}
+
+TEST_F(AudioSourceTest, ADelayedStartWaitsInRealTimeAndReplacesTheClipPlaying) {
+  src->clip = TestClip(2);
+  src->Play();
+  RunFor(e, 0.5f);
+  e.time().timeScale = 0;  // sounds keep real time through a pause
+  src->clip = TestClip(0.5f);
+  src->PlayDelayed(0.3f);
+  EXPECT_TRUE(src->isWaiting());
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_FLOAT_EQ(src->time(), 0);
+  RunFor(e, 0.28f);
+  EXPECT_TRUE(src->isWaiting());
+  RunFor(e, 0.1f);
+  EXPECT_FALSE(src->isWaiting());
+  EXPECT_NEAR(src->time(), 0.08f, 1e-3);
+  RunFor(e, 0.5f);
+  EXPECT_FALSE(src->isPlaying());  // the short clip ran out; the long one was not resumed
+
+  for (float delay : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(delay);
+    src->PlayDelayed(delay);
+    EXPECT_FALSE(src->isWaiting());
+    EXPECT_TRUE(src->isPlaying());
+    src->Stop();
+  }
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapOutliveReplaysAndEndWithStop) {
+  src->PlayOneShot(TestClip(0.3f));
+  RunFor(e, 0.1f);
+  src->PlayOneShot(TestClip(0.3f));
+  src->PlayOneShot(nullptr);
+  src->PlayOneShot(TestClip(0));
+  EXPECT_EQ(src->oneShotCount(), 2);
+  EXPECT_FALSE(src->isPlaying());  // one-shots are not the main clip
+  src->clip = TestClip(1);
+  src->Play();
+  RunFor(e, 0.22f);
+  EXPECT_EQ(src->oneShotCount(), 1);
+  src->PlayOneShot(TestClip(0.3f));
+  src->Stop();
+  EXPECT_EQ(src->oneShotCount(), 0);
+  EXPECT_FALSE(src->isPlaying());
+}
+
+TEST_F(AudioSourceTest, DeactivationStopsEverythingAndReactivationDoesNotResume) {
+  src->clip = TestClip(1);
+  src->loop = true;
+  src->Play();
+  src->PlayOneShot(TestClip(1));
+  src->gameObject().SetActive(false);
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_EQ(src->oneShotCount(), 0);
+  src->gameObject().SetActive(true);
+  RunFor(e, 0.1f);
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(src->audible());  // headless
+}
+
+// ---- output -------------------------------------------------------------------------
+
+TEST(AudioDeviceTest, HeadlessNeverOpensTheDevice) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  Audio a(true);
+  EXPECT_TRUE(a.silent());
+  EXPECT_FALSE(a.Start(TestClip(1), false, 1));
+  EXPECT_FALSE(a.deviceOpen());
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST(AudioDeviceTest, TheDummyDriverMixesVoicesOnChannelsAndStaleVoicesTouchNothing) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  {
+    Audio a(false);
+    EXPECT_FALSE(a.silent());
+    const Audio::Voice first = a.Start(TestClip(2, 22050), false, 1);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(a.deviceOpen());
+    EXPECT_TRUE(a.Sounding(first));
+    a.Halt(first);
+    EXPECT_FALSE(a.Sounding(first));
+
+    const Audio::Voice second = a.Start(TestClip(2, Audio::kDeviceRate), true, 0.5f);
+    ASSERT_TRUE(second);
+    ASSERT_EQ(second.channel, first.channel);  // the freed channel is reused
+    a.Halt(first);
+    a.SetVolume(first, 0);
+    EXPECT_TRUE(a.Sounding(second));
+
+    EXPECT_FALSE(a.Start(TestClip(0), false, 1));
+    std::vector<Audio::Voice> more;
+    for (int i = 1; i < Audio::kChannels; ++i) more.push_back(a.Start(TestClip(2), true, 1));
+    for (const auto& v : more) EXPECT_TRUE(v);
+    EXPECT_FALSE(a.Start(TestClip(2), true, 1));  // every channel busy: dropped
+    EXPECT_TRUE(a.Sounding(second));
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);  // closed with its owner
+}
+
+TEST(AudioDeviceTest, AnEngineWithSoundDrivesTheMixerFromItsSources) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  Engine::Options o;
+  o.headless = false;
+  Engine e(std::move(o));
+  auto* src = e.CreateObject("speaker")->AddComponent<AudioSource>();
+  e.Step(kFrame);
+  src->clip = TestClip(0.2f);
+  src->Play();
+  EXPECT_TRUE(e.audio().deviceOpen());
+  EXPECT_TRUE(src->audible());
+  src->mute = true;
+  EXPECT_FALSE(src->audible());
+  src->mute = false;
+  src->output = std::make_shared<engine::AudioMixerGroup>();
+  src->output->volume = 0;
+  EXPECT_FALSE(src->audible());
+  RunFor(e, 0.3f);
+  EXPECT_FALSE(src->isPlaying());
+}
+
+TEST(AudioDeviceTest, WithoutADriverTheFailureIsLoggedOnceAndPlayGoesOnSilent) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "none");
+  engine::Log::CaptureForTests();
+  engine::Log::ClearCaptured();
+  Engine::Options o;
+  o.headless = false;
+  Engine e(std::move(o));
+  auto* src = e.CreateObject("speaker")->AddComponent<AudioSource>();
+  e.Step(kFrame);
+  src->clip = TestClip(0.5f);
+  src->Play();
+  src->PlayOneShot(TestClip(0.5f));
+  RunFor(e, 0.1f);
+  src->PlayDelayed(0.1f);
+  RunFor(e, 0.2f);
+  EXPECT_TRUE(e.audio().silent());
+  EXPECT_FALSE(e.audio().deviceOpen());
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_EQ(src->oneShotCount(), 1);
+  EXPECT_EQ(AudioWarnings(), 1);
+}
+
+}  // namespace
