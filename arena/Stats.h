@@ -60,6 +60,9 @@ class Stats : public engine::Behaviour {
   void Death();
   // Respawn level of an arena fish, 0.1 s (game time) after its death.
   void LateData();
+  // Death ran and the fish has not come back yet (it may already be visible again while its
+  // respawn level is pending).
+  bool IsDead() const { return dead_; }
 
   // The body's sprite and animator (through the controller, else the first in the children).
   engine::SpriteRenderer* BodySprite() const;

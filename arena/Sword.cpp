@@ -76,7 +76,7 @@ void Sword::OnTriggerEnter(engine::Collider2D& other) {
   othersStats = victim;
   // Without a fish to carry it a sword fights nobody. A victim gone inactive died earlier in
   // this step (a second contact, another sword): it is not killed or counted twice.
-  if (!own || !victim || victim == own || victim->immune) return;
+  if (!own || !victim || victim == own || victim->immune || victim->IsDead()) return;
   if (!victim->gameObject().activeInHierarchy()) return;
 
   const int slot = std::clamp(currentLevel, 0, maxLevelForSwords);

@@ -285,6 +285,12 @@ TEST_F(SwordTest, OddContactsNeitherFaultNorCountTwice) {
   Strike(*sword, victim);
   EXPECT_EQ(sword->currentFishKilled, 1);
   EXPECT_EQ(Counters(p)->enemyKillCounter, 1);
+  // Placed back on screen while its respawn level is pending, it is not prey yet.
+  victim.stats->gameObject().SetActive(true);
+  ASSERT_TRUE(victim.stats->IsDead());
+  Strike(*sword, victim);
+  EXPECT_EQ(sword->currentFishKilled, 1) << "no kill, trophy or boost for a fish still dead";
+  EXPECT_EQ(Counters(p)->enemyKillCounter, 1);
   AwaitRespawn(victim);
 
   // A victim without a body to take a head from still counts towards the level-up.
