@@ -620,6 +620,15 @@ engine::Template SwordTemplate(const SwordLook& look) {
     // The blade only: the hilt stays out of fights.
     c->size = {length - 0.1f, std::max(look.width * 2, 0.12f)};
     c->offset = {0.1f + (length - 0.1f) * 0.5f, 0};
+    // The level-up flash: sparks along the blade, shown by the sword when it levels up.
+    GameObject* fx = o.engine().CreateObject("UpgradeEffect", &o);
+    fx->transform().SetLocalPosition({0.1f + (length - 0.1f) * 0.5f, 0, 0});
+    auto* sparks = fx->AddComponent<engine::ParticleSystem>();
+    sparks->playOnAwake = true;
+    sparks->color = engine::Color::FromRgba8(255, 230, 120);
+    sparks->rate = 60;
+    sparks->size = 0.12f;
+    fx->SetActive(false);
   });
 }
 
