@@ -1,7 +1,11 @@
 #include "arena/EnemyGenerator.h"
 
-#include <algorithm>
+#include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -10,6 +14,18 @@
 #include "services/AdsManager.h"
 
 namespace deepfin {
+namespace {
+
+constexpr float kGenFieldDelay = 0.01f;  // seconds of game time before the field is laid
+constexpr float kGenSpawnGap = 0.1f;     // seconds of game time between two arena enemies
+constexpr int kGenItemDraws = 1000;      // whole draw 0..999 per field item
+constexpr int kGenLastCoinDraw = 989;    // draws above this make a gem: 10 in 1000
+
+bool GenFinite(float v) {
+  return std::isfinite(v);
+}
+
+}  // namespace
 
 void EnemyGenerator::Awake() {
   // A second generator replaces the registered one, so the scene always keeps one.
@@ -20,9 +36,46 @@ void EnemyGenerator::Awake() {
 }
 
 void EnemyGenerator::Start() {
-  foodCounter = foodCheckCounter;
-  if (AdsManager::deviceCaliber == DeviceCaliber::midDevice) foodCheckCounter *= 2;
-  if (AdsManager::deviceCaliber == DeviceCaliber::lowDevice) foodCheckCounter *= 3;
+  foodCounter = foodCheckCounter;  // the first return comes after the scene's interval
+  switch (AdsManager::deviceCaliber) {
+    case DeviceCaliber::midDevice:
+      noOfEnemiesIO /= 2;
+      foodCheckCounter *= 2;
+      break;
+    case DeviceCaliber::lowDevice:
+      noOfEnemiesIO /= 3;
+      foodCheckCounter *= 3;
+      break;
+    case DeviceCaliber::highDevice:
+      break;
+  }
+  FindAttackers();
+  const Modes mode = MenuManager::modeSelected;
+  if (mode == Modes::Tap) {
+    StartSequence(LevelGrid());
+  } else if (IsIOMode(mode)) {
+    disabledFood.clear();
+    StartSequence(FieldSequence());
+  } else {
+    EnemyGeneration();
+  }
+}
+
+void EnemyGenerator::FindAttackers() {
+  attackers.clear();
+  if (enemies.empty()) return;
+  // Copies built under an inactive holder run no hook (no Awake, no physics, no random level)
+  // and go again at once; only the classes their templates set are read.
+  engine::GameObject* probe = engine().CreateObject("EnemyClassProbe");
+  probe->SetActive(false);
+  for (const engine::Template& t : enemies) {
+    if (!t) continue;
+    engine::GameObject* copy = engine().Instantiate(t, probe);
+    const EnemyStat* stat = copy ? copy->GetComponent<EnemyStat>() : nullptr;
+    if (stat && stat->enemyDifficulty == EnemyDifficulty::mid) attackers.push_back(t);
+    if (copy) engine().DestroyImmediate(copy);
+  }
+  engine().DestroyImmediate(probe);
 }
 
 void EnemyGenerator::Update() {
@@ -37,6 +90,78 @@ void EnemyGenerator::Update() {
       item->SetActive(true);
       break;
     }
+  }
+}
+
+engine::Sequence EnemyGenerator::FieldSequence() {
+  xValue = xCoords.x;
+  yValue = yCoords.x;
+  if (AdsManager::deviceCaliber != DeviceCaliber::highDevice) xIncrement *= 2;
+  yIncrement *= 2;
+  co_await engine::WaitSeconds(kGenFieldDelay);
+  LayField();
+  EnemyGeneration();
+}
+
+void EnemyGenerator::LayField() {
+  if (!coins && !gems) {
+    spdlog::warn("enemy generator: no coin or gem template; no field");
+    return;
+  }
+  // The rows only end when an item reaches the top edge, and a row only when its cursor
+  // passes the right edge: an empty rectangle or a spacing that is not positive never ends.
+  const bool rectangleOk = GenFinite(xCoords.x) && GenFinite(xCoords.y) && GenFinite(yCoords.x) &&
+                           GenFinite(yCoords.y) && xCoords.x < xCoords.y && yCoords.x < yCoords.y;
+  const bool spacingOk =
+      GenFinite(xIncrement) && GenFinite(yIncrement) && xIncrement > 0 && yIncrement > 0;
+  if (!rectangleOk || !spacingOk) {
+    spdlog::error(
+        "enemy generator: arena ({}, {}) x ({}, {}) with spacing {} x {} cannot hold a field; "
+        "no field",
+        xCoords.x, xCoords.y, yCoords.x, yCoords.y, xIncrement, yIncrement);
+    return;
+  }
+  engine::Random& rnd = engine().random();
+  engine::GameObject* parent = &gameObject();
+  int laid = 0;
+  for (int a = 1; yValue < yCoords.y; ++a) {
+    xValue = xCoords.x;
+    for (int b = 0; xValue < xCoords.y; ++b) {
+      if (laid == kMaxFieldItems) {
+        // Also where a step is lost in the float rounding of a far-off rectangle.
+        spdlog::error("enemy generator: field stopped at {} items", kMaxFieldItems);
+        return;
+      }
+      xValue += rnd.Range(0.5f * xIncrement, 1.5f * xIncrement);
+      float y = yCoords.x + static_cast<float>(a) * yIncrement;
+      if (b % 2 == 1) y += 0.5f * yIncrement;
+      yValue = y;
+      const bool coin = rnd.Range(0, kGenItemDraws) <= kGenLastCoinDraw;
+      const engine::Template& item = coin ? coins : gems;
+      if (item) engine().Instantiate(item, {xValue, y, 0}, engine::Quat::Identity(), parent);
+      ++laid;
+    }
+  }
+}
+
+void EnemyGenerator::EnemyGeneration() {
+  StartSequence(EnemyGenerationSequence());
+}
+
+engine::Sequence EnemyGenerator::EnemyGenerationSequence() {
+  if (noOfEnemiesIO > 0 && attackers.empty()) {
+    spdlog::warn("enemy generator: no mid enemy template; no arena enemies");
+    co_return;
+  }
+  for (int i = 0; i < noOfEnemiesIO; ++i) {
+    const int count = static_cast<int>(attackers.size());
+    engine::GameObject* copy = engine().Instantiate(attackers[engine().random().Range(0, count)]);
+    temp = copy;
+    if (copy) {
+      copy->SetActive(false);
+      SpawnOffScreen(copy->transform());
+    }
+    co_await engine::WaitSeconds(kGenSpawnGap);
   }
 }
 
@@ -66,6 +191,8 @@ engine::Sequence EnemyGenerator::SpawnOffScreenSequence(engine::Ref<engine::Tran
   } placing{placing_, t};
   placing_->push_back(t);
   engine::Vec3 p = ReturnRandomCoords();
+  // One try per frame: a camera that shows the whole arena keeps the object waiting, never
+  // the frame.
   while (t) {
     engine::Camera* cam = mainCam.get();
     if (!cam || !TolvarUtilities::IsInCameraBounds(*cam, p)) {
@@ -81,6 +208,12 @@ engine::Sequence EnemyGenerator::SpawnOffScreenSequence(engine::Ref<engine::Tran
 
 void EnemyGenerator::AddToList(engine::GameObject& item) {
   disabledFood.emplace_back(&item);
+}
+
+void EnemyGenerator::DestroyFood() {
+  // A copy: each destroy takes the child out of the list being walked.
+  const std::vector<std::shared_ptr<engine::GameObject>> children = gameObject().children();
+  for (const auto& child : children) engine().DestroyImmediate(child.get());
 }
 
 }  // namespace deepfin

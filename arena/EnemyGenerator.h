@@ -1,8 +1,13 @@
 #pragma once
-// Fills a match with what the player meets and owns the arena rectangle. For now: the arena
-// rectangle, the off-screen placement of (re)spawned enemies and the pool of eaten items; the
-// field and the timed spawning come with the full spawner.
+// Fills a match with what the player meets and owns the arena rectangle. Arena modes: the field
+// of coins and gems (IO modes), a fixed number of enemies created one every 0.1 s and recycled
+// off screen when they die, and the pool of eaten items that come back one by one. Tap: the
+// level grid of enemies, column by column, with the boss behind it and the camera's opening.
+//
+// A scene configures it by setting the public fields before the first frame (every field
+// marked "scene" below); the match starts on the generator's first frame.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -10,6 +15,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "profile/Enums.h"
 
 namespace engine {
 class Camera;
@@ -18,38 +25,108 @@ class GameObject;
 
 namespace deepfin {
 
+class EnemyStat;
+
 class EnemyGenerator : public engine::Behaviour {
  public:
   static inline engine::Ref<EnemyGenerator> instance;
 
-  engine::Vec2 xCoords{-50, 50};  // left edge, right edge
-  engine::Vec2 yCoords{-30, 30};  // bottom edge, top edge
-  float scaleFactor = 0.2f;       // Tap grid: extra scale per column
-  engine::Ref<engine::Camera> mainCam;
-  std::deque<engine::Ref<engine::GameObject>> disabledFood;
-  float foodCheckCounter = 1;  // seconds between two eaten items coming back
+  // ---- arena (scene values and working state) ----
+
+  // Scene: every enemy template. Each builds a root with an EnemyStat whose enemyDifficulty
+  // (as the template sets it) gives its class; the first frame reads the classes by building
+  // each template once under an inactive holder, so no hook of the copy runs, and throws the
+  // copies away. A template without an EnemyStat counts as mid in the grid and is never an
+  // attacker; empty entries are skipped.
+  std::vector<engine::Template> enemies;
+  // The mid templates of `enemies`, in order; built on the first frame. The arena modes and
+  // the boss draw from these.
+  std::vector<engine::Template> attackers;
+  int noOfEnemiesIO = 0;  // scene: enemies kept in an arena match, before the device scaling
+  engine::Ref<engine::GameObject> temp;  // the object created last
+  engine::Ref<engine::Camera> mainCam;   // the scene's main camera, for the off-screen test
+  engine::Template coins;                // scene: the common field item (99 %)
+  engine::Template gems;                 // scene: the rare field item (1 %)
+  engine::Vec2 xCoords{-50, 50};         // scene: left edge, right edge
+  engine::Vec2 yCoords{-30, 30};         // scene: bottom edge, top edge
+  // Scene: mean horizontal spacing of field items and spacing of field rows, world units.
+  // The field doubles them (x only below highDevice) when it is laid.
+  float xIncrement = 3;
+  float yIncrement = 3;
+  float xValue = 0, yValue = 0;                              // field layout cursor
+  std::deque<engine::Ref<engine::GameObject>> disabledFood;  // eaten items, oldest first
+  float foodCheckCounter = 1;  // scene: seconds between two eaten items coming back
   float foodCounter = 0;       // seconds to the next return
+
+  // Most items one field lays; a rectangle too large for its spacing stops there (logged).
+  static constexpr int kMaxFieldItems = 100000;
+
+  // ---- Tap level grid (scene values and working state) ----
+
+  int enemyLevel = 0;               // level given to the grid enemy placed last
+  int bossLevel = 0;                // sum of the levels given to the grid enemies (saturates)
+  int baseNoOfRows = 2;             // rows of the first column
+  int noOfColumns = 0;              // columns of this level
+  int columnCount = 0;              // column being built, from 0
+  int rowCount = 0;                 // row being built within its column, from 0
+  float baseColumnDistance = 8;     // scene: horizontal step between columns, world units
+  float scaleFactor = 0.2f;         // scene: extra scale per column index
+  float columnSpaceFactor = 1;      // scene: extra horizontal step per column index
+  float rowSpaceFactor = 0;         // scene: extra vertical spacing per column index
+  int maxRows = 6;                  // scene: most rows in a column (at least 1 is laid)
+  int maxColumns = 10;              // scene: most columns in a level (at least 2 are laid)
+  int tempLevel = 0;                // running level carried from one mid or bonus enemy to the next
+  engine::Ref<EnemyStat> tempStat;  // stats of the grid enemy created last
+  engine::Template bossEffect;      // scene: copied at the boss's position for its death
+  static inline engine::Vec3 bossSize;  // the boss's scale
 
   // A point drawn uniformly in the arena rectangle, z = 0.
   engine::Vec3 ReturnRandomCoords();
   // Places an inactive object at a random arena point the camera does not show, then
-  // activates it; retries with a new point each frame.
+  // activates it; retries with a new point each frame (forever, if the camera shows the whole
+  // arena: the arena rectangle must reach beyond the view).
   void SpawnOffScreen(engine::Transform& t);
   // Whether SpawnOffScreen is still looking for a place for `t`.
   bool IsPlacing(const engine::Transform& t) const;
   // Queues an eaten item to come back.
   void AddToList(engine::GameObject& item);
+  // Starts the arena enemy spawning: noOfEnemiesIO copies of random attackers, one every 0.1 s
+  // of game time, each placed off screen.
+  void EnemyGeneration();
+  // Destroys at once every child of the generator (field items, Tap column holders).
+  void DestroyFood();
 
-  static void ResetStatics() { instance = nullptr; }
+  // Level of a grid enemy of class `difficulty` in column `column` (from 0), from the menu's
+  // player level, game level and difficulty. Mid and bonus enemies carry tempLevel from one to
+  // the next and read enemyLevel as the level placed before; easy ones leave both alone.
+  // Saturates at the int range.
+  int GridEnemyLevel(EnemyDifficulty difficulty, int column);
+
+  static void ResetStatics() {
+    instance = nullptr;
+    bossSize = {};
+  }
 
  protected:
   void Awake() override;
+  // The match start: device scaling, the attackers, then the mode's sequence.
   void Start() override;
   // IO modes: brings back the oldest eaten item every foodCheckCounter seconds.
   void Update() override;
 
  private:
   engine::Sequence SpawnOffScreenSequence(engine::Ref<engine::Transform> t);
+  engine::Sequence FieldSequence();
+  engine::Sequence EnemyGenerationSequence();
+  engine::Sequence LevelGrid();
+  // Lays the rows of the field in one go; lays nothing (logged) when the rectangle is empty,
+  // a spacing is not positive or neither item template is set.
+  void LayField();
+  void FindAttackers();
+  // The boss behind the last column, `x` the cursor after it.
+  engine::GameObject* PlaceBoss(float x, engine::Vec3 lastScale);
+  void OpenCamera(engine::GameObject* boss);
+
   using PlacingList = std::vector<engine::Ref<engine::Transform>>;
   // Shared with the running placements, which may end after the generator.
   std::shared_ptr<PlacingList> placing_ = std::make_shared<PlacingList>();
