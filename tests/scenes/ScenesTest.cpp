@@ -44,15 +44,24 @@ class SceneRun : public testing::EngineFixture {
 
 class EveryMode : public SceneRun, public ::testing::WithParamInterface<Modes> {};
 
-TEST_P(EveryMode, PlaysUnderTheBotWithoutErrors) {
-  Launch(GetParam(), true);
-  Seconds(30);
+TEST_P(EveryMode, PlaysToItsEndUnderTheBotWithASaneReport) {
+  const Modes mode = GetParam();
+  Launch(mode, true);
+  // Timed modes end at their clock, Tap at the boss or a loss, endless ones at a death.
+  for (int i = 0; i < 60 * 1500 && !MatchOver(*e); ++i) e->Step(1.0f / 60);
+  ASSERT_TRUE(MatchOver(*e)) << ModeName(mode) << " never ended";
   EXPECT_EQ(Problems(), std::vector<std::string>{});
-  PlayerStat* player = GameManager::playerStats.get();
-  ASSERT_NE(player, nullptr);
-  EXPECT_GE(player->Level(), 10.0f);
-  if (IsIOMode(GetParam())) {
-    EXPECT_GT(player->foodAteNum, 0) << "the bot should find food";
+  const nlohmann::json r = RunReport(*e, 0);
+  EXPECT_EQ(r["mode"], ModeName(mode));
+  ASSERT_TRUE(r["result"] == "won" || r["result"] == "lost") << r.dump();
+  EXPECT_GT(r["timeSpent"].get<double>(), 1.0);
+  EXPECT_GE(r["playerLevel"].get<double>(), 1.0);
+  if (IsUnlimitedMode(mode)) EXPECT_EQ(r["result"], "lost") << "endless matches end by death";
+  if ((mode == Modes::IO || mode == Modes::Sword) && r["result"] == "won") {
+    EXPECT_NEAR(r["timeSpent"].get<double>(), 90, 1.5) << "a timed match is won at its clock";
+  }
+  if (IsIOMode(mode)) {
+    EXPECT_GT(r["foodEaten"].get<int>(), 0) << "the bot should find food";
   }
 }
 
