@@ -1,15 +1,32 @@
 #pragma once
-// A pickup that can be pulled towards a fish (the magnet bonus). For now it jumps to the
-// target's position; the smooth pull and the put-back come with the effect behaviours.
+// A field item that the magnet bonus pulls towards a fish. The item eases towards the target
+// (game time) and, when it is deactivated (eaten, collected), goes back to where it stood before
+// the first pull, so the field keeps its layout.
+
+#include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace deepfin {
 
 class Moveable : public engine::Behaviour {
  public:
-  int pulls = 0;
+  // World position before the pull; meaningful while defaultPosition is set.
+  engine::Vec3 position;
+  bool defaultPosition = false;
+
+  // Starts pulling towards `target`, following it as it moves. A second pull before the item
+  // went back replaces the first but keeps the place remembered by the first.
   void MoveToTarget(engine::Transform& target);
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  engine::Sequence Pull(engine::Ref<engine::Transform> target);
+  std::uint64_t pull_ = 0;
 };
 
 }  // namespace deepfin

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "presentation/LoadingGameplay.h"
 #include "profile/Enums.h"
 
 namespace deepfin {
@@ -40,15 +41,17 @@ class AdsManager : public engine::Behaviour {
   bool rewardedAvailable = false;
   int shownCount = 0;
 
-  // The loading cover shown over a scene while it gets ready; none until the service has one.
+  // The loading cover shown over a scene while it gets ready; a scene object, may be unset.
+  engine::Ref<LoadingGameplay> gameplayLoading;
   static bool LoadingCoverShown() {
     AdsManager* a = instance.get();
-    return a && a->gameplayLoadingShown;
+    LoadingGameplay* cover = a ? a->gameplayLoading.get() : nullptr;
+    return cover && cover->shown();
   }
   static void ShowLoadingCover() {
-    if (AdsManager* a = instance.get()) a->gameplayLoadingShown = true;
+    AdsManager* a = instance.get();
+    if (LoadingGameplay* cover = a ? a->gameplayLoading.get() : nullptr) cover->SetActive(true);
   }
-  bool gameplayLoadingShown = false;
 
   static void ResetStatics() {
     instance = nullptr;

@@ -107,12 +107,19 @@ TEST_F(FoodDetectorTest, MagnetBonusFishPullsNearbyPickupsToTheFishThatMeetsItAn
   bonus.root->transform().SetPosition({0.6f, 0});  // into the player's food sensor
   Frames(1);
 
-  EXPECT_EQ(near->GetComponent<Moveable>()->pulls, 1);
-  EXPECT_EQ(near->transform().position(), (engine::Vec3{0, 0, 0}));
-  EXPECT_EQ(far->GetComponent<Moveable>()->pulls, 0);
+  const Moveable* nearPull = near->GetComponent<Moveable>();
+  EXPECT_TRUE(nearPull->defaultPosition);
+  EXPECT_EQ(nearPull->position, (engine::Vec3{6, 0, 0}));
+  EXPECT_FALSE(far->GetComponent<Moveable>()->defaultPosition);
   EXPECT_EQ(testing::CountNamed(*e, "DeadBody"), 1);
   EXPECT_FLOAT_EQ(p.stats->level, 40);  // the bonus fish is no prey
   EXPECT_TRUE(p.alive());
+
+  Seconds(2.1f);  // the pull closes in fully after 2 game seconds
+  const engine::Vec3 fish = p.root->transform().position();
+  EXPECT_NEAR(near->transform().position().x, fish.x, 1e-4f);
+  EXPECT_NEAR(near->transform().position().y, fish.y, 1e-4f);
+  EXPECT_EQ(far->transform().position(), (engine::Vec3{12, 0, 0}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "menu/MenuManager.h"
 #include "presentation/SettingsPanel.h"
 #include "presentation/SoundManager.h"
+#include "presentation/TimeStopOnEnable.h"
 #include "profile/DatabaseManager.h"
 #include "profile/GlobalManager.h"
 #include "services/AdsManager.h"
@@ -26,6 +27,7 @@ void ResetGameStatics() {
   PlayerStat::currentColumnNum = 0;
   SoundManager::ResetStatics();
   SettingsPanel::ResetStatics();
+  TimeStopOnEnable::ResetStatics();
 }
 
 }  // namespace deepfin::testing

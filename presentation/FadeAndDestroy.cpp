@@ -1,0 +1,29 @@
+#include "presentation/FadeAndDestroy.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace deepfin {
+
+void FadeAndDestroy::Start() {
+  if (!spriteToFade) spriteToFade = GetComponent<engine::SpriteRenderer>();
+  StartSequence(Fade());
+}
+
+engine::Sequence FadeAndDestroy::Fade() {
+  const engine::Color from = spriteToFade ? spriteToFade->color : engine::Color{};
+  co_await engine::WaitSeconds(initialWait);
+  float elapsed = 0;
+  while (elapsed < lifeTime) {
+    if (engine::SpriteRenderer* r = spriteToFade.get()) {
+      engine::Color c = from;
+      c.a = engine::Lerp(from.a, 0, elapsed / lifeTime);
+      r->color = c;
+    }
+    elapsed += engine().time().deltaTime;
+    co_await engine::NextFrame();
+  }
+  engine().Destroy(&gameObject());
+}
+
+}  // namespace deepfin

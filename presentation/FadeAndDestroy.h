@@ -1,0 +1,28 @@
+#pragma once
+// From its first frame: waits, fades its sprite to transparent over `lifeTime`, then destroys its
+// object (game time). Runs once per object: deactivation stops it for good.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace deepfin {
+
+class FadeAndDestroy : public engine::Behaviour {
+ public:
+  float initialWait = 0;  // game seconds before the fade
+  float lifeTime = 1;     // game seconds of the fade
+  // The sprite renderer on the same object when left unset.
+  engine::Ref<engine::SpriteRenderer> spriteToFade;
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Sequence Fade();
+};
+
+}  // namespace deepfin
