@@ -11,10 +11,9 @@ void PlayerSounds::Awake() {
     audioSource = GetComponent<engine::AudioSource>();
     if (!audioSource) audioSource = gameObject().AddComponent<engine::AudioSource>();
   }
-  const SoundBank& bank = SoundBank::Get();
-  if (!eatEnemy) eatEnemy = bank.eatEnemy;
-  if (!eatEnemy2) eatEnemy2 = bank.eatEnemy2;
-  if (!transformSound) transformSound = bank.transform;
+  if (!eatEnemy) eatEnemy = SoundBank::EatEnemy();
+  if (!eatEnemy2) eatEnemy2 = SoundBank::EatEnemy2();
+  if (!transformSound) transformSound = SoundBank::Transform();
 }
 
 void PlayerSounds::EnemyEatSound() {

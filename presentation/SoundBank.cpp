@@ -90,7 +90,7 @@ class BankTrack {
       }
       frames_[at] += n.amp * static_cast<float>(env) * BankOsc(n.wave, phase);
       phase += f / rate;
-      phase -= std::floor(phase);
+      if (phase >= 1) phase -= 1;
       f *= glide;
     }
   }
@@ -208,21 +208,38 @@ std::vector<float> BankTheme() {
 
 }  // namespace
 
-SoundBank SoundBank::Synthesise() {
-  using engine::AudioClip;
-  SoundBank b;
-  b.eatEnemy = AudioClip::FromSamples("eatEnemy", BankEatEnemy(), kRate);
-  b.eatEnemy2 = AudioClip::FromSamples("eatEnemy2", BankEatEnemy2(), kRate);
-  b.transform = AudioClip::FromSamples("transformSound", BankTransform(), kRate);
-  b.boss = AudioClip::FromSamples("bossSound", BankBoss(), kRate);
-  b.bossEat = AudioClip::FromSamples("bossEatSound", BankBossEat(), kRate);
-  b.theme = AudioClip::FromSamples("themeSound", BankTheme(), kRate);
-  return b;
+const engine::Clip& SoundBank::EatEnemy() {
+  static const engine::Clip clip =
+      engine::AudioClip::FromSamples("eatEnemy", BankEatEnemy(), kRate);
+  return clip;
 }
 
-const SoundBank& SoundBank::Get() {
-  static const SoundBank bank = Synthesise();
-  return bank;
+const engine::Clip& SoundBank::EatEnemy2() {
+  static const engine::Clip clip =
+      engine::AudioClip::FromSamples("eatEnemy2", BankEatEnemy2(), kRate);
+  return clip;
+}
+
+const engine::Clip& SoundBank::Transform() {
+  static const engine::Clip clip =
+      engine::AudioClip::FromSamples("transformSound", BankTransform(), kRate);
+  return clip;
+}
+
+const engine::Clip& SoundBank::Boss() {
+  static const engine::Clip clip = engine::AudioClip::FromSamples("bossSound", BankBoss(), kRate);
+  return clip;
+}
+
+const engine::Clip& SoundBank::BossEat() {
+  static const engine::Clip clip =
+      engine::AudioClip::FromSamples("bossEatSound", BankBossEat(), kRate);
+  return clip;
+}
+
+const engine::Clip& SoundBank::Theme() {
+  static const engine::Clip clip = engine::AudioClip::FromSamples("themeSound", BankTheme(), kRate);
+  return clip;
 }
 
 }  // namespace deepfin

@@ -1,7 +1,7 @@
 #pragma once
 // The game's sounds, synthesised from sine and triangle voices under envelopes: two bubbly eat
 // pops, the growth shimmer, the boss's call, the boss's gulp and a calm looping theme. Built once
-// per process on first use (a few milliseconds) and shared by every player of the run.
+// once per process and shared by every player of the run.
 
 #include "engine/audio/AudioClip.h"
 
@@ -10,16 +10,15 @@ namespace deepfin {
 struct SoundBank {
   static constexpr int kRate = 44100;  // frames per second of every clip
 
-  engine::Clip eatEnemy;
-  engine::Clip eatEnemy2;
-  engine::Clip transform;
-  engine::Clip boss;
-  engine::Clip bossEat;
-  engine::Clip theme;  // loops seamlessly: notes that run past the end wrap to the start
-
-  static const SoundBank& Get();
-  // A fresh set; Get() keeps one of these.
-  static SoundBank Synthesise();
+  // Each clip is synthesised on its first request and kept for the run, so a test that only
+  // builds fish never pays for the theme.
+  static const engine::Clip& EatEnemy();
+  static const engine::Clip& EatEnemy2();
+  static const engine::Clip& Transform();
+  static const engine::Clip& Boss();
+  static const engine::Clip& BossEat();
+  // Loops seamlessly: notes that run past the end wrap to the start.
+  static const engine::Clip& Theme();
 };
 
 }  // namespace deepfin

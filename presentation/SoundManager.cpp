@@ -34,10 +34,9 @@ void SoundManager::Awake() {
     instance = this;
     engine().DontDestroyOnLoad(&gameObject());
   }
-  const SoundBank& bank = SoundBank::Get();
-  if (!bossSound) bossSound = bank.boss;
-  if (!bossEatSound) bossEatSound = bank.bossEat;
-  if (!themeSound) themeSound = bank.theme;
+  if (!bossSound) bossSound = SoundBank::Boss();
+  if (!bossEatSound) bossEatSound = SoundBank::BossEat();
+  if (!themeSound) themeSound = SoundBank::Theme();
   if (!masterMixer) {
     masterMixer = std::make_shared<engine::AudioMixerGroup>();
     masterMixer->name = "Master";
