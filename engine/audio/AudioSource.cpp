@@ -19,12 +19,7 @@ float AudioSource::EffectiveVolume(float scale) const {
 }
 
 void AudioSource::Play() {
-  engine().audio().Halt(mainVoice_);
-  mainVoice_ = {};
-  state_ = State::Stopped;
-  if (!clip) return;
-  mainAt_ = Now();
-  BeginMain();
+  PlayDelayed(0);
 }
 
 void AudioSource::PlayDelayed(float seconds) {
@@ -32,20 +27,17 @@ void AudioSource::PlayDelayed(float seconds) {
   mainVoice_ = {};
   state_ = State::Stopped;
   if (!clip) return;
-  if (std::isnan(seconds) || seconds <= 0) {
-    mainAt_ = Now();
-    BeginMain();
-    return;
-  }
   playing_ = clip;
   playingLoop_ = loop;
-  mainAt_ = Now() + seconds;
+  const bool now = std::isnan(seconds) || seconds <= 0;
+  mainAt_ = Now() + (now ? 0.0 : seconds);
   state_ = State::Waiting;
+  if (now) BeginMain();
 }
 
+// Starts playing_ as scheduled; the clip and loop are those of the Play call, whatever the
+// fields hold by now.
 void AudioSource::BeginMain() {
-  playing_ = clip;
-  playingLoop_ = loop;
   state_ = State::Sounding;
   appliedVolume_ = EffectiveVolume(1);
   mainVoice_ = engine().audio().Start(playing_, playingLoop_, appliedVolume_);

@@ -29,8 +29,8 @@ class AudioSource : public Behaviour {
   // Starts `clip` from its beginning, replacing what the main clip was playing or waiting for.
   // Nothing happens without a clip.
   void Play();
-  // The same after `seconds` of real time (negative or NaN: at once). isPlaying() is true while
-  // it waits.
+  // The same after `seconds` of real time (negative or NaN: at once), with the clip and loop
+  // set now. isPlaying() is true while it waits.
   void PlayDelayed(float seconds);
   // Plays `c` once over whatever else plays, at volume * volumeScale; Stop cuts it too.
   void PlayOneShot(const Clip& c, float volumeScale = 1);
@@ -70,7 +70,7 @@ class AudioSource : public Behaviour {
   void HaltAll();
 
   State state_ = State::Stopped;
-  Clip playing_;  // the clip of the main voice (clip may be swapped while it plays)
+  Clip playing_;  // the main clip as of the last Play; `clip` may be swapped meanwhile
   bool playingLoop_ = false;
   double mainAt_ = 0;  // start time, or due time while waiting
   Audio::Voice mainVoice_;

@@ -120,6 +120,7 @@ TEST_F(AudioSourceTest, ADelayedStartWaitsInRealTimeAndReplacesTheClipPlaying) {
   e.time().timeScale = 0;  // sounds keep real time through a pause
   src->clip = TestClip(0.5f);
   src->PlayDelayed(0.3f);
+  src->clip = nullptr;  // the pending start keeps the clip it was given
   EXPECT_TRUE(src->isWaiting());
   EXPECT_TRUE(src->isPlaying());
   EXPECT_FLOAT_EQ(src->time(), 0);
@@ -131,6 +132,7 @@ TEST_F(AudioSourceTest, ADelayedStartWaitsInRealTimeAndReplacesTheClipPlaying) {
   RunFor(e, 0.5f);
   EXPECT_FALSE(src->isPlaying());  // the short clip ran out; the long one was not resumed
 
+  src->clip = TestClip(0.5f);
   for (float delay : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
     SCOPED_TRACE(delay);
     src->PlayDelayed(delay);
