@@ -8,12 +8,12 @@
 namespace deepfin {
 
 void FillSmoothly::Update() {
-  engine::Image* img = imgToFill.get();
-  if (!img || !(target > img->fillAmount)) return;
   if (skipFrame) {
     skipFrame = false;
     return;
   }
+  engine::Image* img = imgToFill.get();
+  if (!img || !(target > img->fillAmount)) return;
   // Stops on the target rather than one frame's growth beyond it.
   img->fillAmount = std::min(img->fillAmount + speed * engine().time().unscaledDeltaTime, target);
 }

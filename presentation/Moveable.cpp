@@ -12,6 +12,8 @@ constexpr float kMoveablePullRate = 0.5f;
 }  // namespace
 
 void Moveable::MoveToTarget(engine::Transform& target) {
+  // Hidden, it would neither move nor be put back, and a sequence started now would run on.
+  if (!isActiveAndEnabled()) return;
   if (!defaultPosition) {
     position = transform().position();
     defaultPosition = true;

@@ -17,8 +17,9 @@ class Moveable : public engine::Behaviour {
   engine::Vec3 position;
   bool defaultPosition = false;
 
-  // Starts pulling towards `target`, following it as it moves. A second pull before the item
-  // went back replaces the first but keeps the place remembered by the first.
+  // Starts pulling towards `target`, following it as it moves; ignored while hidden or switched
+  // off. A second pull before the item went back replaces the first but keeps the place
+  // remembered by the first.
   void MoveToTarget(engine::Transform& target);
 
  protected:

@@ -303,6 +303,8 @@ TEST_F(EffectBehavioursTest, MoveablePullsTowardsAMovingTargetAndGoesBackWhenDea
   item->gameObject().SetActive(false);  // eaten
   EXPECT_EQ(at.position(), (engine::Vec3{6, 0, 0}));
   EXPECT_FALSE(item->defaultPosition);
+  item->MoveToTarget(fish->transform());  // a hidden item is not pulled
+  EXPECT_FALSE(item->defaultPosition);
   item->gameObject().SetActive(true);  // back in the field: it stays at its place
   Seconds(0.5f);
   EXPECT_EQ(at.position(), (engine::Vec3{6, 0, 0}));
