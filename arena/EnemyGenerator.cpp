@@ -128,11 +128,15 @@ void EnemyGenerator::LayField() {
     xValue = xCoords.x;
     for (int b = 0; xValue < xCoords.y; ++b) {
       if (laid == kMaxFieldItems) {
-        // Also where a step is lost in the float rounding of a far-off rectangle.
         spdlog::error("enemy generator: field stopped at {} items", kMaxFieldItems);
         return;
       }
-      xValue += rnd.Range(0.5f * xIncrement, 1.5f * xIncrement);
+      const float step = rnd.Range(0.5f * xIncrement, 1.5f * xIncrement);
+      if (xValue + step == xValue) {
+        spdlog::error("enemy generator: spacing {} is lost at x = {}; field stopped", step, xValue);
+        return;
+      }
+      xValue += step;
       float y = yCoords.x + static_cast<float>(a) * yIncrement;
       if (b % 2 == 1) y += 0.5f * yIncrement;
       yValue = y;
