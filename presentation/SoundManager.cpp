@@ -15,13 +15,14 @@ SoundManager* SoundManager::Ensure() {
   if (instance) return instance.get();
   engine::Engine* e = engine::Engine::Current();
   if (!e) return nullptr;
+  // One still waiting for its Awake (built inside a scene's construction scope) counts too.
+  if (auto* waiting = e->FindObjectOfType<SoundManager>(true)) return waiting;
   engine::Template t = e->resources().Find(kTemplateName);
   if (!t) {
     RegisterSoundTemplates(*e);
     t = e->resources().Find(kTemplateName);
   }
   engine::GameObject* o = e->Instantiate(t);
-  // Inside a scene's construction scope Awake has not run yet, so instance is still empty.
   return instance ? instance.get() : o->GetComponent<SoundManager>();
 }
 

@@ -184,6 +184,17 @@ TEST_F(SettingsPanelTest, TheMusicSwitchStopsAndRestartsTheThemeAndAMenuRestartK
   EXPECT_FALSE(Music().isPlaying());
 }
 
+TEST_F(SettingsPanelTest, EnsureBuildsOneManagerEvenWhileASceneIsBeingBuilt) {
+  SoundManager* first = nullptr;
+  {
+    engine::Engine::ConstructionScope scope(*e);
+    first = SoundManager::Ensure();
+    EXPECT_EQ(SoundManager::Ensure(), first);
+  }
+  EXPECT_EQ(e->FindObjectsOfType<SoundManager>().size(), 1u);
+  EXPECT_EQ(SoundManager::instance.get(), first);
+}
+
 // ---- the sound manager and a fish's sounds --------------------------------------------
 
 class SoundsTest : public SettingsPanelTest {
