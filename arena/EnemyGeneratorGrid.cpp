@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
+#include "services/AdsManager.h"
 
 namespace deepfin {
 namespace {
@@ -142,7 +143,8 @@ engine::Sequence EnemyGenerator::LevelGrid() {
   x += baseColumnDistance + columnSpaceFactor * static_cast<float>(noOfColumns);
   co_await engine::NextFrame();
   engine::GameObject* boss = PlaceBoss(x, lastScale);
-  // The loading cover does not exist in this build; it counts as not shown.
+  // A missing cover counts as not shown.
+  while (AdsManager::LoadingCoverShown()) co_await engine::NextFrame();
   OpenCamera(boss);
 }
 

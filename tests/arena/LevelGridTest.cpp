@@ -16,6 +16,8 @@
 #include "engine/render/Camera.h"
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
+#include "presentation/LoadingGameplay.h"
+#include "services/AdsManager.h"
 #include "support/EngineFixture.h"
 #include "support/SpineHelpers.h"
 
@@ -288,6 +290,25 @@ TEST_F(LevelGridTest, CameraOpensOnTheBossInTheFirstFiveLevelsAndOnThePlayerAfte
     EXPECT_EQ(follow->target.get(), &player->transform());
     EXPECT_EQ(PlayerStat::currentColumnNum, 1);
   }
+}
+
+TEST_F(LevelGridTest, CameraOpeningWaitsForTheLoadingCoverToGo) {
+  Begin(0);
+  engine::GameObject* service = e->CreateObject("Ads");
+  AdsManager::instance = service->AddComponent<AdsManager>();
+  auto* cover = e->CreateObject("Cover", service)->AddComponent<LoadingGameplay>();
+  cover->hideAfterSeconds = 2;  // real time
+  AdsManager::instance->gameplayLoading = cover;
+  cover->SetActive(true);
+  engine::GameObject* boss = RunGrid();
+  ASSERT_NE(boss, nullptr);
+  Frames(5);
+  ASSERT_TRUE(cover->shown());
+  EXPECT_EQ(follow->target.get(), nullptr);
+  for (int i = 0; i < 200 && cover->shown(); ++i) Frames(1);
+  ASSERT_FALSE(cover->shown());
+  Frames(1);
+  EXPECT_EQ(follow->target.get(), &boss->transform());
 }
 
 TEST_F(LevelGridTest, GridWithoutUsableTemplatesOrWithoutAMidOneStillEndsSoundly) {
