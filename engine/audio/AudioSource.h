@@ -27,7 +27,7 @@ class AudioSource : public Behaviour {
   std::shared_ptr<AudioMixerGroup> output;  // optional bus
 
   // Starts `clip` from its beginning, replacing what the main clip was playing or waiting for.
-  // Nothing happens without a clip.
+  // Without a clip it only stops the main clip.
   void Play();
   // The same after `seconds` of real time (negative or NaN: at once), with the clip and loop
   // set now. isPlaying() is true while it waits.
