@@ -75,11 +75,13 @@ class Behaviour : public Component {
   virtual void OnEnable() {}
   // Once, at the beginning of the first frame after it became active and enabled.
   virtual void Start() {}
-  virtual void Update() {}
+  // The base versions of the per-frame hooks only note that the class does not use them, so
+  // the engine stops calling them: thousands of pickups then cost nothing per frame.
+  virtual void Update() { skipUpdate_ = true; }
   // After Update of every behaviour: camera work.
-  virtual void LateUpdate() {}
+  virtual void LateUpdate() { skipLateUpdate_ = true; }
   // Every physics step, before the step.
-  virtual void FixedUpdate() {}
+  virtual void FixedUpdate() { skipFixedUpdate_ = true; }
   // A trigger contact began between a collider of this object and `other`; after the step.
   virtual void OnTriggerEnter(Collider2D& /*other*/) {}
   virtual void OnBecameVisible() {}
@@ -98,6 +100,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool pendingConstruction_ = false;
   bool startQueued_ = false;
+  bool skipUpdate_ = false, skipLateUpdate_ = false, skipFixedUpdate_ = false;
   std::size_t registryIndex_ = 0;  // place in the engine's list of behaviours
   std::vector<std::shared_ptr<SequenceSlot>> sequences_;
 };

@@ -449,7 +449,7 @@ void Engine::RunFixedSteps() {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->enableNotified_) b->FixedUpdate();
+      if (b && !b->skipFixedUpdate_ && b->started_ && b->enableNotified_) b->FixedUpdate();
     }
     physics_->Step(time_.fixedDeltaTime);
     physics_->DispatchTriggers();
@@ -475,7 +475,7 @@ void Engine::Step(float unscaledSeconds) {
   std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enableNotified_) b->Update();
+    if (b && !b->skipUpdate_ && b->started_ && b->enableNotified_) b->Update();
   }
   n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -485,7 +485,7 @@ void Engine::Step(float unscaledSeconds) {
   n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enableNotified_) b->LateUpdate();
+    if (b && !b->skipLateUpdate_ && b->started_ && b->enableNotified_) b->LateUpdate();
   }
   render_->UpdateVisibility();
   queue_.RunDue(time_.unscaledTime);

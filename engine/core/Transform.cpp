@@ -62,9 +62,26 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Touch();
 }
 
+void Transform::Refresh() const {
+  const std::uint64_t v = WorldVersion();
+  if (v == world_.version) return;
+  if (const Transform* p = parent()) {
+    p->Refresh();
+    const WorldCache& pw = p->world_;
+    world_.rotation = (pw.rotation * localRotation_).Normalized();
+    world_.scale = Vec3::Scale(pw.scale, localScale_);
+    world_.position = pw.position + pw.rotation * Vec3::Scale(pw.scale, localPosition_);
+  } else {
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+    world_.position = localPosition_;
+  }
+  world_.version = v;
+}
+
 Vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  Refresh();
+  return world_.position;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -73,8 +90,8 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 Quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? (p->rotation() * localRotation_).Normalized() : localRotation_;
+  Refresh();
+  return world_.rotation;
 }
 
 void Transform::SetRotation(Quat world) {
@@ -83,12 +100,13 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
+  Refresh();
+  return world_.scale;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return position() + rotation() * Vec3::Scale(lossyScale(), local);
+  Refresh();
+  return world_.position + world_.rotation * Vec3::Scale(world_.scale, local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {

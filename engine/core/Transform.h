@@ -69,6 +69,15 @@ class Transform {
 
  private:
   void Touch() { ++version_; }
+  // World pose, worked out again only when this transform or an ancestor changed.
+  void Refresh() const;
+  struct WorldCache {
+    std::uint64_t version = 0;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+  };
+  mutable WorldCache world_;
   GameObject& owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};

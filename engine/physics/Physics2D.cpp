@@ -11,6 +11,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -113,6 +114,9 @@ struct Collider2D::State {
   // the hierarchy was rearranged and the nearest body may be another one.
   std::vector<const Transform*> chain;
   std::uint64_t ownVersion = 0;  // own body: the WorldVersion its pose was taken at
+  // Own body: the shape settings its geometry was taken with, so a resting static collider
+  // (a pickup of a field of thousands) costs a compare per step, not a shape rebuild.
+  std::array<float, 4> shapeParams{};
 };
 
 struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
@@ -150,6 +154,7 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   // not `from` or one of its ancestors.
   static bool ChainTo(const Transform& from, const Transform* to,
                       std::vector<const Transform*>& chain);
+  static std::array<float, 4> ShapeParams(const Collider2D& c, ShapeKind kind);
   Geometry ShapeIn(const Collider2D::State& s, const Transform& bodyTransform,
                    const std::vector<const Transform*>& chain) const;
   b2Fixture* MakeFixture(b2Body* body, Collider2D::State& s, const Geometry& g);
@@ -327,6 +332,7 @@ void Physics2D::Impl::Attach(Collider2D::State& s) {
   s.ownBody = world.CreateBody(&def);
   s.ownVersion = t.WorldVersion();
   s.chain.clear();
+  s.shapeParams = ShapeParams(c, s.kind);
   s.geometry = ShapeIn(s, t, s.chain);
   s.fixture = MakeFixture(s.ownBody, s, s.geometry);
 }
@@ -370,6 +376,13 @@ bool Physics2D::Impl::ChainTo(const Transform& from, const Transform* to,
   const Transform* t = &from;
   for (; t && t != to; t = t->parent()) chain.push_back(t);
   return t != nullptr;
+}
+
+std::array<float, 4> Physics2D::Impl::ShapeParams(const Collider2D& c, ShapeKind kind) {
+  if (kind == ShapeKind::Circle)
+    return {static_cast<const CircleCollider2D&>(c).radius, 0, c.offset.x, c.offset.y};
+  const Vec2 size = static_cast<const BoxCollider2D&>(c).size;
+  return {size.x, size.y, c.offset.x, c.offset.y};
 }
 
 Geometry Physics2D::Impl::ShapeIn(const Collider2D::State& s, const Transform& bodyTransform,
@@ -484,11 +497,16 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
       }
       s.ownVersion = v;
     }
-    Geometry g = ShapeIn(s, t, s.chain);
-    bool reshaped = g != s.geometry;
-    if (reshaped) {
-      s.geometry = g;
-      Reshape(s.fixture, s.kind, g);
+    const std::array<float, 4> params = ShapeParams(c, s.kind);
+    bool reshaped = false;
+    if (moved || params != s.shapeParams) {
+      s.shapeParams = params;
+      Geometry g = ShapeIn(s, t, s.chain);
+      reshaped = g != s.geometry;
+      if (reshaped) {
+        s.geometry = g;
+        Reshape(s.fixture, s.kind, g);
+      }
     }
     if (moved) {
       BodyPose pose = PoseOf(t);

@@ -176,7 +176,20 @@ void RenderWorld::UpdateVisibility() {
   for (SpriteRenderer* r : walk_) {
     if (changed_ && std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end())
       continue;
-    Box b = BoundsOf(*r);
+    const std::uint64_t v = r->transform().WorldVersion();
+    if (v != r->boundsVersion_ || r->sprite.get() != r->boundsSprite_ ||
+        r->flipX != r->boundsFlipX_ || r->flipY != r->boundsFlipY_) {
+      Box fresh = BoundsOf(*r);
+      r->bounds_[0] = fresh.minX;
+      r->bounds_[1] = fresh.maxX;
+      r->bounds_[2] = fresh.minY;
+      r->bounds_[3] = fresh.maxY;
+      r->boundsVersion_ = v;
+      r->boundsSprite_ = r->sprite.get();
+      r->boundsFlipX_ = r->flipX;
+      r->boundsFlipY_ = r->flipY;
+    }
+    const Box b{r->bounds_[0], r->bounds_[1], r->bounds_[2], r->bounds_[3]};
     bool seen = false;
     // Touching an edge is not seen.
     for (const View& v : views) {

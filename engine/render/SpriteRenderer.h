@@ -1,6 +1,7 @@
 #pragma once
 // Draws a sprite at its object's transform. Higher sorting orders draw on top.
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -37,6 +38,11 @@ class SpriteRenderer : public Behaviour {
  private:
   friend class RenderWorld;
   bool visible_ = false;
+  // The visibility pass's box, kept while the transform, sprite and flips stay the same.
+  std::uint64_t boundsVersion_ = 0;
+  const SpriteData* boundsSprite_ = nullptr;
+  bool boundsFlipX_ = false, boundsFlipY_ = false;
+  float bounds_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace engine
