@@ -3,6 +3,7 @@
 #include <string>
 
 #include "arena/CameraFollow.h"
+#include "arena/DifficultyIncreaseWithTime.h"
 #include "arena/EnemyBoss.h"
 #include "arena/EnemyController.h"
 #include "arena/EnemyGenerator.h"
@@ -48,23 +49,6 @@ using engine::Vec3;
 using settings::kArenaX;
 using settings::kArenaY;
 
-// Coins and gems laid in zig-zag rows over the arena (99 coins to a gem).
-void LayField(engine::Engine& e, GameObject* generator) {
-  engine::Template coin = PickupTemplate("Coin", "Food", art::Coin(), 0.3f);
-  engine::Template gem = PickupTemplate("Gem", "Gem", art::Gem(), 0.3f);
-  const float xStep = 3.2f, yStep = 3.0f;
-  int row = 1;
-  for (float y = kArenaY.x + yStep; y < kArenaY.y; y += yStep, ++row) {
-    int b = 0;
-    for (float x = kArenaX.x; x < kArenaX.y; ++b) {
-      x += e.random().Range(0.5f * xStep, 1.5f * xStep);
-      float yy = y + (b % 2 ? 0.5f * yStep : 0);
-      bool isGem = e.random().Range(0, 1000) > 989;
-      e.Instantiate(isGem ? gem : coin, {x, yy, 0}, engine::Quat::Identity(), generator);
-    }
-  }
-}
-
 GameObject* BuildBackground(engine::Engine& e, bool arena) {
   GameObject* bg = e.CreateObject("Background");
   auto* r = bg->AddComponent<engine::SpriteRenderer>();
@@ -109,67 +93,53 @@ GameObject* BuildBackground(engine::Engine& e, bool arena) {
   return bg;
 }
 
-// A small hand-made Tap level until the level grid is generated: columns of enemies that grow
-// in number and level from left to right, and a boss behind them. Built on the first frame, so
-// the levels set here follow the fish's own creation steps.
-class TapLevelBuilder : public engine::Behaviour {
- protected:
-  void Start() override {
-    engine::Engine& e = engine();
-    const int p = MenuManager::playerLevel;
-    const int columns = 3;
-    engine::Template easy = EnemyTemplate(EnemyDifficulty::easy);
-    engine::Template mid = EnemyTemplate(EnemyDifficulty::mid);
-    int bossLevel = 0;
-    float x = -69;
-    Vec3 lastScale{1, 1, 1};
-    for (int c = 0; c < columns; ++c) {
-      GameObject* holder = e.CreateObject("Column" + std::to_string(c), &gameObject());
-      x += 8 + (c >= 2 ? 1.0f * c : 0);
-      int rows = 2 + c;
-      float s = c % 2 ? 0 : 2, d = c % 2 ? 1 : -1;
-      for (int r = 0; r < rows; ++r) {
-        GameObject* enemy =
-            e.Instantiate(r % 2 ? mid : easy, {x, 10 + s * d, 0}, engine::Quat::Identity(), holder);
-        if (d > 0) s += 4;
-        d = -d;
-        int level = std::max(1, p + e.random().Range(2 * c - 2, 8 * c - 8) + r);
-        bossLevel += level;
-        auto* stat = enemy->GetComponent<EnemyStat>();
-        stat->SetLevel(static_cast<float>(level));
-        stat->columnNum = c + 1;
-        stat->rowNum = r + 1;
-        Vec3 sc = enemy->transform().localScale() + Vec3::One() * (0.2f * c);
-        enemy->transform().SetLocalScale(sc);
-        lastScale = sc;
-      }
+// The magnet bonus fish of an IO arena: it pulls the field around it towards the fish that
+// touches it, then goes and comes back elsewhere.
+engine::Template MagnetFishTemplate() {
+  return engine::MakeTemplate("MagnetFish", [](GameObject& o) {
+    engine::Engine& e = o.engine();
+    o.SetLayer(Layers::Bonus);
+    o.AddComponent<engine::Rigidbody2D>();
+    o.AddComponent<engine::CircleCollider2D>()->radius = settings::kFishRadius;
+    o.AddComponent<EnemyStatBonus>();
+    auto* ctl = o.AddComponent<EnemyController>();
+    ctl->detectionLayer = 0;  // it hunts nothing
+    ctl->moveSpeed = settings::kEnemySpeed * 0.6f;
+    ctl->rotationSpeed = settings::kEnemyTurn;
+    DatabaseManager* db = DatabaseManager::Instance();
+    if (db && db->data && !db->data->fishList.empty()) {
+      GameObject* body = e.Instantiate(
+          db->GetFishData(e.random().Range(0, static_cast<int>(db->data->fishList.size())))
+              .bodyTemplate,
+          &o);
+      ctl->gfx = &body->transform();
+      // A golden glow tells it apart from the fish that fight.
+      GameObject* glow = e.CreateObject("Glow", &o);
+      glow->transform().SetLocalScale({2.4f, 2.4f, 1});
+      auto* r = glow->AddComponent<engine::SpriteRenderer>();
+      r->sprite = art::Disc();
+      r->color = Color::FromRgba8(255, 220, 90, 90);
+      r->sortingOrder = -3;
     }
-    x += 14;
-    GameObject* boss = e.Instantiate(mid, {x, 10, 0}, engine::Quat::Identity());
-    boss->SetTag("Boss");
-    boss->transform().SetLocalScale(lastScale * 1.5f);
-    auto* bossStat = boss->GetComponent<EnemyStat>();
-    bossStat->SetLevel(static_cast<float>(bossLevel - bossLevel / 2));
-    bossStat->columnNum = columns;
-    auto* effect = boss->AddComponent<EnemyBoss>();
-    effect->deathEffect = &AddBurst(e, boss, "BossDeath", {1, 0.5f, 0.3f, 1})->gameObject();
-    PlayerStat::currentColumnNum = 1;
-    // Until the camera's opening preview exists, the first hint shows at once.
-    if (e.store().GetInt("LevelsTut") == 0)
-      if (UiManager* ui = UiManager::instance.get()) engine::SetActive(ui->levelsTut_1, true);
-  }
-};
+  });
+}
 
-void BuildTapLevel(engine::Engine& e, engine::Camera* cam, GameObject* generator) {
-  GameObject* player = BuildPlayer(e, cam, {-76, 10, 0});
-  if (auto* follow = cam->gameObject().GetComponent<CameraFollow>()) {
-    follow->target = &player->transform();
-    follow->offset = {4, 0, 0};
-    follow->baseSize = settings::kTapBaseSize;
-    follow->columnSizeFactor = settings::kTapColumnSizeFactor;
-  }
-  cam->transform().SetPosition({-72, 10, -10});
-  generator->AddComponent<TapLevelBuilder>();
+// What shows where the boss died: a burst of warm sparks, hidden until then.
+engine::Template BossEffectTemplate() {
+  return engine::MakeTemplate("BossEffect", [](GameObject& o) {
+    auto* p = o.AddComponent<engine::ParticleSystem>();
+    p->playOnAwake = true;
+    p->color = Color::FromRgba8(255, 150, 80);
+    p->rate = 80;
+    p->size = 0.35f;
+    p->lifetime = 1.2f;
+    o.SetActive(false);
+  });
+}
+
+engine::Template DifficultyIncreaserTemplate() {
+  return engine::MakeTemplate("DifficultyIncreaser",
+                              [](GameObject& o) { o.AddComponent<DifficultyIncreaseWithTime>(); });
 }
 
 }  // namespace
@@ -213,23 +183,44 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
   gm->deadBody = DeadBodyTemplate();
   gm->meat = MeatTemplate();
 
+  gm->difficultyIncreaser = DifficultyIncreaserTemplate();
+
   GameObject* genObj = e.CreateObject("EnemyGenerator");
   auto* gen = genObj->AddComponent<EnemyGenerator>();
   gen->xCoords = kArenaX;
   gen->yCoords = kArenaY;
+  gen->enemies = {EnemyTemplate(EnemyDifficulty::easy), EnemyTemplate(EnemyDifficulty::mid),
+                  EnemyTemplate(EnemyDifficulty::mid), EnemyTemplate(EnemyDifficulty::bonus)};
+  gen->noOfEnemiesIO = settings::kEnemies;
+  gen->coins = PickupTemplate("Coin", "Food", art::Coin(), 0.3f);
+  gen->gems = PickupTemplate("Gem", "Gem", art::Gem(), 0.3f);
+  gen->xIncrement = settings::kFieldXIncrement;
+  gen->yIncrement = settings::kFieldYIncrement;
+  gen->foodCheckCounter = settings::kFoodReturnSeconds;
+  gen->baseColumnDistance = settings::kColumnDistance;
+  gen->scaleFactor = settings::kColumnScaleFactor;
+  gen->columnSpaceFactor = settings::kColumnSpaceFactor;
+  gen->rowSpaceFactor = settings::kRowSpaceFactor;
+  gen->maxRows = settings::kMaxRows;
+  gen->maxColumns = settings::kMaxColumns;
+  gen->bossEffect = BossEffectTemplate();
 
   BuildHud(e, mode);
   if (bot) e.CreateObject("Bot")->AddComponent<BotPilot>();
 
   if (mode == Modes::Tap) {
-    BuildTapLevel(e, cam, genObj);
+    // Left of the grid's first column; the camera's opening brings the view to it.
+    BuildPlayer(e, cam, {-75, 10, 0});
+    cam->transform().SetPosition({-72, 10, -10});
+    follow->baseSize = settings::kTapBaseSize;
+    follow->columnSizeFactor = settings::kTapColumnSizeFactor;
   } else {
-    GameObject* player = BuildPlayer(e, cam, {0, 0, 0});
-    follow->target = &player->transform();
-    if (IsIOMode(mode)) LayField(e, genObj);
-    auto* spawner = genObj->AddComponent<ArenaSpawner>();
-    spawner->enemy = EnemyTemplate(EnemyDifficulty::mid);
-    spawner->count = settings::kEnemies;
+    BuildPlayer(e, cam, {0, 0, 0});
+    if (IsIOMode(mode)) {
+      auto* magnets = genObj->AddComponent<ArenaSpawner>();
+      magnets->enemy = MagnetFishTemplate();
+      magnets->count = settings::kMagnetFish;
+    }
   }
 }
 

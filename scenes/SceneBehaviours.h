@@ -77,8 +77,8 @@ class ClickAction : public engine::Behaviour {
 
 namespace deepfin {
 
-// Brings the arena's enemies in at the start of a match, one every 0.1 s, each placed off
-// screen; dead enemies are recycled by the spawner from then on.
+// Brings extra fish into an arena at the start of a match (the magnet bonus fish), one every
+// 0.1 s, each placed off screen; they are recycled like the enemies when they die.
 class ArenaSpawner : public engine::Behaviour {
  public:
   engine::Template enemy;

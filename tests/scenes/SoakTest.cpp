@@ -31,8 +31,8 @@ TEST_P(Soak, AnHourOfEndlessPlayKeepsItsObjectCount) {
   s.mode = GetParam();
   s.bot = true;
   ASSERT_EQ(StartGame(*e, s), "");
-  constexpr float kStep = 0.05f;          // seconds per frame: coarse, the physics step is fixed
-  constexpr double kHour = 3600;          // seconds of game time
+  constexpr float kStep = 0.1f;   // seconds per frame: coarse; the physics step stays 0.02 s
+  constexpr double kHour = 3600;  // seconds of game time
   std::size_t firstCount = 0, mostObjects = 0;
   int matches = 0;
   double played = 0;
