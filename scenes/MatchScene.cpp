@@ -205,7 +205,8 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
   gen->maxColumns = settings::kMaxColumns;
   gen->bossEffect = BossEffectTemplate();
 
-  BuildHud(e, mode);
+  UiManager* hud = BuildHud(e, mode);
+  AddSoundSettings(e, &hud->gameObject(), false);
   if (bot) e.CreateObject("Bot")->AddComponent<BotPilot>();
 
   if (mode == Modes::Tap) {

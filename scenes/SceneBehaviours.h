@@ -111,3 +111,18 @@ class AmbientBubbles : public engine::Behaviour {
 };
 
 }  // namespace deepfin
+
+namespace deepfin {
+
+// Runs `action` once, on its first frame (after every object of the scene has woken).
+class StartAction : public engine::Behaviour {
+ public:
+  std::function<void()> action;
+
+ protected:
+  void Start() override {
+    if (action) action();
+  }
+};
+
+}  // namespace deepfin

@@ -4,7 +4,8 @@
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+}  // namespace engine
 
 namespace deepfin {
 
@@ -15,6 +16,9 @@ void RegisterScenes(engine::Engine& e, const LaunchSettings& settings);
 // Scene builders, also used by tests.
 void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings);
 void BuildMenuScene(engine::Engine& e);
+// The sound manager, and the settings read from the profile on the scene's first frame (music
+// starts if it is on); the sound and music switches are shown on `canvas` when asked.
+void AddSoundSettings(engine::Engine& e, engine::GameObject* canvas, bool showToggles);
 // With `bot`, a computer player steers the player's fish.
 void BuildMatchScene(engine::Engine& e, bool bot = false);
 // Game time at which the current match scene opened.
