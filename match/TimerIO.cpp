@@ -1,6 +1,10 @@
 #include "match/TimerIO.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
+
+#include <algorithm>
+#include <string>
 #include "engine/store/ProfileStore.h"
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
@@ -26,11 +30,15 @@ void TimerIO::Start() {
 
 void TimerIO::Update() {
   if (!running) return;
+  if (!timerTxt) timerTxt = GetComponentInChildren<engine::Text>();
   if (currentTime > 0) {
     currentTime -= engine().time().deltaTime;
+    if (engine::Text* t = timerTxt.get())
+      t->text = "Timer:" + std::to_string(static_cast<int>(std::max(0.0f, currentTime)));
     return;
   }
   currentTime = 0;
+  if (engine::Text* t = timerTxt.get()) t->text = "Timer:0";
   running = false;
   SetEnabled(false);
   if (GameManager* gm = GameManager::instance.get()) gm->LevelComplete();

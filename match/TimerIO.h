@@ -3,6 +3,11 @@
 // the full timer panel is not built, only what the match manager reads.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Text;
+}
 
 namespace deepfin {
 
@@ -11,6 +16,8 @@ class TimerIO : public engine::Behaviour {
   float startTime = 90;    // seconds
   float currentTime = 90;  // seconds left
   bool running = false;
+  engine::Ref<engine::Text>
+      timerTxt;  // "Timer:" and the whole seconds left; the text on its object
 
   void StartClock() { running = true; }
   // Seconds elapsed: the start value minus the current value.

@@ -21,6 +21,7 @@
 #include "engine/store/ProfileStore.h"
 #include "match/CompletePanel.h"
 #include "match/GameManager.h"
+#include "match/Indicator.h"
 #include "match/TimerIO.h"
 #include "match/Tutorial.h"
 #include "match/UiManager.h"
@@ -142,6 +143,7 @@ engine::Template EnemyTemplate(EnemyDifficulty difficulty) {
       ctl->gfx = &body->transform();
     }
     stat->levelTxt = AddLevelLabel(e, &o);
+    stat->levelTxt->gameObject().AddComponent<Indicator>();
     stat->shield = AddShield(e, &o);
     stat->foodCollider = AddFoodSensor(e, &o);
   });

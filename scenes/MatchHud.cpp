@@ -22,6 +22,7 @@
 #include "match/CompletePanel.h"
 #include "match/GameManager.h"
 #include "match/RevivePanels.h"
+#include "match/TimerEndless.h"
 #include "match/TimerIO.h"
 #include "match/Tutorial.h"
 #include "match/UiManager.h"
@@ -113,12 +114,18 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
         static_cast<float>(Constants::swordBaseTime + e.store().GetInt("SwordTime"));
   uim->timer = timer;
   if (mode == Modes::IO || mode == Modes::Sword) {
-    engine::Text* clock =
-        ui::MakeText(e, &timerObj->gameObject(), "Clock", ui::kStretch, {}, {}, "1:30", 30);
-    auto* label = timerObj->gameObject().AddComponent<TimerLabel>();
-    label->timer = timer;
-    label->text = clock;
-    timerObj->gameObject().SetActive(false);  // shown when the match clock starts
+    timer->timerTxt =
+        ui::MakeText(e, &timerObj->gameObject(), "Clock", ui::kStretch, {}, {},
+                     "Timer:" + std::to_string(static_cast<int>(timer->startTime)), 30);
+  }
+  timerObj->gameObject().SetActive(false);  // shown when the match clock starts
+  // The count-up of the endless modes.
+  if (IsUnlimitedMode(mode)) {
+    auto* endless = ui::MakeRect(e, hud, "EndlessTimer", ui::kTop, {0, -30}, {160, 44});
+    endless->gameObject().AddComponent<TimerEndless>()->timerTxt =
+        ui::MakeText(e, &endless->gameObject(), "Clock", ui::kStretch, {}, {}, "Timer:0", 30);
+    endless->gameObject().SetActive(false);
+    uim->endlessTimerObj = &endless->gameObject();
   }
 
   // Multi-kill notifications: child 0 for a double kill, 1 for a triple, ...

@@ -27,15 +27,6 @@ void SliderFill::LateUpdate() {
   fill->fillAmount = span > 0 ? (slider->value() - slider->minValue) / span : 0;
 }
 
-void TimerLabel::LateUpdate() {
-  if (!timer || !text) return;
-  int left = static_cast<int>(timer->currentTime);
-  if (left < 0) left = 0;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%d:%02d", left / 60, left % 60);
-  text->text = buf;
-}
-
 void FadeAway::Start() {
   StartSequence(Fade());
 }

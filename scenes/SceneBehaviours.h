@@ -41,16 +41,6 @@ class SliderFill : public engine::Behaviour {
   void LateUpdate() override;
 };
 
-// Shows the match clock as m:ss while it runs.
-class TimerLabel : public engine::Behaviour {
- public:
-  engine::Ref<TimerIO> timer;
-  engine::Ref<engine::Text> text;
-
- protected:
-  void LateUpdate() override;
-};
-
 // Fades a sprite out over `seconds` of game time, then destroys its object.
 class FadeAway : public engine::Behaviour {
  public:

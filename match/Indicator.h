@@ -1,0 +1,26 @@
+#pragma once
+// On an enemy's level label: green when the player can eat it, red when it can eat the player.
+// Colour is not the only cue: a dangerous fish's level is also framed by warning marks.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Text;
+}
+
+namespace deepfin {
+
+class EnemyStat;
+
+class Indicator : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Text> lvlTxt;  // the first text among its children
+  engine::Ref<EnemyStat> enemyStat;  // the enemy among its parents
+
+ protected:
+  void Start() override;
+  void LateUpdate() override;
+};
+
+}  // namespace deepfin
