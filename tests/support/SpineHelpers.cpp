@@ -25,23 +25,22 @@
 #include "profile/FishData.h"
 
 namespace deepfin::testing {
+
+void BuildBareBody(engine::GameObject& o) {
+  o.AddComponent<engine::SpriteRenderer>();
+  o.AddComponent<engine::Animator>();
+  auto* data = o.AddComponent<FishData>();
+  auto& e = o.engine();
+  data->crownPosition = &e.CreateObject("CrownPoint", &o)->transform();
+  data->swordPosition = &e.CreateObject("SwordPoint", &o)->transform();
+}
+
 namespace {
 
 const Database& TestDatabase() {
   static const Database db = [] {
     Database d;
-    d.fishList.push_back({engine::MakeTemplate("Body",
-                                               [](engine::GameObject& o) {
-                                                 o.AddComponent<engine::SpriteRenderer>();
-                                                 o.AddComponent<engine::Animator>();
-                                                 auto* data = o.AddComponent<FishData>();
-                                                 auto& e = o.engine();
-                                                 data->crownPosition =
-                                                     &e.CreateObject("CrownPoint", &o)->transform();
-                                                 data->swordPosition =
-                                                     &e.CreateObject("SwordPoint", &o)->transform();
-                                               }),
-                          ""});
+    d.fishList.push_back({engine::MakeTemplate("Body", BuildBareBody), ""});
     d.crownList.push_back(engine::MakeTemplate("Crown", [](engine::GameObject&) {}));
     d.swordList.push_back(
         engine::MakeTemplate("Sword", [](engine::GameObject& o) { o.AddComponent<Sword>(); }));

@@ -35,6 +35,9 @@ namespace deepfin::testing {
 // One fish body (with crown and sword points), one crown and one sword, as the catalogue
 // manager's data.
 void InstallCatalogue(engine::Engine& e);
+// A fish body as the tests' catalogue makes it: sprite, animator, FishData with crown and sword
+// points.
+void BuildBareBody(engine::GameObject& o);
 
 struct Fish {
   engine::GameObject* root = nullptr;

@@ -50,14 +50,7 @@ const Database& SwordDatabase() {
     Database d;
     d.fishList.push_back({engine::MakeTemplate("SwordFishBody",
                                                [](engine::GameObject& o) {
-                                                 o.AddComponent<engine::SpriteRenderer>();
-                                                 o.AddComponent<engine::Animator>();
-                                                 auto* data = o.AddComponent<FishData>();
-                                                 auto& e = o.engine();
-                                                 data->crownPosition =
-                                                     &e.CreateObject("CrownPoint", &o)->transform();
-                                                 data->swordPosition =
-                                                     &e.CreateObject("SwordPoint", &o)->transform();
+                                                 BuildBareBody(o);
                                                  AddSwordParts(o);
                                                }),
                           ""});
