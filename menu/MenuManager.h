@@ -1,10 +1,14 @@
 #pragma once
-// The main menu's manager. For now: the choices the menu hands to a match, which live as long
-// as the app (memory only).
+// The main menu's manager: the choices the menu hands to a match (statics that live as long as
+// the app, memory only) and the panel switching of the menu scene.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "profile/Enums.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace deepfin {
 
@@ -16,6 +20,20 @@ class MenuManager : public engine::Behaviour {
   static inline Modes modeSelected = Modes::IO;
   static inline DifficulltyLevel difficulltyLevel = DifficulltyLevel::Easy;
 
+  // The menu's panels (scene objects, any may be unset).
+  engine::Ref<engine::GameObject> mainMenuPanel;
+  engine::Ref<engine::GameObject> modeSelectionPanel;
+  engine::Ref<engine::GameObject> shopPanel;
+  engine::Ref<engine::GameObject> passPanel;
+
+  // Main panel -> mode selection, under the loading cover.
+  void PlayBtn();
+  // 0 Tap, 1 IO, 2 Sword: remembers the mode, shows the loading cover and loads its scene. Any
+  // other number remembers it and shows the cover, but loads nothing.
+  void ModeSelect(int modeNum);
+  // Undoes one step of the panel stack: mode selection, else shop, else pass.
+  void Back();
+
   // The values of a new app run (tests start from here).
   static void ResetStatics() {
     instance = nullptr;
@@ -24,6 +42,10 @@ class MenuManager : public engine::Behaviour {
     modeSelected = Modes::IO;
     difficulltyLevel = DifficulltyLevel::Easy;
   }
+
+ protected:
+  void Awake() override;
+  void Start() override;
 };
 
 }  // namespace deepfin

@@ -156,6 +156,7 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
   matchStartTime = e.time().time;
   RegisterProfileTemplates(e);
   GlobalManager::Instance();
+  EnsureServices(e);
   // The scene decides the family of rules; the menu's choice picks within it.
   const std::string& scene = e.activeSceneName();
   Modes& mode = MenuManager::modeSelected;

@@ -18,6 +18,7 @@
 #include "scenes/SceneBehaviours.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
+#include "services/AdsManager.h"
 
 namespace deepfin {
 
@@ -55,6 +56,7 @@ void AddSoundSettings(engine::Engine& e, GameObject* canvas, bool showToggles) {
 void BuildMenuScene(engine::Engine& e) {
   RegisterProfileTemplates(e);
   GlobalManager::Instance();
+  EnsureServices(e);
   e.time().timeScale = 1;
   MenuManager::playerLevel = e.store().GetInt(Constants::playerLevel);
   MenuManager::gameLevel = e.store().GetInt("gameLevel");
@@ -92,35 +94,79 @@ void BuildMenuScene(engine::Engine& e) {
   engine::Text* level =
       ui::MakeText(e, canvas, "PlayerLevel", ui::kTopLeft, {110, -30}, {200, 36}, "", 24);
   level->text = "Level " + std::to_string(MenuManager::playerLevel);
-  engine::Text* coins = ui::MakeText(e, canvas, "Coins", ui::kTopRight, {-110, -30}, {200, 36}, "0",
-                                     24, Color::FromRgba8(255, 210, 60));
-  coins->gameObject().AddComponent<UpdateCurrencyText>()->currencyType =
-      UpdateCurrencyText::CurrencyType::Coins;
-  engine::Text* gems = ui::MakeText(e, canvas, "Gems", ui::kTopRight, {-110, -64}, {200, 36}, "0",
-                                    24, Color::FromRgba8(120, 230, 250));
-  gems->gameObject().AddComponent<UpdateCurrencyText>()->currencyType =
-      UpdateCurrencyText::CurrencyType::Gems;
-
-  struct Entry {
-    Modes mode;
-    const char* label;
+  // The wallet: an icon and the amount beside it.
+  auto wallet = [&](const char* name, float y, engine::Sprite icon, Color color,
+                    UpdateCurrencyText::CurrencyType type) {
+    ui::MakeImage(e, canvas, std::string(name) + "Icon", ui::kTopRight, {-160, y}, {28, 28},
+                  {1, 1, 1, 1}, std::move(icon));
+    engine::Text* t =
+        ui::MakeText(e, canvas, name, ui::kTopRight, {-65, y}, {150, 36}, "0", 24, color);
+    t->alignment = engine::Text::Align::Left;
+    t->gameObject().AddComponent<UpdateCurrencyText>()->currencyType = type;
   };
-  const Entry entries[] = {{Modes::Tap, "Tap levels"},
-                           {Modes::IO, "IO arena"},
-                           {Modes::Sword, "Sword arena"},
-                           {Modes::UnlimitedIO, "Endless IO"},
-                           {Modes::UnlimitedSword, "Endless Sword"}};
-  float x = -300;
+  wallet("Coins", -30, art::Coin(), Color::FromRgba8(255, 210, 60),
+         UpdateCurrencyText::CurrencyType::Coins);
+  wallet("Gems", -64, art::Gem(), Color::FromRgba8(120, 230, 250),
+         UpdateCurrencyText::CurrencyType::Gems);
+
+  // The menu's manager and its two panels: the main page and the mode selection.
+  auto* menu = canvas->AddComponent<MenuManager>();
+  GameObject* mainPanel =
+      &ui::MakeRect(e, canvas, "MainMenuPanel", ui::kStretch, {}, {})->gameObject();
+  menu->mainMenuPanel = mainPanel;
+  auto* play = ui::MakeButton(e, mainPanel, "PlayBtn", {{0.5f, 0}, {0.5f, 0}}, {0, 62}, {220, 64},
+                              "PLAY", Color::FromRgba8(40, 170, 95, 240));
+  play->gameObject().AddComponent<ClickAction>()->action = [menu] { menu->PlayBtn(); };
+
+  GameObject* modes =
+      &ui::MakeRect(e, canvas, "ModeSelectionPanel", ui::kStretch, {}, {})->gameObject();
+  menu->modeSelectionPanel = modes;
+  ui::MakeImage(e, modes, "Backdrop", ui::kStretch, {}, {}, {0.02f, 0.1f, 0.2f, 0.55f},
+                art::Square());
+  ui::MakeText(e, modes, "Heading", ui::kTop, {0, -120}, {500, 50}, "Choose a mode", 36,
+               Color::FromRgba8(255, 245, 200));
+  const Color blue = Color::FromRgba8(30, 110, 190, 240);
+  const Color deep = Color::FromRgba8(90, 60, 170, 240);
+  struct Entry {
+    int modeNum;
+    const char* label;
+    const char* detail;
+    float x, y;
+    Color color;
+  };
+  const std::string ioDetail =
+      std::to_string(Constants::ioBaseTime + e.store().GetInt("IOTime")) + " s";
+  const std::string swordDetail =
+      std::to_string(Constants::swordBaseTime + e.store().GetInt("SwordTime")) + " s";
+  const Entry entries[] = {
+      {0, "Tap levels", "beat the boss", -230, 10, blue},
+      {1, "IO arena", ioDetail.c_str(), 0, 10, blue},
+      {2, "Sword arena", swordDetail.c_str(), 230, 10, blue},
+      {static_cast<int>(Modes::UnlimitedIO), "Endless IO", "no clock", -115, -80, deep},
+      {static_cast<int>(Modes::UnlimitedSword), "Endless Sword", "no clock", 115, -80, deep},
+  };
   for (const Entry& en : entries) {
-    auto* b = ui::MakeButton(e, canvas, en.label, {{0.5f, 0}, {0.5f, 0}}, {x, 60}, {140, 52},
-                             en.label, Color::FromRgba8(30, 110, 190, 235));
-    Modes m = en.mode;
-    b->gameObject().AddComponent<ClickAction>()->action = [&e, m] {
-      MenuManager::modeSelected = m;
-      e.LoadScene(SceneOfMode(m));
+    auto* b =
+        ui::MakeButton(e, modes, en.label, ui::kCenter, {en.x, en.y}, {210, 70}, "", en.color);
+    ui::MakeText(e, &b->gameObject(), "Name", ui::kStretch, {0, 10}, {-10, -30}, en.label, 24);
+    ui::MakeText(e, &b->gameObject(), "Detail", ui::kStretch, {0, -17}, {-10, -44}, en.detail, 16,
+                 Color::FromRgba8(200, 225, 250));
+    const int num = en.modeNum;
+    b->gameObject().AddComponent<ClickAction>()->action = [menu, num, &e] {
+      if (num <= 2) {
+        menu->ModeSelect(num);
+        return;
+      }
+      // The endless arenas start directly until rewarded videos gate them.
+      MenuManager::modeSelected = static_cast<Modes>(num);
+      AdsManager::ShowLoadingCover();
+      e.LoadScene(SceneOfMode(MenuManager::modeSelected));
     };
-    x += 150;
   }
+  auto* back = ui::MakeButton(e, modes, "Back", ui::kBottomLeft, {90, 40}, {130, 46}, "Back",
+                              Color::FromRgba8(60, 80, 110, 240));
+  back->gameObject().AddComponent<ClickAction>()->action = [menu] { menu->Back(); };
+  modes->SetActive(false);
 }
 
 }  // namespace deepfin

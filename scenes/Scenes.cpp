@@ -8,6 +8,7 @@
 namespace deepfin {
 
 void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings) {
+  EnsureServices(e);
   engine::GameObject* o = e.CreateObject("initializer");
   auto* init = o->AddComponent<Initializer>();
   init->nextScene = settings.scene;

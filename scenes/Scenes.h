@@ -19,6 +19,8 @@ void BuildMenuScene(engine::Engine& e);
 // The sound manager, and the settings read from the profile on the scene's first frame (music
 // starts if it is on); the sound and music switches are shown on `canvas` when asked.
 void AddSoundSettings(engine::Engine& e, engine::GameObject* canvas, bool showToggles);
+// The services kept across scene loads (rewarded videos, the loading cover); made once.
+void EnsureServices(engine::Engine& e);
 // With `bot`, a computer player steers the player's fish.
 void BuildMatchScene(engine::Engine& e, bool bot = false);
 // Game time at which the current match scene opened.

@@ -1,0 +1,142 @@
+// The main menu as a player meets it: play opens the modes, back returns, a mode opens its match
+// and the match leads back to the menu.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
+#include "match/UiManager.h"
+#include "menu/MenuManager.h"
+#include "profile/Constants.h"
+#include "scenes/Game.h"
+#include "services/AdsManager.h"
+#include "support/EngineFixture.h"
+
+namespace deepfin {
+namespace {
+
+class MenuRun : public testing::EngineFixture {
+ protected:
+  void OpenMenu() {
+    ASSERT_EQ(StartGame(*e, {}), "");
+    for (int i = 0; i < 200 && e->activeSceneName() != Constants::menuScene; ++i) Frames(1);
+    ASSERT_EQ(e->activeSceneName(), Constants::menuScene);
+    Frames(2);
+    menu = MenuManager::instance.get();
+    ASSERT_NE(menu, nullptr);
+  }
+  // Presses and releases the pointer on the centre of the named, visible element.
+  void Click(const std::string& name) {
+    engine::GameObject* o = e->Find(name);
+    ASSERT_NE(o, nullptr) << name << " is not on screen";
+    auto* rect = o->GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    e->input().SetMousePosition(rect->ScreenRect().center());
+    e->input().SetMouseButton(0, true);
+    Frames(1);
+    e->input().SetMouseButton(0, false);
+    Frames(1);
+  }
+  bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+  void WaitForScene(const std::string& scene) {
+    for (int i = 0; i < 300 && e->activeSceneName() != scene; ++i) Frames(1);
+    ASSERT_EQ(e->activeSceneName(), scene);
+  }
+
+  MenuManager* menu = nullptr;
+};
+
+TEST_F(MenuRun, PlayOpensTheModesBackReturnsAndEveryMatchLeadsBackToTheMenu) {
+  OpenMenu();
+  EXPECT_TRUE(Shown(menu->mainMenuPanel));
+  EXPECT_FALSE(Shown(menu->modeSelectionPanel));
+  Click("PlayBtn");
+  EXPECT_FALSE(Shown(menu->mainMenuPanel));
+  EXPECT_TRUE(Shown(menu->modeSelectionPanel));
+  EXPECT_TRUE(AdsManager::LoadingCoverShown()) << "the cover hides the panel change";
+  Seconds(1.5f);
+  EXPECT_FALSE(AdsManager::LoadingCoverShown()) << "and goes away by itself";
+  Click("Back");
+  EXPECT_TRUE(Shown(menu->mainMenuPanel));
+  EXPECT_FALSE(Shown(menu->modeSelectionPanel));
+
+  struct Case {
+    const char* button;
+    Modes mode;
+    const char* scene;
+  };
+  for (const Case& c :
+       {Case{"Tap levels", Modes::Tap, Constants::tapLevelsScene},
+        Case{"IO arena", Modes::IO, Constants::ioLevelsScene},
+        Case{"Sword arena", Modes::Sword, Constants::swordLevelsScene},
+        Case{"Endless IO", Modes::UnlimitedIO, Constants::ioLevelsScene},
+        Case{"Endless Sword", Modes::UnlimitedSword, Constants::swordLevelsScene}}) {
+    SCOPED_TRACE(c.button);
+    Click("PlayBtn");
+    Seconds(1.2f);  // the loading cover takes the pointer until it has gone
+    Click(c.button);
+    WaitForScene(c.scene);
+    EXPECT_EQ(MenuManager::modeSelected, c.mode);
+    EXPECT_EQ(MenuManager::instance.get(), nullptr) << "no menu while a match is open";
+    Seconds(2);
+    ASSERT_NE(UiManager::instance.get(), nullptr);
+    UiManager::instance->HomeBtn();
+    WaitForScene(Constants::menuScene);
+    Seconds(1.2f);
+    menu = MenuManager::instance.get();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(Shown(menu->mainMenuPanel)) << "the menu opens on its main page";
+  }
+}
+
+TEST_F(MenuRun, ModeSelectOutsideTheThreeScenesRemembersTheModeAndLoadsNothing) {
+  OpenMenu();
+  menu->ModeSelect(3);
+  Frames(3);
+  EXPECT_EQ(MenuManager::modeSelected, Modes::UnlimitedIO);
+  EXPECT_TRUE(AdsManager::LoadingCoverShown());
+  EXPECT_EQ(e->activeSceneName(), Constants::menuScene);
+}
+
+// Back undoes one step of the panel stack, and only the first step that matches.
+TEST(MenuBack, UndoesOneStepOfThePanelStack) {
+  struct Case {
+    bool modes, shop, pass;
+    bool mainAfter, modesAfter, shopAfter, passAfter;
+  };
+  const Case cases[] = {
+      {true, false, false, true, false, false, false},
+      {false, true, false, true, false, false, false},
+      {false, false, true, false, false, false, false},
+      {true, true, true, true, false, true, true},  // the mode panel goes first
+      {false, false, false, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    testing::ResetGameStatics();
+    engine::Engine::Options o;
+    o.store = engine::ProfileStore::InMemory();
+    engine::Engine e(std::move(o));
+    engine::GameObject* root = e.CreateObject("Menu");
+    auto* menu = root->AddComponent<MenuManager>();
+    auto panel = [&](const char* name, bool shown) {
+      engine::GameObject* p = e.CreateObject(name, root);
+      p->SetActive(shown);
+      return p;
+    };
+    menu->mainMenuPanel = panel("Main", false);
+    menu->modeSelectionPanel = panel("Modes", c.modes);
+    menu->shopPanel = panel("Shop", c.shop);
+    menu->passPanel = panel("Pass", c.pass);
+    menu->Back();
+    EXPECT_EQ(menu->mainMenuPanel->activeSelf(), c.mainAfter);
+    EXPECT_EQ(menu->modeSelectionPanel->activeSelf(), c.modesAfter);
+    EXPECT_EQ(menu->shopPanel->activeSelf(), c.shopAfter);
+    EXPECT_EQ(menu->passPanel->activeSelf(), c.passAfter);
+  }
+  testing::ResetGameStatics();
+}
+
+}  // namespace
+}  // namespace deepfin
