@@ -121,7 +121,7 @@ void BuildMenuScene(engine::Engine& e) {
   GameObject* modes =
       &ui::MakeRect(e, canvas, "ModeSelectionPanel", ui::kStretch, {}, {})->gameObject();
   menu->modeSelectionPanel = modes;
-  ui::MakeImage(e, modes, "Backdrop", ui::kStretch, {}, {}, {0.02f, 0.1f, 0.2f, 0.55f},
+  ui::MakeImage(e, modes, "Backdrop", ui::kStretch, {}, {}, {0.02f, 0.1f, 0.2f, 0.82f},
                 art::Square());
   ui::MakeText(e, modes, "Heading", ui::kTop, {0, -120}, {500, 50}, "Choose a mode", 36,
                Color::FromRgba8(255, 245, 200));
