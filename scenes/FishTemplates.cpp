@@ -26,6 +26,7 @@
 #include "match/Tutorial.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
+#include "presentation/FadeAndDestroy.h"
 #include "presentation/PlayerSounds.h"
 #include "profile/Constants.h"
 #include "profile/DatabaseManager.h"
@@ -167,7 +168,9 @@ engine::Template DeadBodyTemplate() {
     auto* r = o.AddComponent<engine::SpriteRenderer>();
     r->sprite = art::Bones();
     r->sortingOrder = -2;
-    o.AddComponent<FadeAway>();
+    auto* fade = o.AddComponent<FadeAndDestroy>();
+    fade->initialWait = 1;
+    fade->lifeTime = 3;
   });
 }
 

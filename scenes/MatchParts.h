@@ -31,5 +31,7 @@ engine::ParticleSystem* AddBurst(engine::Engine& e, engine::GameObject* owner, c
 
 // The HUD canvas with its UiManager.
 UiManager* BuildHud(engine::Engine& e, Modes mode);
+// The pause button, key and panel of the HUD.
+void BuildPausePanel(engine::Engine& e, UiManager* uim);
 
 }  // namespace deepfin

@@ -207,6 +207,7 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
   gen->bossEffect = BossEffectTemplate();
 
   UiManager* hud = BuildHud(e, mode);
+  BuildPausePanel(e, hud);
   AddSoundSettings(e, &hud->gameObject(), false);
   if (bot) e.CreateObject("Bot")->AddComponent<BotPilot>();
 

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/ProfileStore.h"
 #include "menu/MenuManager.h"
+#include "presentation/OffsetMover.h"
 #include "presentation/SettingsPanel.h"
 #include "presentation/SoundManager.h"
 #include "profile/Constants.h"
@@ -78,6 +79,10 @@ void BuildMenuScene(engine::Engine& e) {
     auto* fr = f->AddComponent<engine::SpriteRenderer>();
     fr->sprite = art::SeaFloor();
     fr->sortingOrder = -95;
+    // The weed drifts slowly by, as if the fish were swimming on the spot.
+    auto* drift = f->AddComponent<OffsetMover>();
+    drift->mat = fr;
+    drift->offsetX = 0.02f;
   }
 
   // The equipped fish, dressed from the profile.

@@ -27,21 +27,6 @@ void SliderFill::LateUpdate() {
   fill->fillAmount = span > 0 ? (slider->value() - slider->minValue) / span : 0;
 }
 
-void FadeAway::Start() {
-  StartSequence(Fade());
-}
-
-engine::Sequence FadeAway::Fade() {
-  co_await engine::WaitSeconds(delay);
-  auto* r = gameObject().GetComponentInChildren<engine::SpriteRenderer>();
-  float start = r ? r->color.a : 1;
-  for (float t = 0; t < seconds; t += engine().time().deltaTime) {
-    if (r) r->color.a = start * (1 - t / seconds);
-    co_await engine::NextFrame();
-  }
-  engine().Destroy(&gameObject());
-}
-
 void ClickAction::Awake() {
   if (auto* b = GetComponent<engine::Button>()) {
     b->onClick.Add([this] {

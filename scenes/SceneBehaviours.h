@@ -21,6 +21,7 @@ class SpriteRenderer;
 namespace deepfin {
 
 class TimerIO;
+class UiManager;
 
 // Keeps its object inside the arena rectangle, so the player cannot swim out of the world.
 class ArenaBounds : public engine::Behaviour {
@@ -41,17 +42,13 @@ class SliderFill : public engine::Behaviour {
   void LateUpdate() override;
 };
 
-// Fades a sprite out over `seconds` of game time, then destroys its object.
-class FadeAway : public engine::Behaviour {
+// Escape pauses a running match and resumes a paused one.
+class PauseKey : public engine::Behaviour {
  public:
-  float seconds = 3;
-  float delay = 1;
+  engine::Ref<UiManager> uiManager;
 
  protected:
-  void Start() override;
-
- private:
-  engine::Sequence Fade();
+  void Update() override;
 };
 
 // Runs `action` when the button on the same object is clicked.

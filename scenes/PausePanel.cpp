@@ -1,0 +1,56 @@
+// The match's pause: a small button in the corner, Escape on the keyboard (Start on a pad comes
+// in as Escape too), and a panel to resume, restart or leave.
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "match/UiManager.h"
+#include "scenes/Art.h"
+#include "scenes/MatchParts.h"
+#include "scenes/SceneBehaviours.h"
+#include "scenes/UiBuilder.h"
+
+namespace deepfin {
+
+void PauseKey::Update() {
+  UiManager* ui = uiManager.get();
+  if (!ui || !engine().input().GetKeyDown(engine::Key::Escape)) return;
+  engine::GameObject* pause = ui->pausePanel.get();
+  engine::GameObject* hud = ui->hudPanel.get();
+  if (pause && pause->activeSelf()) {
+    ui->Resume();
+  } else if (hud && hud->activeSelf() && engine().time().timeScale > 0) {
+    // Only a running match pauses: not under a revive panel or the results.
+    ui->PauseBtn();
+  }
+}
+
+void BuildPausePanel(engine::Engine& e, UiManager* uim) {
+  using engine::Color;
+  engine::GameObject* canvas = &uim->gameObject();
+  if (engine::GameObject* hud = uim->hudPanel.get()) {
+    auto* btn = ui::MakeButton(e, hud, "PauseBtn", ui::kTopRight, {-40, -36}, {52, 44}, "II",
+                               Color::FromRgba8(30, 110, 190, 200));
+    btn->gameObject().AddComponent<ClickAction>()->action = [uim] { uim->PauseBtn(); };
+  }
+  engine::GameObject* panel = ui::MakePanel(e, canvas, "Pause", "Paused");
+  engine::GameObject* box = panel->FindChild("Box");
+  struct Entry {
+    const char* label;
+    float x;
+    Color color;
+    void (UiManager::*action)();
+  };
+  for (const Entry& en :
+       {Entry{"Menu", -118, Color::FromRgba8(60, 80, 110, 240), &UiManager::HomeBtn},
+        Entry{"Restart", 0, Color::FromRgba8(30, 110, 190, 240), &UiManager::Restart},
+        Entry{"Resume", 118, Color::FromRgba8(40, 160, 90, 240), &UiManager::Resume}}) {
+    auto* b =
+        ui::MakeButton(e, box, en.label, ui::kCenter, {en.x, -30}, {106, 48}, en.label, en.color);
+    b->gameObject().AddComponent<ClickAction>()->action = [uim, action = en.action] {
+      (uim->*action)();
+    };
+  }
+  uim->pausePanel = panel;
+  canvas->AddComponent<PauseKey>()->uiManager = uim;
+}
+
+}  // namespace deepfin
