@@ -89,8 +89,13 @@ void Input::SetMouseButton(int b, bool down) {
   });
 }
 
+void Input::AddTypedText(std::string utf8) {
+  Feed([this, text = std::move(utf8)] { typed_ += text; });
+}
+
 void Input::EndFrame() {
   inFrame_ = false;
+  typed_.clear();
   keysDown_.fill(false);
   keysUp_.fill(false);
   mouseDown_.fill(false);
@@ -175,7 +180,11 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
         out = Key::Escape;
         return true;
       case SDL_SCANCODE_RETURN:
+      case SDL_SCANCODE_KP_ENTER:
         out = Key::Return;
+        return true;
+      case SDL_SCANCODE_BACKSPACE:
+        out = Key::Backspace;
         return true;
       default:
         return false;
@@ -190,6 +199,9 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
   };
   Key k;
   switch (e.type) {
+    case SDL_TEXTINPUT:
+      AddTypedText(e.text.text);
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (!e.key.repeat && keyOf(e.key.keysym.scancode, k)) SetKey(k, e.type == SDL_KEYDOWN);

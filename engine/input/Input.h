@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,7 @@ union SDL_Event;
 
 namespace engine {
 
-enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Escape, Return, Count };
+enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Escape, Return, Backspace, Count };
 
 // A finger on the screen this frame. A finger lifted in the frame it touched down still reads
 // Began for that frame and Ended for the next one.
@@ -40,6 +41,8 @@ class Input {
   Vec2 mousePosition() const { return mouse_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   Touch GetTouch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
+  // Text typed this frame, UTF-8 (what the keyboard layout and input method made of the keys).
+  const std::string& typedText() const { return typed_; }
 
   // The game takes the phone control paths (touch joystick, tap by finger) when this is set:
   // on a phone, or on desktop with the touch-controls setting.
@@ -60,6 +63,8 @@ class Input {
   // The pad's left stick, each axis in [-1, 1], up positive.
   void SetStick(Vec2 v);
   void SetGamepadA(bool down);
+  // Typed text, as SDL's text-input events bring it.
+  void AddTypedText(std::string utf8);
   // Screen height in pixels, to flip SDL's top-left origin.
   void SetScreenHeight(int h) { screenHeight_ = h; }
   // Screen size in pixels: touches come from SDL as fractions of it.
@@ -98,6 +103,7 @@ class Input {
   std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{}, keysDown_{}, keysUp_{};
   std::array<bool, 3> mouse_buttons_{}, mouseDown_{}, mouseUp_{};
   Vec2 mouse_;
+  std::string typed_;
   Vec2 stick_;
   bool padA_ = false;
   std::vector<Touch> touches_;

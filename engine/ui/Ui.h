@@ -1,18 +1,20 @@
 #pragma once
 // The interface toolkit: a canvas with a landscape reference resolution of 800 x 450 scaled to
-// the window, rectangles with anchors, text, images with a fill amount, sliders and buttons,
-// and pointer routing to the topmost element under the pointer.
+// the window, rectangles with anchors, text, images with a fill amount, sliders, buttons, a
+// text entry, and pointer routing to the topmost element under the pointer.
 //
 // Canvas units: the reference resolution, scaled uniformly to fit the render target (the
 // canvas scale factor is min(width / 800, height / 450)). Screen units: pixels, origin bottom
 // left, as Input reports them.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -128,6 +130,43 @@ class Button : public Behaviour, public PointerHandler {
   void OnPointerDown(const PointerEvent&) override;
   void OnPointerUp(const PointerEvent&) override;
   void OnPointerClick(const PointerEvent&) override;
+};
+
+// A one-line text entry. A click gives it the keyboard; typed text goes in up to
+// `characterLimit` characters (0: no limit; characters, not bytes), Backspace takes the last
+// one out, and Return or a press anywhere else ends the editing. Control characters are never
+// taken. `textComponent` shows the text, with a blinking caret while editing; `placeholder` (if
+// set) shows while the entry is empty and not being edited.
+class InputField : public Behaviour, public PointerHandler {
+ public:
+  Ref<Text> textComponent;
+  Ref<Text> placeholder;
+  int characterLimit = 0;
+  bool interactable = true;
+  Event<const std::string&> onValueChanged;
+  Event<const std::string&> onEndEdit;
+
+  const std::string& text() const { return text_; }
+  // Cut to the limit; onValueChanged is raised when the text changes.
+  void SetText(std::string text);
+  bool isFocused() const { return focused_; }
+  void ActivateInputField();
+  void DeactivateInputField();
+  void OnPointerClick(const PointerEvent&) override;
+  // The number of characters in UTF-8 text, and its first `count` characters.
+  static int CharacterCount(std::string_view utf8);
+  static std::string FirstCharacters(std::string_view utf8, int count);
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void Show();
+  std::string text_;
+  bool focused_ = false;
+  float blink_ = 0;
 };
 
 // Routes pointer presses to the interface. The engine feeds it from Input at the start of
