@@ -1,24 +1,54 @@
 #include "match/CompletePanel.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 
+#include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Animator.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
+#include "match/GameManager.h"
+#include "match/TimerEndless.h"
+#include "match/UiManager.h"
+#include "menu/MenuManager.h"
+#include "menu/UnlockObject.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
+#include "profile/TolvarUtilities.h"
+#include "services/AdsManager.h"
 
 namespace deepfin {
 namespace {
 
-void AddToKey(engine::ProfileStore& s, const char* key, int amount) {
-  const std::int64_t sum = static_cast<std::int64_t>(s.GetInt(key)) + amount;
-  s.SetInt(key, static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                          std::numeric_limits<int>::max())));
+constexpr float kVideoDelay = 1.0f;   // seconds of real time from the multiply button
+constexpr float kBackToMenu = 0.5f;   // seconds of real time after the multiplied grant
+constexpr int kMinimumCoins = 20;     // a match never pays less
+constexpr int kRewardFishStep = 20;   // percent per results panel
+constexpr int kRewardFishFull = 100;  // percent
+
+int ResultsSaturate(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+void ResultsAddToKey(engine::ProfileStore& s, const char* key, int amount) {
+  s.SetInt(key, ResultsSaturate(static_cast<std::int64_t>(s.GetInt(key)) + amount));
+}
+
+// clamp(v, lo, hi) cut towards zero. The values come from floats that hold decimals such as
+// 95.7 s only approximately (95.6999969...), so a relative hair is added before the cut:
+// 95.7 x 10 pays 957, not 956.
+int ResultsCut(double v, double lo, double hi) {
+  if (!(v == v)) return 0;  // NaN
+  v = std::clamp(v, lo, hi);
+  return static_cast<int>(std::trunc(std::clamp(v * (1 + 1e-6), lo, hi)));
 }
 
 }  // namespace
@@ -26,15 +56,110 @@ void AddToKey(engine::ProfileStore& s, const char* key, int amount) {
 void CompletePanel::SetActive(bool active, bool hasFailed) {
   gameObject().SetActive(active);
   if (!active) return;
+  if (opened) {
+    spdlog::warn("results panel opened again; the match was counted already");
+    return;
+  }
   opened = true;
   failed = hasFailed;
   const int xp = hasFailed ? 50 : 100;
   engine::ProfileStore& s = engine().store();
   if (GlobalManager* g = GlobalManager::Instance()) g->SetXP(xp);
-  AddToKey(s, Constants::passXPPref, xp);
-  AddToKey(s, hasFailed ? "GamesLost" : "GamesWon", 1);
+  ResultsAddToKey(s, Constants::passXPPref, xp);
+  ResultsAddToKey(s, hasFailed ? "GamesLost" : "GamesWon", 1);
   if (engine::Text* t = xpGainedTxt.get()) t->text = std::to_string(xp);
   if (engine::Text* t = titleTxt.get()) t->text = hasFailed ? "Match over" : "You won!";
+}
+
+void CompletePanel::Update() {
+  if (opened && !paid_) Pay();
+}
+
+void CompletePanel::Pay() {
+  paid_ = true;
+  playerStats = GameManager::playerStats.get();
+  const PlayerStat* p = playerStats.get();
+  if (!p) spdlog::warn("results: no player stats; paying the minimum");
+  const double level = p ? p->Level() : 0.0;
+  const int kills = p ? p->enemyKillCounter : 0;
+  const Modes mode = MenuManager::modeSelected;
+
+  std::int64_t coins = ResultsCut(level * 0.1, 0, 2000);
+  engine::SetActive(timeRewardObj, false);
+  if (mode == Modes::Sword || mode == Modes::UnlimitedSword)
+    coins += ResultsCut(static_cast<double>(kills) * 100, 0, 4000);
+  else if (mode == Modes::IO || mode == Modes::UnlimitedIO)
+    coins += ResultsCut(static_cast<double>(kills) * 20, 0, 2000);
+  if (IsUnlimitedMode(mode)) {
+    engine::SetActive(timeRewardObj, true);
+    const TimerEndless* timer = timerEndlessScript.get();
+    const double survived = timer ? timer->timerValue : 0.0;
+    const int seconds = ResultsCut(survived, 0, std::numeric_limits<int>::max());
+    if (engine::Text* t = timeSurvivedTxt.get()) t->text = std::to_string(seconds);
+    coins += ResultsCut(survived * 10, 0, std::numeric_limits<int>::max());
+  }
+  coinsEarned = std::max(ResultsSaturate(coins), kMinimumCoins);
+
+  engine::ProfileStore& s = engine().store();
+  if (s.GetInt(rewardFishOwnedKey) < 1) {
+    ResultsAddToKey(s, rewardFishProgressKey, kRewardFishStep);
+    const int progress = s.GetInt(rewardFishProgressKey);
+    if (UnlockObject* bar = unlockFish.get())
+      bar->UnlockPercent(static_cast<float>(progress - kRewardFishStep),
+                         static_cast<float>(progress));
+    if (progress > kRewardFishFull) s.SetInt(rewardFishProgressKey, kRewardFishFull);
+  } else if (UnlockObject* bar = unlockFish.get()) {
+    bar->gameObject().SetActive(false);
+  }
+
+  if (engine::Text* t = coinsEarnedTxt.get()) t->text = std::to_string(coinsEarned);
+  // The bar may have reported its zone before the coins were known.
+  if (engine::Text* t = coinsMultipliedEarnedTxt.get())
+    t->text = std::to_string(ResultsSaturate(static_cast<std::int64_t>(coinsEarned) * multiplier));
+  if (GlobalManager* g = GlobalManager::Instance()) {
+    g->SetCoins(coinsEarned);
+    g->SetGems(p ? p->gemsAteNum : 0);
+  }
+}
+
+void CompletePanel::MultiplyRewardBtn() {
+  if (UiManager* ui = UiManager::instance.get()) {
+    if (engine::GameObject* o = ui->doubleRewardBtn.get())
+      if (auto* b = o->GetComponent<engine::Button>()) b->interactable = false;
+  }
+  if (AdsManager* ads = AdsManager::instance.get()) ads->RequestRewarded();
+  if (engine::Animator* a = rewardBarAnimator.get()) a->SetEnabled(false);
+  TolvarUtilities::DelayWork(
+      [] {
+        AdsManager::rewardType = RewardType::MultiplyReward;
+        if (AdsManager* ads = AdsManager::instance.get()) ads->ShowRewarded();
+      },
+      kVideoDelay, engine::LifetimeOf(this));
+}
+
+void CompletePanel::MultiplyReward() {
+  if (multiplied_) {
+    spdlog::warn("results: the multiplied coins were granted already");
+    return;
+  }
+  multiplied_ = true;
+  const std::int64_t total = static_cast<std::int64_t>(coinsEarned) * multiplier;
+  if (engine::Text* t = coinsEarnedTxt.get()) t->text = std::to_string(ResultsSaturate(total));
+  if (GlobalManager* g = GlobalManager::Instance())
+    g->SetCoins(ResultsSaturate(total - coinsEarned));
+  StartSequence(DelayNext());
+}
+
+engine::Sequence CompletePanel::DelayNext() {
+  co_await engine::WaitRealSeconds(kBackToMenu);
+  if (UiManager* ui = UiManager::instance.get()) ui->Next();
+}
+
+void CompletePanel::FreeFishWithRewarded() {
+  AdsManager* ads = AdsManager::instance.get();
+  if (ads) ads->RequestRewarded();
+  AdsManager::rewardType = RewardType::FishReward;
+  if (ads) ads->ShowRewarded();
 }
 
 }  // namespace deepfin

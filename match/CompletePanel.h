@@ -1,26 +1,74 @@
 #pragma once
-// The results panel. For now it opens, records how the match ended and counts it in the
-// profile; the coin payout and the multiplier come with the full results.
+// The results panel of every won match and of every lost arena match: counts the match, pays
+// the coins, gems and experience, shows the time survived in the unlimited modes, offers to
+// multiply the coins through a rewarded video (the multiplier is picked by the moving bar) and
+// moves the bar towards the reward fish.
+
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Animator;
+class GameObject;
 class Text;
-}
+}  // namespace engine
 
 namespace deepfin {
 
+class PlayerStat;
+class TimerEndless;
+class UnlockObject;
+
 class CompletePanel : public engine::Behaviour {
  public:
+  // The reward fish's catalogue id and its ownership key ("Fish" and the id).
+  static constexpr int rewardFishId = 14;
+  static constexpr const char* rewardFishOwnedKey = "Fish14";
+  // Progress towards the reward fish in percent, stored capped at 100.
+  static constexpr const char* rewardFishProgressKey = "PlayerFishReward";
+
+  engine::Ref<engine::Text> coinsEarnedTxt;  // later the multiplied amount
   engine::Ref<engine::Text> xpGainedTxt;
+  engine::Ref<engine::Text> timeSurvivedTxt;           // whole seconds, unlimited modes
+  engine::Ref<engine::Text> coinsMultipliedEarnedTxt;  // coins x the multiplier under the bar
+  engine::Ref<PlayerStat> playerStats;                 // set by the payout
+  engine::Ref<engine::GameObject> timeRewardObj;       // shown only in the unlimited modes
+  int coinsEarned = 0;                                 // this match's coins before multiplying
+  engine::Ref<TimerEndless> timerEndlessScript;
+  engine::Ref<UnlockObject> unlockFish;             // progress towards the reward fish
+  int multiplier = 1;                               // as the moving bar last reported it
+  engine::Ref<engine::Animator> rewardBarAnimator;  // the moving bar's clock
+
   engine::Ref<engine::Text> titleTxt;  // says whether the match was won
   bool opened = false;
   bool failed = false;
+
   // Opens (active) or closes the panel; hasFailed picks the failed state. Opening counts the
   // match: a loss gives 50 experience and pass experience and one more "GamesLost", a win 100
-  // and one more "GamesWon". Closing counts nothing.
+  // and one more "GamesWon". Closing counts nothing, and a panel counts only its first opening.
+  // The coins are paid on the panel's next frame.
   void SetActive(bool active, bool hasFailed);
+  // The coins, gems and reward-fish progress have been paid.
+  bool paid() const { return paid_; }
+
+  // The multiply button: freezes the bar, then asks for the video 1 s of real time later.
+  void MultiplyRewardBtn();
+  // The watched video's grant: the coins become coinsEarned x multiplier (the base was paid
+  // already), then the menu 0.5 s of real time later. Grants once per panel.
+  void MultiplyReward();
+  // The claim button of the full reward-fish bar: asks for the video that gives the fish.
+  void FreeFishWithRewarded();
+
+ protected:
+  void Update() override;
+
+ private:
+  void Pay();
+  engine::Sequence DelayNext();
+  bool paid_ = false;
+  bool multiplied_ = false;
 };
 
 }  // namespace deepfin

@@ -7,6 +7,7 @@
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "match/CompletePanel.h"
+#include "match/FailPanel.h"
 #include "match/GameManager.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
@@ -79,7 +80,14 @@ std::string MatchResult(engine::Engine& e) {
 
 bool MatchOver(engine::Engine& e) {
   const std::string r = MatchResult(e);
-  return r == "won" || r == "lost";
+  if (r != "won" && r != "lost") return false;
+  // Over once the panel that ended the match has paid (its first frame), so a run that stops
+  // here has the match counted in the profile and the results on screen.
+  UiManager* ui = UiManager::instance.get();
+  if (CompletePanel* c = ui->completePanel.get(); c && c->opened) return c->paid();
+  const FailPanel* fail =
+      ui->gameOverPanel ? ui->gameOverPanel->GetComponent<FailPanel>() : nullptr;
+  return !fail || fail->paid();
 }
 
 nlohmann::json RunReport(engine::Engine& e, double wallSeconds) {
@@ -92,6 +100,9 @@ nlohmann::json RunReport(engine::Engine& e, double wallSeconds) {
   j["kills"] = p ? p->enemyKillCounter : 0;
   j["foodEaten"] = p ? p->foodAteNum : 0;
   j["gemsEaten"] = p ? p->gemsAteNum : 0;
+  const UiManager* ui = UiManager::instance.get();
+  const CompletePanel* results = ui ? ui->completePanel.get() : nullptr;
+  j["coinsEarned"] = results && results->paid() ? results->coinsEarned : 0;
   j["timeSpent"] = GameManager::instance ? e.time().time - MatchStartTime() : 0.0;
   j["frames"] = e.time().frameCount;
   j["wallSeconds"] = wallSeconds;

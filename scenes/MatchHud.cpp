@@ -1,6 +1,8 @@
 // The match's interface: joystick and boost, the clock, the multi-kill notices, the tutorial
 // hints and the end-of-match panels.
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "arena/CameraFollow.h"
 #include "arena/EnemyBoss.h"
@@ -15,18 +17,22 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/ProfileStore.h"
 #include "match/CompletePanel.h"
+#include "match/FailPanel.h"
 #include "match/GameManager.h"
 #include "match/RevivePanels.h"
+#include "match/RewardBar.h"
 #include "match/TimerEndless.h"
 #include "match/TimerIO.h"
 #include "match/Tutorial.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
+#include "menu/UnlockObject.h"
 #include "presentation/PlayerSounds.h"
 #include "profile/Constants.h"
 #include "profile/DatabaseManager.h"
@@ -45,6 +51,122 @@ namespace deepfin {
 
 using engine::Color;
 using engine::GameObject;
+
+namespace {
+
+// The results panel: what the match paid, the multiplier bar and its video button, the
+// reward-fish progress, and the way out. Laid out in a 560 x 400 box of the 800 x 450 canvas.
+CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* uim, Modes mode) {
+  const Color gold = Color::FromRgba8(255, 220, 90);
+  const Color caption = Color::FromRgba8(170, 205, 235);
+  const Color blue = Color::FromRgba8(30, 110, 190, 230);
+  const Color green = Color::FromRgba8(40, 160, 90, 230);
+  GameObject* results = ui::MakePanel(e, canvas, "Results", "Match over");
+  GameObject* box = results->FindChild("Box");
+  box->GetComponent<engine::RectTransform>()->sizeDelta = {560, 400};
+  box->GetComponent<engine::Image>()->sprite = art::RoundedRect(560, 400);
+  auto* complete = results->AddComponent<CompletePanel>();
+  complete->titleTxt = box->FindChild("Title")->GetComponent<engine::Text>();
+
+  // What was paid: coins and experience, and the time survived in the unlimited modes.
+  const bool timed = IsUnlimitedMode(mode);
+  auto column = [&](const char* name, float x, const char* title) {
+    auto* group = ui::MakeRect(e, box, name, ui::kCenter, {x, 108}, {160, 64});
+    GameObject* g = &group->gameObject();
+    ui::MakeText(e, g, "Caption", ui::kTop, {0, -10}, {160, 20}, title, 16, caption);
+    return std::pair{
+        g, ui::MakeText(e, g, "Value", ui::kBottomLeft, {80, 20}, {160, 40}, "0", 30, gold)};
+  };
+  const float step = timed ? 170 : 100;
+  auto [coinsGroup, coinsTxt] = column("CoinsEarned", -step, "COINS");
+  ui::MakeImage(e, coinsGroup, "Coin", ui::kBottomLeft, {28, 20}, {22, 22}, {1, 1, 1, 1},
+                art::Coin());
+  complete->coinsEarnedTxt = coinsTxt;
+  complete->xpGainedTxt = column("XPGained", timed ? 0 : step, "XP").second;
+  if (timed) {
+    auto [timeGroup, timeTxt] = column("TimeSurvived", step, "SECONDS SURVIVED");
+    complete->timeRewardObj = timeGroup;
+    complete->timeSurvivedTxt = timeTxt;
+    if (uim->endlessTimerObj)
+      complete->timerEndlessScript = uim->endlessTimerObj->GetComponent<TimerEndless>();
+  }
+
+  // The multiplier bar: zones coloured from cool (x2) to hot (x5), a pointer sweeping over them.
+  constexpr float kBarWidth = 420;
+  auto* bar = ui::MakeImage(e, box, "RewardBar", ui::kCenter, {0, 30}, {kBarWidth + 8, 40},
+                            {0, 0, 0, 0.45f}, art::RoundedRect(428, 40));
+  GameObject* barObj = &bar->gameObject();
+  auto* rewardBar = barObj->AddComponent<RewardBar>();
+  const float zoneWidth = kBarWidth / static_cast<float>(rewardBar->zones.size());
+  for (std::size_t i = 0; i < rewardBar->zones.size(); ++i) {
+    const int m = rewardBar->zones[i];
+    const Color zoneColors[] = {Color::FromRgba8(60, 140, 200), Color::FromRgba8(60, 175, 120),
+                                Color::FromRgba8(230, 170, 40), Color::FromRgba8(225, 80, 60)};
+    const float x = -kBarWidth / 2 + zoneWidth * (static_cast<float>(i) + 0.5f);
+    engine::Image* zone =
+        ui::MakeImage(e, barObj, "x" + std::to_string(m), ui::kCenter, {x, 0}, {zoneWidth - 3, 32},
+                      zoneColors[std::clamp(m - 2, 0, 3)], art::Square());
+    ui::MakeText(e, &zone->gameObject(), "Label", ui::kStretch, {}, {}, "x" + std::to_string(m),
+                 18);
+  }
+  auto* pointer = ui::MakeImage(e, barObj, "Pointer", ui::kCenter, {}, {8, 52}, {1, 1, 1, 1},
+                                art::RoundedRect(8, 52));
+  auto* animator = barObj->AddComponent<engine::Animator>();
+  animator->ignoreTimeScale = true;
+  rewardBar->animator = animator;
+  rewardBar->pointer = pointer->gameObject().GetComponent<engine::RectTransform>();
+  rewardBar->width = kBarWidth;
+  rewardBar->completePanel = complete;
+  complete->rewardBarAnimator = animator;
+
+  // The video button and the coins it would bring.
+  auto* multiply = ui::MakeButton(e, box, "MultiplyBtn", ui::kCenter, {-100, -28}, {200, 44},
+                                  "Multiply coins", green);
+  multiply->gameObject().AddComponent<ClickAction>()->action = [complete] {
+    complete->MultiplyRewardBtn();
+  };
+  uim->doubleRewardBtn = &multiply->gameObject();
+  ui::MakeText(e, box, "MultipliedCaption", ui::kCenter, {100, -12}, {200, 18}, "WITH VIDEO", 14,
+               caption);
+  complete->coinsMultipliedEarnedTxt =
+      ui::MakeText(e, box, "CoinsMultiplied", ui::kCenter, {100, -36}, {200, 34}, "0", 28, gold);
+
+  // Progress towards the reward fish; the claim button appears when the bar is full.
+  ui::MakeText(e, box, "RewardFishCaption", ui::kCenter, {-205, -92}, {110, 24}, "Free fish", 18,
+               caption);
+  auto* fishBack = ui::MakeImage(e, box, "RewardFish", ui::kCenter, {-15, -92}, {250, 24},
+                                 {0, 0, 0, 0.45f}, art::Square());
+  GameObject* fishObj = &fishBack->gameObject();
+  auto* fishFill = ui::MakeImage(e, fishObj, "Fill", ui::kStretch, {}, {-4, -4},
+                                 Color::FromRgba8(120, 210, 255), art::Square());
+  fishFill->filled = true;
+  fishFill->fillAmount = 0;
+  auto* unlock = fishObj->AddComponent<UnlockObject>();
+  unlock->fill = true;
+  unlock->fillImage = fishFill;
+  unlock->percentText = ui::MakeText(e, fishObj, "Percent", ui::kStretch, {}, {}, "0%", 16);
+  auto* claim = ui::MakeButton(e, fishObj, "ClaimFish", ui::kCenter, {200, 0}, {130, 34},
+                               "Claim fish", Color::FromRgba8(230, 140, 40, 240));
+  claim->gameObject().AddComponent<ClickAction>()->action = [complete] {
+    complete->FreeFishWithRewarded();
+  };
+  claim->gameObject().SetActive(false);
+  unlock->objectToUnlock = &claim->gameObject();
+  complete->unlockFish = unlock;
+
+  // The way out.
+  auto leave = [&](const char* label, float x, Color c, void (UiManager::*action)()) {
+    auto* b = ui::MakeButton(e, box, label, ui::kCenter, {x, -160}, {150, 44}, label, c);
+    b->gameObject().AddComponent<ClickAction>()->action = [action] {
+      if (UiManager* u = UiManager::instance.get()) (u->*action)();
+    };
+  };
+  leave("Menu", -85, blue, &UiManager::Next);
+  leave("Again", 85, green, &UiManager::Restart);
+  return complete;
+}
+
+}  // namespace
 
 UiManager* BuildHud(engine::Engine& e, Modes mode) {
   GameObject* canvas = ui::MakeCanvas(e, "HUD", 10);
@@ -193,17 +315,14 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
   {
     GameObject* panel = ui::MakePanel(e, canvas, "GameOver", "Game over");
     backButtons(panel);
+    GameObject* box = panel->FindChild("Box");
+    auto* fail = panel->AddComponent<FailPanel>();
+    fail->xpGainedTxt = ui::MakeText(e, box, "XP", ui::kCenter, {-20, 15}, {120, 40}, "0", 28,
+                                     Color::FromRgba8(255, 220, 90));
+    ui::MakeText(e, box, "XPLabel", ui::kCenter, {50, 15}, {60, 40}, "XP", 22);
     uim->gameOverPanel = panel;
   }
-  GameObject* results = ui::MakePanel(e, canvas, "Results", "Match over");
-  backButtons(results);
-  auto* complete = results->AddComponent<CompletePanel>();
-  GameObject* box = results->FindChild("Box");
-  complete->titleTxt = box->FindChild("Title")->GetComponent<engine::Text>();
-  complete->xpGainedTxt = ui::MakeText(e, box, "XP", ui::kCenter, {-20, 15}, {120, 40}, "0", 28,
-                                       Color::FromRgba8(255, 220, 90));
-  ui::MakeText(e, box, "XPLabel", ui::kCenter, {50, 15}, {60, 40}, "XP", 22);
-  uim->completePanel = complete;
+  uim->completePanel = BuildResults(e, canvas, uim, mode);
   return uim;
 }
 

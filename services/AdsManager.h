@@ -4,8 +4,16 @@
 
 #include <cstdint>
 
+#include <spdlog/spdlog.h>
+
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/store/ProfileStore.h"
+#include "match/CompletePanel.h"
+#include "match/UiManager.h"
+#include "menu/UnlockObject.h"
 #include "presentation/LoadingGameplay.h"
 #include "profile/Enums.h"
 
@@ -36,10 +44,33 @@ class AdsManager : public engine::Behaviour {
   // Whether a rewarded video can be shown now.
   virtual bool IsRewardedAvailable() const { return rewardedAvailable; }
   virtual void ShowRewarded() { ++shownCount; }
+  // Makes sure a video is loading (stand-in: only counted).
+  virtual void RequestRewarded() { ++requestCount; }
+
+  // The grant of a watched video, by the pending `rewardType`. Stand-in: only the results'
+  // rewards are granted so far.
+  void GetReward() {
+    UiManager* ui = UiManager::instance.get();
+    CompletePanel* panel = ui ? ui->completePanel.get() : nullptr;
+    switch (rewardType) {
+      case RewardType::MultiplyReward:
+        if (panel) panel->MultiplyReward();
+        break;
+      case RewardType::FishReward:
+        if (UnlockObject* bar = panel ? panel->unlockFish.get() : nullptr)
+          bar->gameObject().SetActive(false);
+        engine().store().SetInt(CompletePanel::rewardFishOwnedKey, 1);
+        break;
+      default:
+        spdlog::warn("rewarded video: no grant for reward {} yet", static_cast<int>(rewardType));
+        break;
+    }
+  }
 
   // Test and stand-in state until the real service lands.
   bool rewardedAvailable = false;
   int shownCount = 0;
+  int requestCount = 0;
 
   // The loading cover shown over a scene while it gets ready; a scene object, may be unset.
   engine::Ref<LoadingGameplay> gameplayLoading;
