@@ -124,8 +124,11 @@ void CompletePanel::Pay() {
 
 void CompletePanel::MultiplyRewardBtn() {
   if (UiManager* ui = UiManager::instance.get()) {
-    if (engine::GameObject* o = ui->doubleRewardBtn.get())
+    if (engine::GameObject* o = ui->doubleRewardBtn.get()) {
       if (auto* b = o->GetComponent<engine::Button>()) b->interactable = false;
+      // The button looks pressed for good.
+      if (auto* img = o->GetComponent<engine::Image>()) img->color.a *= 0.5f;
+    }
   }
   if (AdsManager* ads = AdsManager::instance.get()) ads->RequestRewarded();
   if (engine::Animator* a = rewardBarAnimator.get()) a->SetEnabled(false);

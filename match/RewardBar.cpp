@@ -43,7 +43,9 @@ float RewardBar::PointerPosition() const {
 }
 
 void RewardBar::LateUpdate() {
-  if (zones.empty()) return;
+  // A stopped animator freezes the pointer and the multiplier where they are.
+  const engine::Animator* a = animator.get();
+  if (zones.empty() || (a && !a->enabled())) return;
   const float u = PointerPosition();
   if (engine::RectTransform* r = pointer.get()) r->anchoredPosition.x = (u - 0.5f) * width;
   const int last = static_cast<int>(zones.size()) - 1;
