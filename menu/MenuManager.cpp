@@ -14,6 +14,15 @@ bool MenuPanelShown(const engine::Ref<engine::GameObject>& panel) {
   return p && p->activeSelf();
 }
 
+// A mode behind a video: the cover, then the video; its grant loads the mode's scene.
+void MenuVideoMode(RewardType reward) {
+  AdsManager* ads = AdsManager::instance.get();
+  if (!ads || !ads->IsRewardedAvailable()) return;
+  AdsManager::ShowLoadingCover();
+  AdsManager::rewardType = reward;
+  ads->ShowRewarded();
+}
+
 }  // namespace
 
 void MenuManager::Awake() {
@@ -47,6 +56,14 @@ void MenuManager::ModeSelect(int modeNum) {
     default:
       break;
   }
+}
+
+void MenuManager::InfiniteIoTimeBtn() {
+  MenuVideoMode(RewardType::infiniteIO);
+}
+
+void MenuManager::infiniteSwordTimeBtn() {
+  MenuVideoMode(RewardType::infiniteSword);
 }
 
 void MenuManager::Back() {

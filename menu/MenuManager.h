@@ -31,6 +31,9 @@ class MenuManager : public engine::Behaviour {
   // 0 Tap, 1 IO, 2 Sword: remembers the mode, shows the loading cover and loads its scene. Any
   // other number remembers it and shows the cover, but loads nothing.
   void ModeSelect(int modeNum);
+  // The endless arenas, for a watched video (nothing when no video is ready).
+  void InfiniteIoTimeBtn();
+  void infiniteSwordTimeBtn();
   // Undoes one step of the panel stack: mode selection, else shop, else pass.
   void Back();
 

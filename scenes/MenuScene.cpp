@@ -147,8 +147,8 @@ void BuildMenuScene(engine::Engine& e) {
       {0, "Tap levels", "beat the boss", -230, 10, blue},
       {1, "IO arena", ioDetail.c_str(), 0, 10, blue},
       {2, "Sword arena", swordDetail.c_str(), 230, 10, blue},
-      {static_cast<int>(Modes::UnlimitedIO), "Endless IO", "no clock", -115, -80, deep},
-      {static_cast<int>(Modes::UnlimitedSword), "Endless Sword", "no clock", 115, -80, deep},
+      {static_cast<int>(Modes::UnlimitedIO), "Endless IO", "watch a video", -115, -80, deep},
+      {static_cast<int>(Modes::UnlimitedSword), "Endless Sword", "watch a video", 115, -80, deep},
   };
   for (const Entry& en : entries) {
     auto* b =
@@ -157,15 +157,13 @@ void BuildMenuScene(engine::Engine& e) {
     ui::MakeText(e, &b->gameObject(), "Detail", ui::kStretch, {0, -17}, {-10, -44}, en.detail, 16,
                  Color::FromRgba8(200, 225, 250));
     const int num = en.modeNum;
-    b->gameObject().AddComponent<ClickAction>()->action = [menu, num, &e] {
-      if (num <= 2) {
+    b->gameObject().AddComponent<ClickAction>()->action = [menu, num] {
+      if (num <= 2)
         menu->ModeSelect(num);
-        return;
-      }
-      // The endless arenas start directly until rewarded videos gate them.
-      MenuManager::modeSelected = static_cast<Modes>(num);
-      AdsManager::ShowLoadingCover();
-      e.LoadScene(SceneOfMode(MenuManager::modeSelected));
+      else if (num == static_cast<int>(Modes::UnlimitedIO))
+        menu->InfiniteIoTimeBtn();
+      else
+        menu->infiniteSwordTimeBtn();
     };
   }
   auto* back = ui::MakeButton(e, modes, "Back", ui::kBottomLeft, {90, 40}, {130, 46}, "Back",

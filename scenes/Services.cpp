@@ -1,5 +1,5 @@
-// The app's long-lived services: the rewarded-video stand-in and the loading cover it holds. Made
-// once, by whichever scene opens first, and kept across scene loads.
+// The app's long-lived services: rewarded videos (the desktop's in-game video) and the loading
+// cover it holds. Made once, by whichever scene opens first, and kept across scene loads.
 #include "engine/core/Engine.h"
 #include "presentation/LoadingGameplay.h"
 #include "scenes/Art.h"
@@ -15,6 +15,7 @@ void EnsureServices(engine::Engine& e) {
   e.DontDestroyOnLoad(root);
   auto* ads = root->AddComponent<AdsManager>();
   AdsManager::instance = ads;
+  ads->video = std::make_shared<engine::DesktopRewardedVideo>();
 
   // The cover: deep water over everything, with a word and a fish-shaped hint of motion.
   engine::GameObject* canvas = ui::MakeCanvas(e, "LoadingCanvas", 100);

@@ -1,19 +1,14 @@
 #pragma once
-// The rewarded-video service. For now: the device class and the video entry points the match
-// uses; videos are never available until the service itself is built.
+// The rewarded-video service: the device class, the video entry points and the grants of a
+// watched video. Lives on the services object that survives scene loads.
 
 #include <cstdint>
 
-#include <spdlog/spdlog.h>
+#include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/store/ProfileStore.h"
-#include "match/CompletePanel.h"
-#include "match/UiManager.h"
-#include "menu/UnlockObject.h"
+#include "engine/platform/RewardedVideo.h"
 #include "presentation/LoadingGameplay.h"
 #include "profile/Enums.h"
 
@@ -41,33 +36,22 @@ class AdsManager : public engine::Behaviour {
   static inline DeviceCaliber deviceCaliber = DeviceCaliber::highDevice;
   static inline RewardType rewardType = RewardType::Continue;
 
+  // The video service; when unset, `rewardedAvailable` stands in (tests).
+  std::shared_ptr<engine::RewardedVideo> video;
+
   // Whether a rewarded video can be shown now.
-  virtual bool IsRewardedAvailable() const { return rewardedAvailable; }
-  virtual void ShowRewarded() { ++shownCount; }
-  // Makes sure a video is loading (stand-in: only counted).
-  virtual void RequestRewarded() { ++requestCount; }
+  virtual bool IsRewardedAvailable() const;
+  // Shows the video; once it has been watched to the end the pending `rewardType` is granted.
+  virtual void ShowRewarded();
+  // Makes sure a video is loading.
+  virtual void RequestRewarded();
 
-  // The grant of a watched video, by the pending `rewardType`. Stand-in: only the results'
-  // rewards are granted so far.
-  void GetReward() {
-    UiManager* ui = UiManager::instance.get();
-    CompletePanel* panel = ui ? ui->completePanel.get() : nullptr;
-    switch (rewardType) {
-      case RewardType::MultiplyReward:
-        if (panel) panel->MultiplyReward();
-        break;
-      case RewardType::FishReward:
-        if (UnlockObject* bar = panel ? panel->unlockFish.get() : nullptr)
-          bar->gameObject().SetActive(false);
-        engine().store().SetInt(CompletePanel::rewardFishOwnedKey, 1);
-        break;
-      default:
-        spdlog::warn("rewarded video: no grant for reward {} yet", static_cast<int>(rewardType));
-        break;
-    }
-  }
+  // The grant of a watched video, by the pending `rewardType`: the revive, the results'
+  // multiplied coins and reward fish, and the endless modes. The menu's and the shop's rewards
+  // come with their screens.
+  void GetReward();
 
-  // Test and stand-in state until the real service lands.
+  // Test state when there is no video service.
   bool rewardedAvailable = false;
   int shownCount = 0;
   int requestCount = 0;

@@ -2,10 +2,12 @@
 // and the match leads back to the menu.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/platform/RewardedVideo.h"
 #include "engine/ui/Ui.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
@@ -98,6 +100,23 @@ TEST_F(MenuRun, ModeSelectOutsideTheThreeScenesRemembersTheModeAndLoadsNothing) 
   EXPECT_EQ(MenuManager::modeSelected, Modes::UnlimitedIO);
   EXPECT_TRUE(AdsManager::LoadingCoverShown());
   EXPECT_EQ(e->activeSceneName(), Constants::menuScene);
+}
+
+TEST_F(MenuRun, TheEndlessArenasWaitForAReadyVideo) {
+  OpenMenu();
+  auto fake = std::make_shared<engine::FakeRewardedVideo>();
+  fake->ready = false;
+  AdsManager::instance->video = fake;
+  menu->InfiniteIoTimeBtn();
+  Frames(3);
+  EXPECT_EQ(fake->shows, 0);
+  EXPECT_EQ(e->activeSceneName(), Constants::menuScene);
+  fake->ready = true;
+  menu->infiniteSwordTimeBtn();
+  EXPECT_TRUE(AdsManager::LoadingCoverShown());
+  ASSERT_TRUE(fake->Finish(true));
+  WaitForScene(Constants::swordLevelsScene);
+  EXPECT_EQ(MenuManager::modeSelected, Modes::UnlimitedSword);
 }
 
 // Back undoes one step of the panel stack, and only the first step that matches.
