@@ -14,6 +14,7 @@
 #include "arena/PlayerController.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -208,9 +209,17 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
     });
     uim->boostBtnImg = boostImg;
     uim->boostBtn = boostImg->gameObject().GetComponent<engine::RectTransform>();
+    // The meter sits over the boost button on phones; on desktop, where Space boosts, it sits at
+    // the bottom centre with its key beside it.
+    const bool phone = e.input().phoneControls();
     engine::Image* meterBack =
-        ui::MakeImage(e, modesUi, "BoostMeter", ui::kBottomRight, {-150, 185}, {130, 14},
-                      {0, 0, 0, 0.45f}, art::Square());
+        phone ? ui::MakeImage(e, modesUi, "BoostMeter", ui::kBottomRight, {-150, 185}, {130, 14},
+                              {0, 0, 0, 0.45f}, art::Square())
+              : ui::MakeImage(e, modesUi, "BoostMeter", {{0.5f, 0}, {0.5f, 0}}, {0, 24}, {180, 14},
+                              {0, 0, 0, 0.45f}, art::Square());
+    if (!phone)
+      ui::MakeText(e, &meterBack->gameObject(), "Key", ui::kCenter, {0, 18}, {180, 22},
+                   "SPACE: BOOST", 14, Color::FromRgba8(220, 235, 250));
     engine::Image* meterFill =
         ui::MakeImage(e, &meterBack->gameObject(), "Fill", ui::kStretch, {}, {-4, -4},
                       Color::FromRgba8(255, 200, 60), art::Square());
@@ -263,11 +272,17 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
                                      "Touch and drag the stick to swim", 26);
   ioTut->gameObject().SetActive(false);
   uim->ioTut = &ioTut->gameObject();
-  engine::Text* tapTut2 = ui::MakeText(e, hud, "LevelsTutorial2", ui::kCenter, {0, -80}, {640, 40},
-                                       "Eat every column, then the boss!", 26);
+  // The Tap hints sit low on a dark band, readable over the fish.
+  auto hint = [&](const char* name, const char* text) {
+    engine::Image* band = ui::MakeImage(e, hud, name, {{0.5f, 0}, {0.5f, 0}}, {0, 40}, {560, 44},
+                                        {0, 0.05f, 0.12f, 0.7f}, art::RoundedRect(560, 44));
+    ui::MakeText(e, &band->gameObject(), "Text", ui::kStretch, {}, {}, text, 24);
+    band->raycastTarget = false;
+    return band;
+  };
+  engine::Image* tapTut2 = hint("LevelsTutorial2", "Eat every column, then the boss!");
   tapTut2->gameObject().SetActive(false);
-  engine::Text* tapTut = ui::MakeText(e, hud, "LevelsTutorial", ui::kCenter, {0, -80}, {640, 40},
-                                      "Tap the first fish to attack it", 26);
+  engine::Image* tapTut = hint("LevelsTutorial", "Tap the first fish to attack it");
   tapTut->gameObject().AddComponent<Tutorial>()->secondHint = &tapTut2->gameObject();
   tapTut->gameObject().SetActive(false);
   uim->levelsTut_1 = &tapTut->gameObject();
