@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Ui.h"
+#include "match/GameManager.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
 #include "scenes/Game.h"
@@ -165,6 +166,21 @@ TEST_P(MatchScreens, ShowTheMatchAndTheResults) {
   Picture results = Shoot("results");
   ExpectRealPicture(results, "results");
   ExpectText(results, "Title", "results");
+}
+
+TEST_F(Screens, TheTapLossPanel) {
+  LaunchSettings s;
+  s.mode = Modes::Tap;
+  Launch(s);
+  Seconds(2);
+  ASSERT_NE(GameManager::instance.get(), nullptr);
+  GameManager::instance->LevelFail();
+  for (int i = 0; i < 60 * 10 && !MatchOver(*e); ++i) Frames(1);
+  ASSERT_TRUE(MatchOver(*e));
+  Frames(2);
+  Picture pic = Shoot("taploss");
+  ExpectRealPicture(pic, "taploss");
+  ExpectText(pic, "Title", "taploss");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MatchScreens,
