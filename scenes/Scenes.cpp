@@ -2,13 +2,24 @@
 
 #include "engine/core/Engine.h"
 #include "profile/Constants.h"
+#include "scenes/Art.h"
 #include "scenes/Game.h"
 #include "scenes/Startup.h"
+#include "scenes/UiBuilder.h"
 
 namespace deepfin {
 
 void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings) {
   EnsureServices(e);
+  // The splash shown while the profile and the catalogue get ready.
+  engine::GameObject* canvas = ui::MakeCanvas(e, "Splash");
+  engine::GameObject* water =
+      &ui::MakeImage(e, canvas, "Water", ui::kStretch, {}, {}, {1, 1, 1, 1}, art::SeaBackground())
+           ->gameObject();
+  ui::MakeText(e, water, "Title", ui::kCenter, {0, 30}, {500, 90}, "deepfin", 72,
+               engine::Color::FromRgba8(255, 245, 200));
+  ui::MakeText(e, water, "Loading", ui::kCenter, {0, -50}, {400, 40}, "Loading...", 24,
+               engine::Color::FromRgba8(200, 230, 255));
   engine::GameObject* o = e.CreateObject("initializer");
   auto* init = o->AddComponent<Initializer>();
   init->nextScene = settings.scene;
