@@ -170,6 +170,7 @@ void BuildMenuScene(engine::Engine& e) {
                               Color::FromRgba8(60, 80, 110, 240));
   back->gameObject().AddComponent<ClickAction>()->action = [menu] { menu->Back(); };
   modes->SetActive(false);
+  canvas->AddComponent<KeyAction>()->action = [menu] { menu->Back(); };
 }
 
 }  // namespace deepfin

@@ -10,19 +10,6 @@
 
 namespace deepfin {
 
-void PauseKey::Update() {
-  UiManager* ui = uiManager.get();
-  if (!ui || !engine().input().GetKeyDown(engine::Key::Escape)) return;
-  engine::GameObject* pause = ui->pausePanel.get();
-  engine::GameObject* hud = ui->hudPanel.get();
-  if (pause && pause->activeSelf()) {
-    ui->Resume();
-  } else if (hud && hud->activeSelf() && engine().time().timeScale > 0) {
-    // Only a running match pauses: not under a revive panel or the results.
-    ui->PauseBtn();
-  }
-}
-
 void BuildPausePanel(engine::Engine& e, UiManager* uim) {
   using engine::Color;
   engine::GameObject* canvas = &uim->gameObject();
@@ -50,7 +37,14 @@ void BuildPausePanel(engine::Engine& e, UiManager* uim) {
     };
   }
   uim->pausePanel = panel;
-  canvas->AddComponent<PauseKey>()->uiManager = uim;
+  // Escape pauses a running match (not under a revive panel or the results) and resumes.
+  canvas->AddComponent<KeyAction>()->action = [uim] {
+    engine::GameObject* hud = uim->hudPanel.get();
+    if (uim->pausePanel->activeSelf())
+      uim->Resume();
+    else if (hud && hud->activeSelf() && uim->engine().time().timeScale > 0)
+      uim->PauseBtn();
+  };
 }
 
 }  // namespace deepfin

@@ -5,6 +5,7 @@
 
 #include "arena/EnemyGenerator.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
@@ -25,6 +26,10 @@ void SliderFill::LateUpdate() {
   if (!slider || !fill) return;
   float span = slider->maxValue - slider->minValue;
   fill->fillAmount = span > 0 ? (slider->value() - slider->minValue) / span : 0;
+}
+
+void KeyAction::Update() {
+  if (action && engine().input().GetKeyDown(key)) action();
 }
 
 void ClickAction::Awake() {

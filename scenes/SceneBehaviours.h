@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
+#include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 
 #include <vector>
@@ -21,7 +22,6 @@ class SpriteRenderer;
 namespace deepfin {
 
 class TimerIO;
-class UiManager;
 
 // Keeps its object inside the arena rectangle, so the player cannot swim out of the world.
 class ArenaBounds : public engine::Behaviour {
@@ -42,10 +42,11 @@ class SliderFill : public engine::Behaviour {
   void LateUpdate() override;
 };
 
-// Escape pauses a running match and resumes a paused one.
-class PauseKey : public engine::Behaviour {
+// Runs `action` when `key` goes down.
+class KeyAction : public engine::Behaviour {
  public:
-  engine::Ref<UiManager> uiManager;
+  engine::Key key = engine::Key::Escape;
+  std::function<void()> action;
 
  protected:
   void Update() override;

@@ -63,6 +63,12 @@ TEST_F(MenuRun, PlayOpensTheModesBackReturnsAndEveryMatchLeadsBackToTheMenu) {
   Click("Back");
   EXPECT_TRUE(Shown(menu->mainMenuPanel));
   EXPECT_FALSE(Shown(menu->modeSelectionPanel));
+  menu->PlayBtn();
+  e->input().SetKey(engine::Key::Escape, true);
+  Frames(1);
+  e->input().SetKey(engine::Key::Escape, false);
+  EXPECT_TRUE(Shown(menu->mainMenuPanel)) << "Escape steps back too";
+  Seconds(1.2f);
 
   struct Case {
     const char* button;
