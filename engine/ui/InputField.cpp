@@ -111,7 +111,9 @@ void InputField::Update() {
 }
 
 void InputField::OnDisable() {
-  DeactivateInputField();
+  // Hidden (or torn down) while editing: the edit just stops; whoever hid it reads the text.
+  focused_ = false;
+  Show();
 }
 
 void InputField::Show() {

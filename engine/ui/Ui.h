@@ -134,7 +134,8 @@ class Button : public Behaviour, public PointerHandler {
 
 // A one-line text entry. A click gives it the keyboard; typed text goes in up to
 // `characterLimit` characters (0: no limit; characters, not bytes), Backspace takes the last
-// one out, and Return or a press anywhere else ends the editing. Control characters are never
+// one out, and Return or a press anywhere else ends the editing (raising onEndEdit; hiding the
+// entry stops the editing without it). Control characters are never
 // taken. `textComponent` shows the text, with a blinking caret while editing; `placeholder` (if
 // set) shows while the entry is empty and not being edited.
 class InputField : public Behaviour, public PointerHandler {

@@ -52,10 +52,10 @@ class InputFieldTest : public ::testing::Test {
     Frame();
   }
 
+  std::vector<std::string> ended;
   engine::Engine e;
   engine::RectTransform* rect = nullptr;
   InputField* field = nullptr;
-  std::vector<std::string> ended;
 };
 
 TEST_F(InputFieldTest, TakesTypingOnlyWhileFocusedAndNeverPastTheLimit) {
