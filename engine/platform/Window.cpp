@@ -42,6 +42,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
             "): " + SDL_GetError();
     return nullptr;
   }
+  // Small enough for any desktop, large enough that the interface stays legible.
+  SDL_SetWindowMinimumSize(w->window_, std::min(std::max(options.width, 1), 640),
+                           std::min(std::max(options.height, 1), 360));
   Uint32 flags = SDL_RENDERER_ACCELERATED;
   if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
   w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
@@ -80,6 +83,26 @@ int Window::pixelHeight() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   return h;
+}
+
+bool Window::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+         SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool Window::SetFullscreen(bool on) {
+  if (on == fullscreen()) return true;
+  if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    spdlog::warn("cannot {} fullscreen: {}", on ? "enter" : "leave", SDL_GetError());
+    return false;
+  }
+  // Not every video driver gives the window its old size back.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (!on && windowedW_ > 0 && windowedH_ > 0 && (w != windowedW_ || h != windowedH_))
+    SDL_SetWindowSize(window_, windowedW_, windowedH_);
+  return true;
 }
 
 void Window::SyncSize(Engine& engine) {
@@ -134,6 +157,13 @@ void Window::PumpEvents(Engine& engine) {
           SDL_GameControllerClose(c);
           return true;
         });
+        break;
+      case SDL_KEYDOWN:
+        // Held keys repeat: one press, one switch.
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+          SetFullscreen(!fullscreen());
+          SyncSize(engine);
+        }
         break;
       case SDL_MOUSEMOTION:
       case SDL_MOUSEBUTTONDOWN:

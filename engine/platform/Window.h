@@ -1,7 +1,9 @@
 #pragma once
 // The desktop window: SDL's video, events and game controller subsystems, a resizable window
-// and a renderer (accelerated, else software). PumpEvents feeds the platform's events to an
-// Engine; draw with SdlRenderer on renderer() and call Present.
+// (landscape, 1280 x 720 by default) and a renderer (accelerated, else software). PumpEvents
+// feeds the platform's events to an Engine; draw with SdlRenderer on renderer() and call
+// Present. F11 switches between the window and desktop fullscreen (the desktop's own mode, no
+// mode change); the engine's render size follows either way, so cameras and canvases fit.
 //
 // Screen pixels are the renderer's output pixels (which differ from window units on high-DPI
 // screens): the engine's render size and Input's screen height follow them, and mouse
@@ -42,10 +44,16 @@ class Window {
   int pixelWidth() const;
   int pixelHeight() const;
 
+  bool fullscreen() const;
+  // Desktop fullscreen on or off; the size change reaches the engine at the next PumpEvents.
+  // Returns false, logging why, when SDL refuses.
+  bool SetFullscreen(bool on);
+
   // Takes every pending SDL event: input goes to engine.input(), a size change to
   // engine.render().SetSize and input().SetScreenHeight (also when first called), focus lost
   // and gained (and the app going to the background and back) to engine.SetFocus, a quit
-  // request to engine.Quit(); game controllers are opened as they are plugged in.
+  // request to engine.Quit(); game controllers are opened as they are plugged in. F11 toggles
+  // fullscreen (the key still reaches Input).
   void PumpEvents(Engine& engine);
   // Shows what was drawn on renderer() since the last call.
   void Present();
@@ -60,6 +68,7 @@ class Window {
   bool videoStarted_ = false;
   bool controllersStarted_ = false;
   int syncedW_ = 0, syncedH_ = 0;
+  int windowedW_ = 0, windowedH_ = 0;  // window units, before fullscreen
   std::vector<_SDL_GameController*> controllers_;
 };
 

@@ -1,19 +1,38 @@
 #pragma once
 // A small animator: the state it plays and named booleans. Game code drives it; the renderer
-// reads the state to pose the sprite. Disabled, it holds its pose.
+// reads it to pose the sprites on its object and below it (see Pose).
 
 #include <map>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 
+// A pose drawn over the transforms of the sprites an animator drives. The transforms, and so
+// the physics and every game rule, never see it.
+struct AnimatorPose {
+  Vec2 scale{1, 1};   // along the animator object's right and up axes
+  Vec2 shift{0, 0};   // of the animator object's origin, in its local units (before its scale)
+  float degrees = 0;  // turn about the animator object's origin, counter-clockwise
+  float alpha = 1;    // multiplies the sprites' alpha
+  bool IsRest() const {
+    return scale.x == 1 && scale.y == 1 && shift.x == 0 && shift.y == 0 && degrees == 0 &&
+           alpha == 1;
+  }
+};
+
 class Animator : public Behaviour {
  public:
+  // How long the bite of the "Attack" state lasts, seconds.
+  static constexpr float kBiteSeconds = 0.25f;
+  // How long a death takes to reach its final tilt, size and fade, seconds.
+  static constexpr float kDeathSeconds = 0.6f;
+
   // Plays a named state from its start.
   void Play(const std::string& state);
-  void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+  void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
@@ -24,7 +43,18 @@ class Animator : public Behaviour {
   int playCount() const { return playCount_; }
   bool ignoreTimeScale = false;
 
+  // The motion the animator shows now, from its state and booleans; rest while it is disabled
+  // or its object inactive.
+  //   "Attack" state: a forward lunge, stretched along the body and thinned, for kBiteSeconds
+  //     after it starts playing;
+  //   "loop" true: a swimming wobble, a gentle squash and turn about twice a second;
+  //   "death" true: a tilt, a shrink and a fade over kDeathSeconds, then held; nothing else
+  //     shows while it is set.
+  AnimatorPose Pose() const;
+
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
@@ -32,6 +62,10 @@ class Animator : public Behaviour {
   std::string state_ = "Idle";
   float stateTime_ = 0;
   int playCount_ = 0;
+  bool attack_ = false;  // the state playing is "Attack"
+  bool loop_ = false, death_ = false;
+  float loopTime_ = 0;   // seconds since "loop" turned true
+  float deathTime_ = 0;  // seconds since "death" turned true
 };
 
 }  // namespace engine

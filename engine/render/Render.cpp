@@ -110,12 +110,67 @@ void SpriteRenderer::OnDisable() {
 void Animator::Play(const std::string& state) {
   state_ = state;
   stateTime_ = 0;
+  attack_ = state_ == "Attack";
   ++playCount_;
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+  bools_[name] = value;
+  if (name == "loop") {
+    if (value && !loop_) loopTime_ = 0;
+    loop_ = value;
+  } else if (name == "death") {
+    if (value && !death_) deathTime_ = 0;
+    death_ = value;
+  }
+}
+
+void Animator::OnEnable() {
+  engine().render().Add(this);
+}
+void Animator::OnDisable() {
+  engine().render().Remove(this);
 }
 
 void Animator::Update() {
   const Time& t = engine().time();
-  stateTime_ += ignoreTimeScale ? t.unscaledDeltaTime : t.deltaTime;
+  const float dt = ignoreTimeScale ? t.unscaledDeltaTime : t.deltaTime;
+  stateTime_ += dt;
+  if (loop_) loopTime_ += dt;
+  if (death_) deathTime_ += dt;
+}
+
+namespace {
+// 0 at 0, 1 at 1, flat at both ends.
+float AnimatorSmoothStep(float t) {
+  t = Clamp01(t);
+  return t * t * (3 - 2 * t);
+}
+}  // namespace
+
+AnimatorPose Animator::Pose() const {
+  AnimatorPose p;
+  if (!isActiveAndEnabled()) return p;
+  if (death_) {
+    const float k = AnimatorSmoothStep(deathTime_ / kDeathSeconds);
+    p.degrees = 80 * k;
+    p.scale = Vec2{1, 1} * (1 - 0.3f * k);
+    p.alpha = 1 - 0.55f * k;
+    return p;
+  }
+  if (loop_) {
+    constexpr float kStrokesPerSecond = 2.2f;
+    const float s = std::sin(2 * kPi * kStrokesPerSecond * loopTime_);
+    p.scale = {1 + 0.03f * s, 1 - 0.05f * s};
+    p.degrees = 4 * s;
+  }
+  if (attack_ && stateTime_ < kBiteSeconds) {
+    const float bite = std::sin(kPi * Clamp01(stateTime_ / kBiteSeconds));
+    p.scale.x *= 1 + 0.22f * bite;
+    p.scale.y *= 1 - 0.12f * bite;
+    p.shift.x += 0.12f * bite;
+  }
+  return p;
 }
 
 // ---- RenderWorld ----------------------------------------------------------------------
@@ -134,6 +189,13 @@ void RenderWorld::Add(SpriteRenderer* r) {
 void RenderWorld::Remove(SpriteRenderer* r) {
   changed_ = true;
   std::erase(renderers_, r);
+}
+void RenderWorld::Add(Animator* a) {
+  if (std::find(animators_.begin(), animators_.end(), a) == animators_.end())
+    animators_.push_back(a);
+}
+void RenderWorld::Remove(Animator* a) {
+  std::erase(animators_, a);
 }
 
 namespace {
@@ -176,15 +238,15 @@ void RenderWorld::UpdateVisibility() {
   for (SpriteRenderer* r : walk_) {
     if (changed_ && std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end())
       continue;
-    const std::uint64_t v = r->transform().WorldVersion();
-    if (v != r->boundsVersion_ || r->sprite.get() != r->boundsSprite_ ||
+    const std::uint64_t version = r->transform().WorldVersion();
+    if (version != r->boundsVersion_ || r->sprite.get() != r->boundsSprite_ ||
         r->flipX != r->boundsFlipX_ || r->flipY != r->boundsFlipY_) {
       Box fresh = BoundsOf(*r);
       r->bounds_[0] = fresh.minX;
       r->bounds_[1] = fresh.maxX;
       r->bounds_[2] = fresh.minY;
       r->bounds_[3] = fresh.maxY;
-      r->boundsVersion_ = v;
+      r->boundsVersion_ = version;
       r->boundsSprite_ = r->sprite.get();
       r->boundsFlipX_ = r->flipX;
       r->boundsFlipY_ = r->flipY;

@@ -1,5 +1,6 @@
 #pragma once
-// What there is to draw: cameras and sprite renderers, and the size of the render target.
+// What there is to draw: cameras, sprite renderers and the animators that pose them, and the
+// size of the render target.
 // Runs the visibility pass that raises OnBecameVisible / OnBecameInvisible.
 
 #include <vector>
@@ -9,6 +10,7 @@ namespace engine {
 class Engine;
 class Camera;
 class SpriteRenderer;
+class Animator;
 
 class RenderWorld {
  public:
@@ -27,6 +29,10 @@ class RenderWorld {
   void Remove(Camera* c);
   void Add(SpriteRenderer* r);
   void Remove(SpriteRenderer* r);
+  // Enabled animators of active objects, in the order they were enabled.
+  const std::vector<Animator*>& animators() const { return animators_; }
+  void Add(Animator* a);
+  void Remove(Animator* a);
 
   // A renderer is visible when its rectangle overlaps the view of an enabled camera.
   void UpdateVisibility();
@@ -36,6 +42,7 @@ class RenderWorld {
   int width_ = 1600, height_ = 900;
   std::vector<Camera*> cameras_;
   std::vector<SpriteRenderer*> renderers_;
+  std::vector<Animator*> animators_;
   bool changed_ = false;
   std::vector<SpriteRenderer*> walk_;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Paint.h"
 #include "engine/render/ParticleSystem.h"
@@ -232,6 +233,18 @@ struct SdlRenderer::Impl {
   std::vector<Font> fonts;
   std::vector<TextTexture> texts;
   std::vector<Text*> worldTexts;
+
+  // The enabled animators of this frame by their object; a renderer takes the pose of the
+  // nearest one on its object or its parents.
+  struct Posed {
+    AnimatorPose pose;
+    bool rest = true;
+    Vec2 origin;        // the animator object's world position
+    float radians = 0;  // its world turn about z
+    Vec2 scale{1, 1};   // its world scale
+  };
+  std::unordered_map<const GameObject*, Posed> posed;
+  bool anyPosed = false;
 
   // ---- textures ----------------------------------------------------------------------
 
@@ -541,35 +554,166 @@ struct SdlRenderer::Impl {
     }
   }
 
+  // One copy of a texture's `src` pixels onto `dst`, turned by `angle` degrees (clockwise, as
+  // SDL counts) about `center` (relative to dst). The software renderer scales a tinted or
+  // blended copy through a buffer the size of its whole destination, so an unturned copy that
+  // reaches outside the output is first cut to the texels that show; unturned and unflipped,
+  // it takes SDL's plain scaled blit.
+  void Blit(SDL_Texture* t, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint center,
+            int flip) {
+    if (angle == 0 && (dst.x < 0 || dst.y < 0 || dst.x + dst.w > static_cast<float>(outW) ||
+                       dst.y + dst.h > static_cast<float>(outH))) {
+      // The whole texels that cover the visible part, and where they land.
+      const float sx = dst.w / static_cast<float>(src.w), sy = dst.h / static_cast<float>(src.h);
+      float x0 = std::max(dst.x, 0.0f), x1 = std::min(dst.x + dst.w, static_cast<float>(outW));
+      float y0 = std::max(dst.y, 0.0f), y1 = std::min(dst.y + dst.h, static_cast<float>(outH));
+      if (x1 <= x0 || y1 <= y0) return;
+      // Texel columns counted from the destination's left (its right when mirrored).
+      auto span = [](float lo, float hi, float origin, float scale, int count, bool mirror,
+                     int& first, int& n) {
+        int a = static_cast<int>(std::floor((lo - origin) / scale));
+        int b = static_cast<int>(std::ceil((hi - origin) / scale));
+        a = std::clamp(a, 0, count);
+        b = std::clamp(b, a, count);
+        first = mirror ? count - b : a;
+        n = b - a;
+        return a;
+      };
+      int fx = 0, nx = 0, fy = 0, ny = 0;
+      int ax = span(x0, x1, dst.x, sx, src.w, flip & SDL_FLIP_HORIZONTAL, fx, nx);
+      int ay = span(y0, y1, dst.y, sy, src.h, flip & SDL_FLIP_VERTICAL, fy, ny);
+      if (nx <= 0 || ny <= 0) return;
+      src = {src.x + fx, src.y + fy, nx, ny};
+      dst = {dst.x + static_cast<float>(ax) * sx, dst.y + static_cast<float>(ay) * sy,
+             static_cast<float>(nx) * sx, static_cast<float>(ny) * sy};
+    }
+    if (angle == 0 && flip == 0) {
+      SDL_RenderCopyF(renderer, t, &src, &dst);
+      return;
+    }
+    SDL_RenderCopyExF(renderer, t, &src, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
+  }
+
+  void CollectPoses(Engine& engine) {
+    posed.clear();
+    anyPosed = false;
+    for (Animator* a : engine.render().animators()) {
+      Posed p;
+      p.pose = a->Pose();
+      p.rest = p.pose.IsRest();
+      if (!p.rest) {
+        const Transform& t = a->transform();
+        p.origin = t.position().xy();
+        Vec3 right = t.right();
+        p.radians = std::atan2(right.y, right.x);
+        Vec3 sc = t.lossyScale();
+        p.scale = {sc.x, sc.y};
+        // A flat object has no local units to pose in.
+        if (std::fabs(sc.x) < 1e-6f || std::fabs(sc.y) < 1e-6f) p.rest = true;
+        anyPosed = anyPosed || !p.rest;
+      }
+      posed.emplace(&a->gameObject(), p);
+    }
+  }
+
+  const Posed* PoseOf(const GameObject& o) const {
+    for (const GameObject* at = &o; at; at = at->parent()) {
+      auto it = posed.find(at);
+      if (it != posed.end()) return it->second.rest ? nullptr : &it->second;
+    }
+    return nullptr;
+  }
+
   void DrawSprite(SpriteRenderer& r, const View& v) {
-    const SpriteTexture* tex = TextureOf(r.sprite);
-    if (!tex || !tex->texture) return;
     const Transform& tr = r.transform();
     Vec3 scale = tr.lossyScale();
     Vec2 world = r.sprite->worldSize();
     float w = world.x * std::fabs(scale.x) * v.ppu, h = world.y * std::fabs(scale.y) * v.ppu;
     if (w < 0.01f || h < 0.01f) return;
-    SDL_FPoint at = ToScreen(v, tr.position().xy());
-    if (OffScreen(at, w + h)) return;
+    Vec2 position = tr.position().xy();
+    SDL_FPoint at = ToScreen(v, position);
+    // A pose moves a sprite by a fraction of its animator's size at most: a wider margin here,
+    // the exact test once posed.
+    if (OffScreen(at, 2 * (w + h))) return;
+    Vec3 right = tr.right();
+    float radians = std::atan2(right.y, right.x);
     float alpha = r.color.a;
+    if (const Posed* p = anyPosed ? PoseOf(r.gameObject()) : nullptr) {
+      const AnimatorPose& pose = p->pose;
+      // Into the animator's local units, posed there, and back.
+      Vec2 d = position - p->origin;
+      float c = std::cos(-p->radians), s = std::sin(-p->radians);
+      Vec2 local{(c * d.x - s * d.y) / p->scale.x, (s * d.x + c * d.y) / p->scale.y};
+      local = {local.x * pose.scale.x + pose.shift.x, local.y * pose.scale.y + pose.shift.y};
+      Vec2 u{local.x * p->scale.x, local.y * p->scale.y};
+      float turned = p->radians + pose.degrees * kDeg2Rad;
+      c = std::cos(turned);
+      s = std::sin(turned);
+      position = p->origin + Vec2{c * u.x - s * u.y, s * u.x + c * u.y};
+      at = ToScreen(v, position);
+      // The sprite's own axes stretch by the pose's scale seen along them.
+      float rel = radians - p->radians;
+      float cr = std::cos(rel), sr = std::sin(rel);
+      w *= std::hypot(pose.scale.x * cr, pose.scale.y * sr);
+      h *= std::hypot(pose.scale.x * sr, pose.scale.y * cr);
+      radians += pose.degrees * kDeg2Rad;
+      alpha *= pose.alpha;
+    }
+    if (OffScreen(at, w + h)) return;
+    float offsetX = 0, offsetY = 0;
     if (!r.materialFloats.empty()) {
       auto it = r.materialFloats.find(std::string_view("_Cutoff"));
       if (it != r.materialFloats.end()) alpha *= 1 - Clamp01(it->second);
+      it = r.materialFloats.find(std::string_view("_OffsetX"));
+      if (it != r.materialFloats.end()) offsetX = it->second - std::floor(it->second);
+      it = r.materialFloats.find(std::string_view("_OffsetY"));
+      if (it != r.materialFloats.end()) offsetY = it->second - std::floor(it->second);
     }
     if (alpha <= 0) return;
+    const SpriteTexture* tex = TextureOf(r.sprite);
+    if (!tex || !tex->texture) return;
     bool flipH = (scale.x < 0) != r.flipX, flipV = (scale.y < 0) != r.flipY;
     Vec2 pivot = r.sprite->pivot;
     if (flipH) pivot.x = 1 - pivot.x;
     if (flipV) pivot.y = 1 - pivot.y;
     SDL_FPoint center{pivot.x * w, (1 - pivot.y) * h};
     SDL_FRect dst{at.x - center.x, at.y - center.y, w, h};
-    Vec3 right = tr.right();
-    double angle = -std::atan2(right.y, right.x) * kRad2Deg;  // SDL turns clockwise, y down
+    double angle = -radians * kRad2Deg;  // SDL turns clockwise, y down
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
     SDL_SetTextureColorMod(tex->texture, ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b));
     SDL_SetTextureAlphaMod(tex->texture, ToByte(alpha));
-    SDL_RenderCopyExF(renderer, tex->texture, nullptr, &dst, angle, &center,
-                      static_cast<SDL_RendererFlip>(flip));
+    const int tw = tex->width, th = tex->height;
+    // A scrolled texture repeats across the rectangle: the column at x (0 to 1 from the left of
+    // the unflipped picture) shows texture column x + offsetX, the row at height y (0 to 1 up)
+    // texture row y + offsetY, both wrapped. Whole texels: SDL takes whole source rectangles.
+    int cutX = static_cast<int>(std::lround(offsetX * static_cast<float>(tw))) % tw;
+    int cutY = static_cast<int>(std::lround(offsetY * static_cast<float>(th))) % th;
+    if (cutX == 0 && cutY == 0) {
+      Blit(tex->texture, {0, 0, tw, th}, dst, angle, center, flip);
+      return;
+    }
+    // Up to four pieces: [from, to) of the source along each axis, placed at `at` of the
+    // destination (texel units, before flipping).
+    struct Piece {
+      int from, to, at;
+    };
+    const Piece columns[2] = {{cutX, tw, 0}, {0, cutX, tw - cutX}};
+    // Source rows count from the top; moving the picture up by cutY rows starts at row th - cutY.
+    const Piece rows[2] = {{th - cutY, th, 0}, {0, th - cutY, cutY}};
+    const float kx = w / static_cast<float>(tw), ky = h / static_cast<float>(th);
+    for (const Piece& row : rows) {
+      if (row.to <= row.from) continue;
+      for (const Piece& col : columns) {
+        if (col.to <= col.from) continue;
+        float px = static_cast<float>(flipH ? tw - col.at - (col.to - col.from) : col.at);
+        float py = static_cast<float>(flipV ? th - row.at - (row.to - row.from) : row.at);
+        SDL_FRect part{dst.x + px * kx, dst.y + py * ky, static_cast<float>(col.to - col.from) * kx,
+                       static_cast<float>(row.to - row.from) * ky};
+        SDL_FPoint pivotIn{center.x - px * kx, center.y - py * ky};
+        Blit(tex->texture, {col.from, row.from, col.to - col.from, row.to - row.from}, part, angle,
+             pivotIn, flip);
+      }
+    }
   }
 
   void DrawWorld(Engine& engine) {
@@ -586,6 +730,7 @@ struct SdlRenderer::Impl {
     if (!cam || cam->orthographicSize <= 0) return;
 
     View v{cam->transform().position().xy(), outH / (2 * cam->orthographicSize)};
+    CollectPoses(engine);
     const auto& renderers = engine.render().renderers();
     items.clear();
     for (std::size_t i = 0; i < renderers.size(); ++i) {

@@ -1,5 +1,6 @@
 // Drawing through SDL's software renderer, read back pixel by pixel: screenshots, sprite
-// placement and order, the interface, text, particle trails; the window under the dummy driver.
+// placement and order, animator poses, scrolled textures, the interface, text, particle trails;
+// the window under the dummy driver.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Paint.h"
 #include "engine/render/ParticleSystem.h"
@@ -245,6 +247,130 @@ TEST_F(Render, SpritesFollowTheCameraTintAndSortingOrder) {
   high->gameObject().SetActive(false);
   low->SetEnabled(false);
   EXPECT_TRUE(AtWorld(Draw(), {-3, 0}).Near(kBackground));
+}
+
+// A red body of one unit with an animator, a small blue fin 1.5 units ahead on a child; each
+// case drives the animator, waits, and probes a world point.
+TEST_F(Render, AnimatorPosesItsSpritesWithoutMovingThem) {
+  enum class Expect { Red, Blue, Background, FadedRed, FadedBlue };
+  struct Case {
+    const char* name;
+    float mirror;  // the body's x scale
+    std::function<void(engine::Animator&)> drive;
+    float seconds;
+    Vec2 probe;
+    Expect expected;
+  };
+  auto bite = [](engine::Animator& a) { a.Play("Attack"); };
+  auto die = [](engine::Animator& a) { a.SetBool("death", true); };
+  auto rest = [](engine::Animator&) {};
+  const Case cases[] = {
+      {"rest: fin in place", 1, rest, 0.1f, {1.5f, 0}, Expect::Blue},
+      {"rest: body edge", 1, rest, 0.1f, {0.6f, 0}, Expect::Background},
+      {"bite: body reaches forward", 1, bite, 0.1f, {0.6f, 0}, Expect::Red},
+      {"bite: the fin is carried ahead", 1, bite, 0.1f, {1.5f, 0}, Expect::Background},
+      {"bite: the fin's new place", 1, bite, 0.1f, {1.93f, 0}, Expect::Blue},
+      {"bite, mirrored: forward is left", -1, bite, 0.1f, {-0.6f, 0}, Expect::Red},
+      {"bite, mirrored: behind stays", -1, bite, 0.1f, {0.58f, 0}, Expect::Background},
+      {"bite over", 1, bite, 0.4f, {0.6f, 0}, Expect::Background},
+      {"dead: faded body", 1, die, 1, {0, 0}, Expect::FadedRed},
+      {"dead: tilted fin", 1, die, 1, {0.18f, 1.03f}, Expect::FadedBlue},
+      {"dead: fin gone from its place", 1, die, 1, {1.5f, 0}, Expect::Background},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpriteRenderer* body = AddSprite(SolidSprite(kRed), {0, 0, 0});
+    body->transform().SetLocalScale({c.mirror, 1, 1});
+    auto* animator = body->gameObject().AddComponent<engine::Animator>();
+    SpriteRenderer* fin = AddSprite(SolidSprite(kBlue, 16), {0, 0, 0}, 1);
+    fin->transform().SetParent(&body->transform(), false);
+    fin->transform().SetLocalPosition({1.5f, 0, 0});
+    c.drive(*animator);
+    Seconds(c.seconds);
+    Rgb got = AtWorld(Draw(), c.probe);
+    switch (c.expected) {
+      case Expect::Red:
+        EXPECT_TRUE(got.Near(kRed)) << got;
+        break;
+      case Expect::Blue:
+        EXPECT_TRUE(got.Near(kBlue)) << got;
+        break;
+      case Expect::Background:
+        EXPECT_TRUE(got.Near(kBackground)) << got;
+        break;
+      case Expect::FadedRed:
+        EXPECT_TRUE(got.r > 60 && got.r < 200 && got.g < 40) << got;
+        break;
+      case Expect::FadedBlue:
+        EXPECT_TRUE(got.b > 60 && got.b < 200 && got.r < 40) << got;
+        break;
+    }
+    EXPECT_EQ(fin->transform().position(), (Vec3{1.5f * c.mirror, 0, 0})) << "drawn, not moved";
+    EXPECT_EQ(body->transform().localScale(), (Vec3{c.mirror, 1, 1}));
+    EXPECT_EQ(body->transform().rotation().EulerAngles(), (Vec3{0, 0, 0}));
+    e->DestroyImmediate(&body->gameObject());
+  }
+}
+
+// Quarters: top left red, top right green, bottom left blue, bottom right white.
+engine::Sprite QuartersSprite() {
+  auto s = std::make_shared<SpriteData>();
+  s->name = "quarters";
+  s->paint = [](PixelBuffer& buf) {
+    for (int y = 0; y < buf.height; ++y)
+      for (int x = 0; x < buf.width; ++x) {
+        bool right = x >= buf.width / 2, bottom = y >= buf.height / 2;
+        Color c = bottom ? (right ? Color{1, 1, 1, 1} : kBlue) : (right ? kGreen : kRed);
+        buf.rgba[static_cast<std::size_t>(y * buf.width + x)] = engine::Paint::Pack(c);
+      }
+  };
+  return s;
+}
+
+// The offsets move the texture across the sprite's rectangle, which it fills repeated: at
+// offset x the column u (0 to 1 from the left) shows texture column u + x, wrapped; likewise
+// upwards for y.
+TEST_F(Render, ScrolledTexturesWrapAcrossTheirSprite) {
+  const Color kWhite{1, 1, 1, 1};
+  struct Case {
+    const char* name;
+    Vec2 offset;
+    float scale, degrees;
+    bool flipX;
+    Vec2 probe;  // world units
+    Color expected;
+  };
+  const Case cases[] = {
+      {"still", {0, 0}, 1, 0, false, {-0.3f, 0.3f}, kRed},
+      {"half across swaps the sides", {0.5f, 0}, 1, 0, false, {-0.3f, 0.3f}, kGreen},
+      {"half across, right", {0.5f, 0}, 1, 0, false, {0.3f, 0.3f}, kRed},
+      {"a quarter: left edge", {0.25f, 0}, 1, 0, false, {-0.4f, 0.3f}, kRed},
+      {"a quarter: left of centre", {0.25f, 0}, 1, 0, false, {-0.1f, 0.3f}, kGreen},
+      {"a quarter: wrapped in at the right", {0.25f, 0}, 1, 0, false, {0.4f, 0.3f}, kRed},
+      {"wrapped from past one", {1.25f, 0}, 1, 0, false, {-0.1f, 0.3f}, kGreen},
+      {"half up swaps top and bottom", {0, 0.5f}, 1, 0, false, {-0.3f, 0.3f}, kBlue},
+      {"a quarter up: top", {0, 0.25f}, 1, 0, false, {-0.3f, 0.4f}, kBlue},
+      {"a quarter up: above centre", {0, 0.25f}, 1, 0, false, {-0.3f, 0.1f}, kRed},
+      {"a quarter up: below centre", {0, 0.25f}, 1, 0, false, {-0.3f, -0.2f}, kRed},
+      {"both", {0.5f, 0.5f}, 1, 0, false, {-0.3f, 0.3f}, kWhite},
+      {"mirrored", {0.25f, 0}, 1, 0, true, {0.1f, 0.3f}, kGreen},
+      {"mirrored, wrapped", {0.25f, 0}, 1, 0, true, {-0.4f, 0.3f}, kRed},
+      {"turned a quarter", {0.5f, 0}, 1, 90, false, {0.2f, -0.3f}, kWhite},
+      {"larger than the view", {0.35f, 0}, 30, 0, false, {-6, 3}, kGreen},
+      {"larger than the view, mirrored", {0.35f, 0}, 30, 0, true, {-6, 3}, kRed},
+      {"larger than the view, up", {0, 0.25f}, 30, 0, false, {-3, -1}, kRed},
+  };
+  SpriteRenderer* r = AddSprite(QuartersSprite(), {0, 0, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r->SetFloat("_OffsetX", c.offset.x);
+    r->SetFloat("_OffsetY", c.offset.y);
+    r->flipX = c.flipX;
+    r->transform().SetLocalScale({c.scale, c.scale, 1});
+    r->transform().SetRotation(engine::Quat::AroundZ(c.degrees));
+    Rgb got = AtWorld(Draw(), c.probe);
+    EXPECT_TRUE(got.Near(c.expected)) << got;
+  }
 }
 
 TEST_F(Render, ImagesFillTheirRectangleAndShowTheirSprite) {
@@ -490,4 +616,45 @@ TEST(RenderWindow, OpensUnderTheDummyDriverAndFeedsTheEngine) {
   engine::SdlRenderer drawer(window->renderer());
   drawer.Draw(e);
   window->Present();
+}
+
+// F11 switches to desktop fullscreen and back; the engine's render size, which cameras and
+// canvases read, follows the window each time. A held key does not switch again.
+TEST(RenderWindow, F11TogglesDesktopFullscreenAndTheEngineFollowsTheSize) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+  engine::Engine e;
+  std::string error;
+  auto window = engine::Window::Open({}, error);
+  ASSERT_TRUE(window) << error;
+  auto press = [&](bool repeat) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.keysym.sym = SDLK_F11;
+    ev.key.keysym.scancode = SDL_SCANCODE_F11;
+    ev.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&ev);
+    window->PumpEvents(e);
+  };
+  window->PumpEvents(e);
+  ASSERT_FALSE(window->fullscreen());
+  EXPECT_EQ(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_RESIZABLE, SDL_WINDOW_RESIZABLE);
+
+  press(false);
+  EXPECT_TRUE(window->fullscreen());
+  EXPECT_EQ(e.render().width(), window->pixelWidth());
+  EXPECT_EQ(e.render().height(), window->pixelHeight());
+  press(true);
+  EXPECT_TRUE(window->fullscreen()) << "a repeat of the held key";
+
+  press(false);
+  EXPECT_FALSE(window->fullscreen());
+  window->PumpEvents(e);
+  EXPECT_EQ(e.render().width(), 1280);
+  EXPECT_EQ(e.render().height(), 720);
+
+  // A window resized by hand: the size reaches the engine with the event.
+  SDL_SetWindowSize(window->window(), 1000, 500);
+  window->PumpEvents(e);
+  EXPECT_EQ(e.render().width(), window->pixelWidth());
+  EXPECT_EQ(e.render().height(), window->pixelHeight());
 }
