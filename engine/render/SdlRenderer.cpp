@@ -177,6 +177,7 @@ struct SdlRenderer::Impl {
     std::weak_ptr<const SpriteData> owner;
     SDL_Texture* texture = nullptr;  // null when making it failed: not retried
     int width = 0, height = 0;
+    bool opaque = false;  // every pixel fully opaque: drawn untinted, it needs no blending
   };
   struct Particle {
     Vec2 position, velocity;
@@ -248,11 +249,17 @@ struct SdlRenderer::Impl {
 
   // ---- textures ----------------------------------------------------------------------
 
+  // In ARGB8888, the format of the targets SDL draws into on desktops and of screenshots: the
+  // software renderer then blends and scales without converting every pixel of every copy.
   SDL_Texture* MakeTexture(const PixelBuffer& buf) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                        buf.width, buf.height);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, buf.rgba.data(), buf.width * 4);
+    const int pitch = buf.width * 4;
+    std::vector<std::uint32_t> argb(buf.rgba.size());
+    SDL_ConvertPixels(buf.width, buf.height, SDL_PIXELFORMAT_RGBA32, buf.rgba.data(), pitch,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), pitch);
+    SDL_UpdateTexture(t, nullptr, argb.data(), pitch);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
@@ -297,6 +304,8 @@ struct SdlRenderer::Impl {
         spdlog::error("sprite '{}': no texture: {}", sprite->name, SDL_GetError());
       entry.width = buf.width;
       entry.height = buf.height;
+      entry.opaque = std::all_of(buf.rgba.begin(), buf.rgba.end(),
+                                 [](std::uint32_t p) { return Paint::Unpack(p).a >= 1; });
     }
     return &sprites.emplace(key, std::move(entry)).first->second;
   }
@@ -680,8 +689,12 @@ struct SdlRenderer::Impl {
     SDL_FRect dst{at.x - center.x, at.y - center.y, w, h};
     double angle = -radians * kRad2Deg;  // SDL turns clockwise, y down
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+    const Uint8 alphaByte = ToByte(alpha);
     SDL_SetTextureColorMod(tex->texture, ToByte(r.color.r), ToByte(r.color.g), ToByte(r.color.b));
-    SDL_SetTextureAlphaMod(tex->texture, ToByte(alpha));
+    SDL_SetTextureAlphaMod(tex->texture, alphaByte);
+    // Blending an opaque copy gives what copying it does, at several times the cost.
+    SDL_SetTextureBlendMode(
+        tex->texture, tex->opaque && alphaByte == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const int tw = tex->width, th = tex->height;
     // A scrolled texture repeats across the rectangle: the column at x (0 to 1 from the left of
     // the unflipped picture) shows texture column x + offsetX, the row at height y (0 to 1 up)
@@ -802,6 +815,7 @@ struct SdlRenderer::Impl {
                    tex->height};
       SDL_SetTextureColorMod(tex->texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
       SDL_SetTextureAlphaMod(tex->texture, ToByte(c.a));
+      SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
       SDL_RenderCopyF(renderer, tex->texture, &src, &dst);
       return;
     }
