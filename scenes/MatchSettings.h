@@ -8,15 +8,15 @@
 namespace deepfin::settings {
 
 // Arena rectangle: far beyond the camera's view, so fish come and go off screen.
-inline constexpr engine::Vec2 kArenaX{-110, 110};
-inline constexpr engine::Vec2 kArenaY{-65, 65};
+inline constexpr engine::Vec2 kArenaX{-80, 80};
+inline constexpr engine::Vec2 kArenaY{-45, 45};
 
 // Enemies kept in an arena match on a high device (halved on mid, a third on low).
-inline constexpr int kEnemies = 36;
+inline constexpr int kEnemies = 48;
 // Magnet bonus fish wandering an IO arena.
 inline constexpr int kMagnetFish = 3;
 // Field of coins and gems (IO): mean spacing in a row, and the row spacing (doubled by the
-// layout on every device), in world units. About 3,800 items on a high device.
+// layout on every device), in world units. About 1,900 items on a high device.
 inline constexpr float kFieldXIncrement = 3.0f;
 inline constexpr float kFieldYIncrement = 1.25f;
 inline constexpr float kFoodReturnSeconds = 1.0f;
