@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -458,6 +459,21 @@ struct SdlRenderer::Impl {
     return p.x + radius < 0 || p.y + radius < 0 || p.x - radius > outW || p.y - radius > outH;
   }
 
+  // What the walk looks for in a component, found once per class: the walk meets every
+  // component of the scene each frame, and most are neither.
+  enum class Kind : std::uint8_t { Other, Label, Particles };
+  std::unordered_map<const std::type_info*, Kind> kinds;
+  Kind KindOf(Component& c) {
+    const std::type_info* type = &typeid(c);
+    auto it = kinds.find(type);
+    if (it != kinds.end()) return it->second;
+    Kind k = dynamic_cast<Text*>(&c)             ? Kind::Label
+             : dynamic_cast<ParticleSystem*>(&c) ? Kind::Particles
+                                                 : Kind::Other;
+    kinds.emplace(type, k);
+    return k;
+  }
+
   void CollectEmitters(GameObject& root) {
     walk.clear();
     walk.push_back(&root);
@@ -466,14 +482,17 @@ struct SdlRenderer::Impl {
       walk.pop_back();
       for (auto& c : o->components()) {
         if (c->destroyed()) continue;
+        const Kind kind = KindOf(*c);
+        if (kind == Kind::Other) continue;
         // A text outside any canvas is a label in the world (fontSize in world units).
-        if (auto* label = dynamic_cast<Text*>(c.get())) {
+        if (kind == Kind::Label) {
+          auto* label = static_cast<Text*>(c.get());
           if (label->isActiveAndEnabled() && !o->GetComponent<RectTransform>())
             worldTexts.push_back(label);
           continue;
         }
-        auto* ps = dynamic_cast<ParticleSystem*>(c.get());
-        if (!ps || !ps->enabled()) continue;
+        auto* ps = static_cast<ParticleSystem*>(c.get());
+        if (!ps->enabled()) continue;
         Emitter* e = nullptr;
         for (auto& candidate : emitters)
           if (candidate.system.get() == ps) {
@@ -565,13 +584,13 @@ struct SdlRenderer::Impl {
 
   // One copy of a texture's `src` pixels onto `dst`, turned by `angle` degrees (clockwise, as
   // SDL counts) about `center` (relative to dst). The software renderer scales a tinted or
-  // blended copy through a buffer the size of its whole destination, so an unturned copy that
-  // reaches outside the output is first cut to the texels that show; unturned and unflipped,
+  // blended copy through a buffer the size of its whole destination, so an unturned copy larger
+  // than the output is first cut to the texels that show (smaller ones stay whole: a cut moves
+  // the part that shows by up to a pixel, and their buffer is small); unturned and unflipped,
   // it takes SDL's plain scaled blit.
   void Blit(SDL_Texture* t, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint center,
             int flip) {
-    if (angle == 0 && (dst.x < 0 || dst.y < 0 || dst.x + dst.w > static_cast<float>(outW) ||
-                       dst.y + dst.h > static_cast<float>(outH))) {
+    if (angle == 0 && (dst.w > static_cast<float>(outW) || dst.h > static_cast<float>(outH))) {
       // The whole texels that cover the visible part, and where they land.
       const float sx = dst.w / static_cast<float>(src.w), sy = dst.h / static_cast<float>(src.h);
       float x0 = std::max(dst.x, 0.0f), x1 = std::min(dst.x + dst.w, static_cast<float>(outW));
