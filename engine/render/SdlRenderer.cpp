@@ -583,37 +583,55 @@ struct SdlRenderer::Impl {
   }
 
   // One copy of a texture's `src` pixels onto `dst`, turned by `angle` degrees (clockwise, as
-  // SDL counts) about `center` (relative to dst). The software renderer scales a tinted or
-  // blended copy through a buffer the size of its whole destination, so an unturned copy larger
-  // than the output is first cut to the texels that show (smaller ones stay whole: a cut moves
-  // the part that shows by up to a pixel, and their buffer is small); unturned and unflipped,
-  // it takes SDL's plain scaled blit.
+  // SDL counts) about `center` (relative to dst). Unturned and unflipped, it takes SDL's plain
+  // scaled blit.
+  //
+  // The software renderer scales a tinted, blended or flipped copy that reaches outside the
+  // output through a buffer the size of its whole destination. So an unturned copy larger than
+  // the output (the sea, the arena walls) is cut along texel edges into the part whose texels
+  // lie wholly inside the output, scaled straight onto it, and the thin rims of texels the
+  // output's edges cut through; texels wholly outside are dropped. The cuts are rounded to
+  // whole pixels so the parts meet without a gap. Smaller copies stay whole: cutting moves
+  // their visible part by up to a pixel, and their buffer is small.
   void Blit(SDL_Texture* t, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint center,
             int flip) {
     if (angle == 0 && (dst.w > static_cast<float>(outW) || dst.h > static_cast<float>(outH))) {
-      // The whole texels that cover the visible part, and where they land.
       const float sx = dst.w / static_cast<float>(src.w), sy = dst.h / static_cast<float>(src.h);
-      float x0 = std::max(dst.x, 0.0f), x1 = std::min(dst.x + dst.w, static_cast<float>(outW));
-      float y0 = std::max(dst.y, 0.0f), y1 = std::min(dst.y + dst.h, static_cast<float>(outH));
+      const float x0 = std::max(dst.x, 0.0f),
+                  x1 = std::min(dst.x + dst.w, static_cast<float>(outW));
+      const float y0 = std::max(dst.y, 0.0f),
+                  y1 = std::min(dst.y + dst.h, static_cast<float>(outH));
       if (x1 <= x0 || y1 <= y0) return;
-      // Texel columns counted from the destination's left (its right when mirrored).
-      auto span = [](float lo, float hi, float origin, float scale, int count, bool mirror,
-                     int& first, int& n) {
-        int a = static_cast<int>(std::floor((lo - origin) / scale));
-        int b = static_cast<int>(std::ceil((hi - origin) / scale));
-        a = std::clamp(a, 0, count);
-        b = std::clamp(b, a, count);
-        first = mirror ? count - b : a;
-        n = b - a;
-        return a;
+      // Texel indices from the destination's left (top): the first texel that shows, the first
+      // wholly inside, the first past those wholly inside, the first past all that show.
+      auto cuts = [](float lo, float hi, float origin, float scale, int count, int(&c)[4]) {
+        const float a = (lo - origin) / scale, b = (hi - origin) / scale;
+        c[0] = std::clamp(static_cast<int>(std::floor(a)), 0, count);
+        c[3] = std::clamp(static_cast<int>(std::ceil(b)), c[0], count);
+        c[1] = std::clamp(static_cast<int>(std::ceil(a)), c[0], c[3]);
+        c[2] = std::clamp(static_cast<int>(std::floor(b)), c[1], c[3]);
       };
-      int fx = 0, nx = 0, fy = 0, ny = 0;
-      int ax = span(x0, x1, dst.x, sx, src.w, flip & SDL_FLIP_HORIZONTAL, fx, nx);
-      int ay = span(y0, y1, dst.y, sy, src.h, flip & SDL_FLIP_VERTICAL, fy, ny);
-      if (nx <= 0 || ny <= 0) return;
-      src = {src.x + fx, src.y + fy, nx, ny};
-      dst = {dst.x + static_cast<float>(ax) * sx, dst.y + static_cast<float>(ay) * sy,
-             static_cast<float>(nx) * sx, static_cast<float>(ny) * sy};
+      int cx[4], cy[4];
+      cuts(x0, x1, dst.x, sx, src.w, cx);
+      cuts(y0, y1, dst.y, sy, src.h, cy);
+      auto edgeX = [&](int i) { return std::round(dst.x + static_cast<float>(cx[i]) * sx); };
+      auto edgeY = [&](int j) { return std::round(dst.y + static_cast<float>(cy[j]) * sy); };
+      const bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
+      for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+          const int nx = cx[i + 1] - cx[i], ny = cy[j + 1] - cy[j];
+          if (nx <= 0 || ny <= 0) continue;
+          SDL_Rect part{src.x + (mirrorX ? src.w - cx[i + 1] : cx[i]),
+                        src.y + (mirrorY ? src.h - cy[j + 1] : cy[j]), nx, ny};
+          SDL_FRect to{edgeX(i), edgeY(j), edgeX(i + 1) - edgeX(i), edgeY(j + 1) - edgeY(j)};
+          if (to.w <= 0 || to.h <= 0) continue;
+          if (flip == 0)
+            SDL_RenderCopyF(renderer, t, &part, &to);
+          else
+            SDL_RenderCopyExF(renderer, t, &part, &to, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        }
+      return;
     }
     if (angle == 0 && flip == 0) {
       SDL_RenderCopyF(renderer, t, &src, &dst);

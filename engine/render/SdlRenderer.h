@@ -7,7 +7,11 @@
 // enabled one (as Camera::main, but of the engine given, not of Engine::Current). Without one
 // the target is cleared to black and only the interface is drawn. A sprite renderer without a
 // sprite draws nothing; a sprite without a paint function is a white rectangle, tinted by the
-// renderer's colour. The material float "_Cutoff" (0 to 1) fades the sprite out.
+// renderer's colour. The material float "_Cutoff" (0 to 1) fades the sprite out; "_OffsetX" and
+// "_OffsetY" scroll its texture by that fraction of its size, repeated across the rectangle (in
+// whole texels). A sprite whose object or a parent carries an enabled Animator is drawn in the
+// nearest one's pose (Animator::Pose), moved, turned, stretched and faded about the animator's
+// object; the transforms are left as they are.
 //
 // Particles: each playing system spawns `rate` dots per second of game time at its object's
 // world position, each living `lifetime` seconds while it drifts and fades. They are drawn
