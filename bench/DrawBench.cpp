@@ -4,9 +4,15 @@
 // flush of SDL's command queue are timed.
 //   build/render/bench/deepfin_bench --benchmark_filter=Draw
 //
-// Measured (Release, one core of the build machine):
-//   before the draw path was tuned: mean TBD us, p95 TBD us per frame
-//   now:                            mean TBD us, p95 TBD us per frame
+// Measured (Release, one core of a 15-core build machine shared with other builds, so the
+// figures wander by about a millisecond from run to run):
+//   at first: mean 496 ms, p95 522 ms per frame. Every tinted copy reaching outside the
+//     output was scaled through a buffer the size of its whole destination, and the arena
+//     walls and the sea are thousands of pixels across at this zoom.
+//   now: mean 4.6 to 5.7 ms, p95 5.9 to 7.5 ms per frame. Copies larger than the output are
+//     cut to the texels that show, textures are in the target's format, opaque ones are
+//     copied without blending, and the walk for particle systems no longer casts every
+//     component. About half of what is left is scaling the sea.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
