@@ -1,8 +1,10 @@
 #include "scenes/Art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace deepfin::art {
@@ -62,6 +64,124 @@ void Rect(PixelBuffer& img, float x0, float y0, float x1, float y1, float radius
       float outside = std::sqrt(qx * qx + qy * qy) - radius;
       Blend(img, x, y, c, 0.5f - outside);
     }
+}
+
+// A tapered stroke with round ends from (ax, ay), radius ra, to (bx, by), radius rb; pixels.
+void DecorSegment(PixelBuffer& img, float ax, float ay, float bx, float by, float ra, float rb,
+                  Color c) {
+  const float r = std::max(ra, rb);
+  const int x0 = static_cast<int>(std::min(ax, bx) - r - 2);
+  const int x1 = static_cast<int>(std::max(ax, bx) + r + 2);
+  const int y0 = static_cast<int>(std::min(ay, by) - r - 2);
+  const int y1 = static_cast<int>(std::max(ay, by) + r + 2);
+  const float dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float t = len2 > 0 ? engine::Clamp01(((px - ax) * dx + (py - ay) * dy) / len2) : 0;
+      const float d = std::hypot(ax + t * dx - px, ay + t * dy - py);
+      Blend(img, x, y, c, ra + (rb - ra) * t - d + 0.5f);
+    }
+}
+
+// A leaf blade from its base (ax, ay) to its tip (bx, by), `width` pixels across at its widest,
+// which is a third of the way up.
+void DecorLeaf(PixelBuffer& img, float ax, float ay, float bx, float by, float width, Color c) {
+  const float half = width * 0.5f;
+  const int x0 = static_cast<int>(std::min(ax, bx) - half - 2);
+  const int x1 = static_cast<int>(std::max(ax, bx) + half + 2);
+  const int y0 = static_cast<int>(std::min(ay, by) - half - 2);
+  const int y1 = static_cast<int>(std::max(ay, by) + half + 2);
+  const float dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
+  if (len <= 0) return;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const float px = x + 0.5f - ax, py = y + 0.5f - ay;
+      const float t = (px * dx + py * dy) / (len * len);
+      if (t < 0 || t > 1) continue;
+      const float across = std::fabs(px * dy - py * dx) / len;
+      const float w = half * std::sin(engine::kPi * std::pow(t, 0.63f));
+      Blend(img, x, y, c, w - across + 0.5f);
+    }
+}
+
+// Clears an ellipse out of what is painted (the opening under an arch).
+void DecorErase(PixelBuffer& img, float cx, float cy, float rx, float ry) {
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+      const float inside =
+          engine::Clamp01((1 - std::sqrt(dx * dx + dy * dy)) * std::min(rx, ry) + 0.5f);
+      if (inside <= 0) continue;
+      auto& p = img.rgba[static_cast<std::size_t>(y * img.width + x)];
+      Color c = Unpack(p);
+      c.a *= 1 - inside;
+      p = Pack(c);
+    }
+}
+
+// Scales the see-through of every pixel, from `top` at the top row to `bottom` at the bottom.
+void DecorFade(PixelBuffer& img, float top, float bottom) {
+  for (int y = 0; y < img.height; ++y) {
+    const float k = top + (bottom - top) * y / std::max(1, img.height - 1);
+    for (int x = 0; x < img.width; ++x) {
+      auto& p = img.rgba[static_cast<std::size_t>(y * img.width + x)];
+      if (!p) continue;
+      Color c = Unpack(p);
+      c.a *= k;
+      p = Pack(c);
+    }
+  }
+}
+
+// Mirrors the picture left to right. Drawing a sprite flipped takes the renderer's slow path, so
+// scenery bakes its mirrored variants instead.
+void DecorMirror(PixelBuffer& img) {
+  for (int y = 0; y < img.height; ++y) {
+    auto row = img.rgba.begin() + static_cast<std::ptrdiff_t>(y) * img.width;
+    std::reverse(row, row + img.width);
+  }
+}
+
+// Dissolves the lowest `rows` rows into the water, so a piece standing on nothing has no edge.
+void DecorFoot(PixelBuffer& img, int rows) {
+  for (int y = std::max(0, img.height - rows); y < img.height; ++y) {
+    const float v = (img.height - 0.5f - y) / rows;
+    for (int x = 0; x < img.width; ++x) {
+      auto& p = img.rgba[static_cast<std::size_t>(y * img.width + x)];
+      if (!p) continue;
+      Color c = Unpack(p);
+      c.a *= v * v * (3 - 2 * v);
+      p = Pack(c);
+    }
+  }
+}
+
+// A colour as seen from `d` away: mixed into the deep water's blue.
+Color DecorTone(Color c, DecorDistance d) {
+  const float haze = d == DecorDistance::Far ? 0.72f : d == DecorDistance::Middle ? 0.5f : 0.34f;
+  const Color water = Color::FromRgba8(10, 46, 86);
+  return {c.r + (water.r - c.r) * haze, c.g + (water.g - c.g) * haze, c.b + (water.b - c.b) * haze,
+          1};
+}
+
+// How opaque scenery at `d` is painted.
+float DecorOpacity(DecorDistance d) {
+  return d == DecorDistance::Far ? 0.42f : d == DecorDistance::Middle ? 0.6f : 0.72f;
+}
+
+// A branch of coral and its forks, from (x, y) towards `angle` radians (0 points right, y down).
+void DecorCoralBranch(PixelBuffer& img, float x, float y, float angle, float len, float r,
+                      int depth, Color c, Color tip) {
+  const float ex = x + std::cos(angle) * len, ey = y + std::sin(angle) * len;
+  DecorSegment(img, x, y, ex, ey, r, r * 0.75f, c);
+  if (depth <= 0) {
+    Ellipse(img, ex, ey, r * 1.1f, r * 1.1f, tip);
+    return;
+  }
+  const float spread = 0.42f + 0.05f * depth;
+  DecorCoralBranch(img, ex, ey, angle - spread, len * 0.74f, r * 0.72f, depth - 1, c, tip);
+  DecorCoralBranch(img, ex, ey, angle + spread * 0.8f, len * 0.68f, r * 0.72f, depth - 1, c, tip);
 }
 
 engine::Sprite Make(const char* name, int w, int h, float ppu,
@@ -244,6 +364,191 @@ engine::Sprite SeaFloor() {
               Color::FromRgba8(105, 115, 130, 200));
     }
   });
+  return s;
+}
+
+namespace {
+
+// One sprite per key, made on first use and shared.
+engine::Sprite DecorCached(int key, const char* name, int w, int h, float ppu, engine::Vec2 pivot,
+                           std::function<void(PixelBuffer&)> paint) {
+  static std::map<std::pair<std::string, int>, engine::Sprite> made;
+  engine::Sprite& s = made[{name, key}];
+  if (!s) {
+    auto d = std::make_shared<engine::SpriteData>();
+    d->name = std::string(name) + std::to_string(key);
+    d->width = w;
+    d->height = h;
+    d->pixelsPerUnit = ppu;
+    d->pivot = pivot;
+    d->paint = std::move(paint);
+    s = d;
+  }
+  return s;
+}
+
+}  // namespace
+
+engine::Sprite DecorKelp(int variant, DecorDistance distance) {
+  const int key = variant * 4 + static_cast<int>(distance);
+  return DecorCached(key, "kelp", 64, 640, 32, {0.5f, 0}, [variant, distance](PixelBuffer& img) {
+    constexpr int w = 64, h = 640;
+    Prepare(img, w, h);
+    const Color stalk = DecorTone(Color::FromRgba8(30, 92, 74), distance);
+    const Color leaf = DecorTone(Color::FromRgba8(38, 110, 80), distance);
+    const Color rib = DecorTone(Color::FromRgba8(60, 138, 96), distance);
+    const int shape = variant % 3;
+    const float phase = shape * 2.1f;
+    const float top = 14.0f + shape * 46;
+    // The stalk sways more the higher it grows.
+    auto sway = [&](float y) {
+      const float up = (h - y) / h;
+      return w * 0.5f + std::sin((h - y) * 0.0105f + phase) * 9 * up;
+    };
+    for (float y = h - 2; y > top; y -= 6) {
+      const float ny = std::max(top, y - 6);
+      const float up = (h - y) / h;
+      DecorSegment(img, sway(y), y, sway(ny), ny, 3.6f - 2.2f * up, 3.6f - 2.2f * up, stalk);
+    }
+    // Blades on alternate sides, smaller towards the top, each with a float at its base.
+    const float step = 34 + shape * 5;
+    int side = shape % 2 ? 1 : -1;
+    for (float y = h - 44; y > top + 16; y -= step, side = -side) {
+      const float up = (h - y) / (h - top);
+      const float len = 34 * (1 - 0.45f * up);
+      const float bx = sway(y);
+      const float tx = bx + side * len * 0.72f, ty = y - len * 0.74f;
+      DecorLeaf(img, bx, y, tx, ty, 13 * (1 - 0.35f * up), leaf);
+      DecorSegment(img, bx + side * 3, y - 3, bx + (tx - bx) * 0.7f, y + (ty - y) * 0.7f, 0.9f,
+                   0.5f, rib);
+      Ellipse(img, bx + side * 2.5f, y - 1, 3.2f, 3.2f, rib);
+    }
+    DecorLeaf(img, sway(top + 4), top + 14, sway(top) + 4, top - 12, 11, leaf);
+    // Far kelp fades upwards into the lighter water.
+    const float o = DecorOpacity(distance);
+    DecorFade(img, o * 0.55f, o);
+    // Rooted out of sight: the foot fades into the deep.
+    DecorFoot(img, 120);
+    if (variant >= 3) DecorMirror(img);
+  });
+}
+
+engine::Sprite DecorReef(int variant) {
+  return DecorCached(variant, "reef", 192, 128, 16, {0.5f, 0}, [variant](PixelBuffer& img) {
+    constexpr int w = 192, h = 128;
+    Prepare(img, w, h);
+    const DecorDistance far = DecorDistance::Far;
+    const Color rock = DecorTone(Color::FromRgba8(54, 70, 100), far);
+    const Color lit = DecorTone(Color::FromRgba8(78, 98, 128), far);
+    const Color coral = DecorTone(Color::FromRgba8(120, 80, 120), far);
+    const Color coralTip = DecorTone(Color::FromRgba8(150, 104, 140), far);
+    if (variant % 3 == 0) {
+      // An arch of rock.
+      Ellipse(img, 96, h - 22.0f, 84, 92, rock);
+      Ellipse(img, 76, h - 88.0f, 46, 20, lit);
+      DecorErase(img, 98, h - 12.0f, 44, 62);
+    } else if (variant % 3 == 1) {
+      // Boulders under a coral fan.
+      DecorCoralBranch(img, 112, h - 40.0f, -engine::kPi / 2, 30, 6, 3, coral, coralTip);
+      for (auto [x, r] :
+           {std::pair{60.0f, 30.0f}, std::pair{112.0f, 24.0f}, std::pair{150.0f, 20.0f}}) {
+        Ellipse(img, x, h - r * 0.9f, r * 1.4f, r, rock);
+        Ellipse(img, x - r * 0.4f, h - r * 1.45f, r * 0.75f, r * 0.3f, lit);
+      }
+    } else {
+      // A rock stack with tube sponges.
+      Ellipse(img, 86, h - 30.0f, 56, 40, rock);
+      Ellipse(img, 92, h - 78.0f, 34, 26, rock);
+      Ellipse(img, 82, h - 92.0f, 20, 9, lit);
+      for (auto [x, tall] :
+           {std::pair{132.0f, 58.0f}, std::pair{146.0f, 74.0f}, std::pair{160.0f, 46.0f}}) {
+        DecorSegment(img, x, h - 20.0f, x, h - 20 - tall, 6, 6.5f, coral);
+        Ellipse(img, x, h - 20 - tall, 4, 2.5f, rock);
+      }
+    }
+    DecorFade(img, DecorOpacity(far) * 0.8f, DecorOpacity(far));
+    DecorFoot(img, 40);
+    if (variant >= 3) DecorMirror(img);
+  });
+}
+
+engine::Sprite DecorPlant(int variant, DecorDistance distance) {
+  const int key = variant * 4 + static_cast<int>(distance);
+  return DecorCached(key, "plant", 128, 160, 32, {0.5f, 0}, [variant, distance](PixelBuffer& img) {
+    constexpr int w = 128, h = 160;
+    Prepare(img, w, h);
+    auto tone = [distance](int r, int g, int b) {
+      return DecorTone(Color::FromRgba8(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                        static_cast<std::uint8_t>(b)),
+                       distance);
+    };
+    if (variant % 3 == 0) {
+      // Seaweed: blades fanning out of one root, waving.
+      for (int i = 0; i < 7; ++i) {
+        const Color c = i % 2 ? tone(40, 112, 84) : tone(58, 130, 92);
+        const float rootX = w * 0.5f + (i - 3) * 5.0f, lean = (i - 3) * 0.22f;
+        const float tall = 86 + std::fmod(i * 37.0f, 64.0f);
+        float px = rootX, py = h - 2.0f;
+        for (int s = 1; s <= 16; ++s) {
+          const float t = s / 16.0f;
+          const float x = rootX + lean * t * 60 + std::sin(t * 5 + i * 1.7f) * 7 * t;
+          const float y = h - 2 - tall * t;
+          DecorSegment(img, px, py, x, y, 5.5f - 4 * (t - 1 / 16.0f), 5.5f - 4 * t, c);
+          px = x;
+          py = y;
+        }
+      }
+    } else if (variant % 3 == 1) {
+      // A branching coral.
+      DecorCoralBranch(img, w * 0.5f, h - 2.0f, -engine::kPi / 2, 44, 8, 4, tone(150, 86, 112),
+                       tone(190, 120, 140));
+    } else {
+      // A rock with tube sponges.
+      const Color sponge = tone(168, 132, 78), dark = tone(70, 56, 44);
+      for (auto [x, tall] :
+           {std::pair{44.0f, 62.0f}, std::pair{64.0f, 88.0f}, std::pair{84.0f, 50.0f}}) {
+        DecorSegment(img, x, h - 30.0f, x, h - 30 - tall, 8, 9, sponge);
+        Ellipse(img, x, h - 30 - tall, 6, 3.5f, dark);
+      }
+      Ellipse(img, w * 0.5f, h - 18.0f, 58, 28, tone(60, 72, 96));
+      Ellipse(img, w * 0.5f - 12, h - 32.0f, 34, 10, tone(86, 100, 124));
+    }
+    const float o = DecorOpacity(distance);
+    DecorFade(img, o * 0.85f, o);
+    if (variant >= 3) DecorMirror(img);
+  });
+}
+
+engine::Sprite LightShaft() {
+  static engine::Sprite s = [] {
+    auto d = std::make_shared<engine::SpriteData>();
+    d->name = "lightshaft";
+    d->width = 48;
+    d->height = 256;
+    d->pixelsPerUnit = 16;
+    d->pivot = {0.5f, 1};
+    d->paint = [](PixelBuffer& img) {
+      constexpr int w = 48, h = 256;
+      Prepare(img, w, h);
+      const Color light = Color::FromRgba8(215, 242, 255);
+      for (int y = 0; y < h; ++y) {
+        const float v = y / static_cast<float>(h - 1);
+        // Slants to the right on the way down and widens a little.
+        const float cx = 17 + v * 14, half = 7 + v * 4;
+        const float strength = 0.16f * std::pow(1 - v, 1.7f) * std::min(1.0f, v * 12 + 0.2f);
+        for (int x = 0; x < w; ++x) {
+          const float across = std::fabs(x + 0.5f - cx) / half;
+          const float edge = engine::Clamp01(1 - across);
+          const float a = strength * edge * edge * (3 - 2 * edge);
+          if (a <= 0.002f) continue;
+          Color c = light;
+          c.a = a;
+          img.rgba[static_cast<std::size_t>(y * w + x)] = Pack(c);
+        }
+      }
+    };
+    return engine::Sprite(d);
+  }();
   return s;
 }
 

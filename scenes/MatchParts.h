@@ -29,6 +29,13 @@ engine::Template MeatTemplate();
 engine::ParticleSystem* AddBurst(engine::Engine& e, engine::GameObject* owner, const char* name,
                                  engine::Color color);
 
+// The scenery behind a match: sunlight and a far kelp forest among reef outcrops that drift by in
+// parallax, and in an arena plants and rocks along the sea floor. Sprites only, no colliders.
+// Build it after the camera and its follower (see ParallaxLayer).
+void BuildDecor(engine::Engine& e, bool arena);
+// The same scenery, still, behind the menu's fish.
+void BuildMenuDecor(engine::Engine& e);
+
 // The HUD canvas with its UiManager.
 UiManager* BuildHud(engine::Engine& e, Modes mode);
 // The pause button, key and panel of the HUD.

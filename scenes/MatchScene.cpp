@@ -176,6 +176,7 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
   cam->orthographicSize = mode == Modes::Tap ? 9 : settings::kArenaCameraSize;
   auto* follow = camObj->AddComponent<CameraFollow>();
   follow->playerSizeFactor = settings::kPlayerSizeFactor;
+  BuildDecor(e, IsArenaMode(mode));
 
   GameObject* gmObj = e.CreateObject("GameManager");
   auto* gm = gmObj->AddComponent<GameManager>();

@@ -16,6 +16,7 @@
 #include "profile/UpdateCurrencyText.h"
 #include "scenes/Art.h"
 #include "scenes/Game.h"
+#include "scenes/MatchParts.h"
 #include "scenes/SceneBehaviours.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
@@ -84,6 +85,7 @@ void BuildMenuScene(engine::Engine& e) {
     drift->mat = fr;
     drift->offsetX = 0.02f;
   }
+  BuildMenuDecor(e);
 
   // The equipped fish, dressed from the profile.
   GameObject* fish = e.CreateObject("Player");

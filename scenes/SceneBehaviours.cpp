@@ -112,3 +112,20 @@ void AmbientBubbles::Update() {
 }
 
 }  // namespace deepfin
+
+namespace deepfin {
+
+void ParallaxLayer::Start() {
+  anchor_ = transform().position();
+  LateUpdate();
+}
+
+void ParallaxLayer::LateUpdate() {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  const engine::Vec3 c = cam->transform().position();
+  const engine::Vec3 p{anchor_.x + c.x * factor.x, anchor_.y + c.y * factor.y, anchor_.z};
+  if (!(p == transform().position())) transform().SetPosition(p);
+}
+
+}  // namespace deepfin

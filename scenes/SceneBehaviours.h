@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
@@ -96,6 +97,27 @@ class AmbientBubbles : public engine::Behaviour {
  private:
   void Place(engine::GameObject& b, bool anywhere);
   std::vector<engine::Ref<engine::GameObject>> bubbles_;
+};
+
+}  // namespace deepfin
+
+namespace deepfin {
+
+// Carries a layer of scenery along with the main camera by a fraction of the camera's travel,
+// each axis on its own: 0 leaves it with the world, 1 keeps it fixed on screen. A far layer
+// (near 1) drifts by slower than the play field. Where the object stands when it starts is its
+// place with the camera at the world origin. LateUpdate runs in creation order: build the layer
+// after the camera's follower, or it trails the camera by a frame.
+class ParallaxLayer : public engine::Behaviour {
+ public:
+  engine::Vec2 factor{0.5f, 0.5f};
+
+ protected:
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  engine::Vec3 anchor_;
 };
 
 }  // namespace deepfin
