@@ -71,18 +71,20 @@ void BuildDecor(engine::Engine& e, bool arena) {
   // near the bottom. Its travel is 0.3 of the camera's, so it spans what the camera sees of it
   // from anywhere in the arena.
   GameObject* far = DecorLayer(e, "DecorFar", {0.7f, 0.7f});
-  for (float x = -64; x < 64; x += rnd.Range(5.0f, 8.0f))
+  for (float x = -64; x < 64; x += rnd.Range(7.5f, 11.0f))
     DecorPiece(e, far, art::DecorKelp(DecorVariant(rnd), DecorDistance::Far),
-               {x, -18 + rnd.Range(-1.5f, 1.0f), 0}, rnd.Range(0.9f, 1.45f), kDecorFarOrder);
-  for (float x = -62; x < 64; x += rnd.Range(16.0f, 24.0f))
-    DecorPiece(e, far, art::DecorReef(DecorVariant(rnd)), {x, -19 + rnd.Range(-1.0f, 0.5f), 0},
-               rnd.Range(0.8f, 1.1f), kDecorFarOrder);
+               {x, -15 + rnd.Range(-1.5f, 1.0f), 0}, rnd.Range(0.85f, 1.4f), kDecorFarOrder);
+  // Few and small: the software renderer stretches a sprite smaller than the view whole, even
+  // the part that is off screen, and an outcrop is a big rectangle for its little ink.
+  for (float x = -62; x < 64; x += rnd.Range(22.0f, 30.0f))
+    DecorPiece(e, far, art::DecorReef(DecorVariant(rnd)), {x, -17.5f + rnd.Range(-1.0f, 0.5f), 0},
+               rnd.Range(0.6f, 0.8f), kDecorFarOrder);
 
   if (!arena) return;
   // Along the sea floor: a middle row that slides by at a slower pace than the floor (but
   // stays on it), and a few plants and rocks fixed on it.
   GameObject* middle = DecorLayer(e, "DecorMiddle", {0.4f, 0});
-  for (float x = -88; x < 88; x += rnd.Range(6.0f, 11.0f)) {
+  for (float x = -88; x < 88; x += rnd.Range(8.0f, 14.0f)) {
     if (rnd.Range(0, 3) == 0)
       DecorPiece(e, middle, art::DecorKelp(DecorVariant(rnd), DecorDistance::Middle),
                  {x, kDecorFloorY + 1.5f, 0}, rnd.Range(0.45f, 0.7f), kDecorMiddleOrder);
