@@ -391,8 +391,8 @@ engine::Sprite DecorCached(int key, const char* name, int w, int h, float ppu, e
 
 engine::Sprite DecorKelp(int variant, DecorDistance distance) {
   const int key = variant * 4 + static_cast<int>(distance);
-  return DecorCached(key, "kelp", 48, 640, 32, {0.5f, 0}, [variant, distance](PixelBuffer& img) {
-    constexpr int w = 48, h = 640;
+  return DecorCached(key, "kelp", 40, 640, 32, {0.5f, 0}, [variant, distance](PixelBuffer& img) {
+    constexpr int w = 40, h = 640;
     Prepare(img, w, h);
     const Color stalk = DecorTone(Color::FromRgba8(30, 92, 74), distance);
     const Color leaf = DecorTone(Color::FromRgba8(38, 110, 80), distance);
@@ -403,7 +403,7 @@ engine::Sprite DecorKelp(int variant, DecorDistance distance) {
     // The stalk sways more the higher it grows.
     auto sway = [&](float y) {
       const float up = (h - y) / h;
-      return w * 0.5f + std::sin((h - y) * 0.0105f + phase) * 6 * up;
+      return w * 0.5f + std::sin((h - y) * 0.0105f + phase) * 4.5f * up;
     };
     for (float y = h - 2; y > top; y -= 6) {
       const float ny = std::max(top, y - 6);
@@ -415,10 +415,10 @@ engine::Sprite DecorKelp(int variant, DecorDistance distance) {
     int side = shape % 2 ? 1 : -1;
     for (float y = h - 44; y > top + 16; y -= step, side = -side) {
       const float up = (h - y) / (h - top);
-      const float len = 27 * (1 - 0.45f * up);
+      const float len = 22 * (1 - 0.45f * up);
       const float bx = sway(y);
       const float tx = bx + side * len * 0.72f, ty = y - len * 0.74f;
-      DecorLeaf(img, bx, y, tx, ty, 11 * (1 - 0.35f * up), leaf);
+      DecorLeaf(img, bx, y, tx, ty, 9.5f * (1 - 0.35f * up), leaf);
       DecorSegment(img, bx + side * 3, y - 3, bx + (tx - bx) * 0.7f, y + (ty - y) * 0.7f, 0.9f,
                    0.5f, rib);
       Ellipse(img, bx + side * 2.5f, y - 1, 3.2f, 3.2f, rib);

@@ -33,7 +33,7 @@ engine::Sprite Bones();
 // cheap way); the farther a piece stands, the more it fades into the water's blue. Variants 3 to
 // 5 are 0 to 2 mirrored: a sprite drawn flipped takes the renderer's slow path.
 enum class DecorDistance { Far, Middle, Near };
-// A kelp strand, 1.5 x 20 world units, pivot at its root (bottom centre), which fades out of
+// A kelp strand, 1.25 x 20 world units, pivot at its root (bottom centre), which fades out of
 // sight. Variants 0 to 2 sway and branch differently.
 engine::Sprite DecorKelp(int variant, DecorDistance distance);
 // A far reef outcrop, 12 x 8 world units, pivot at its bottom centre, its foot dissolving into
