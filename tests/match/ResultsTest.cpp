@@ -169,7 +169,9 @@ TEST_F(Results, TheFirstFramePaysCoinsGemsAndTheMatchCounts) {
     EXPECT_EQ(store().GetInt("GamesWon"), c.failed ? 0 : 1);
     EXPECT_EQ(store().GetInt("GamesLost"), c.failed ? 1 : 0);
     EXPECT_EQ(timeGroup->activeSelf(), c.shownTime != nullptr);
-    if (c.shownTime) EXPECT_EQ(survived->text, c.shownTime);
+    if (c.shownTime) {
+      EXPECT_EQ(survived->text, c.shownTime);
+    }
     EXPECT_EQ(panel->playerStats.get(), player);
   }
 }
