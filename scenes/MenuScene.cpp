@@ -4,6 +4,7 @@
 
 #include "arena/PlayerController.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/ProfileStore.h"
@@ -92,6 +93,10 @@ void BuildMenuScene(engine::Engine& e) {
   fish->transform().SetPosition({0, 0.6f, 0});
   fish->transform().SetLocalScale({2.2f, 2.2f, 1});
   fish->AddComponent<PlayerController>();
+  // It swims on the spot while the menu is open.
+  fish->AddComponent<StartAction>()->action = [fish] {
+    if (auto* a = fish->GetComponentInChildren<engine::Animator>(true)) a->SetBool("loop", true);
+  };
 
   using engine::Color;
   GameObject* canvas = ui::MakeCanvas(e, "Menu");

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/RewardedVideo.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/Ui.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
@@ -54,6 +55,9 @@ TEST_F(MenuRun, PlayOpensTheModesBackReturnsAndEveryMatchLeadsBackToTheMenu) {
   OpenMenu();
   EXPECT_TRUE(Shown(menu->mainMenuPanel));
   EXPECT_FALSE(Shown(menu->modeSelectionPanel));
+  auto* swim = e->Find("Player")->GetComponentInChildren<engine::Animator>();
+  ASSERT_NE(swim, nullptr);
+  EXPECT_TRUE(swim->GetBool("loop")) << "the menu's fish swims on the spot";
   Click("PlayBtn");
   EXPECT_FALSE(Shown(menu->mainMenuPanel));
   EXPECT_TRUE(Shown(menu->modeSelectionPanel));
