@@ -180,12 +180,13 @@ void PlayerController::TapInput() {
   if (!allowTouch) return;
   engine::Input& input = engine().input();
   engine::Vec2 screen;
-  if (input.phoneControls()) {
-    if (input.touchCount() == 0) return;
+  if (input.phoneControls() && input.touchCount() > 0) {
     screen = input.GetTouch(0).position;
-  } else {
-    if (!input.GetMouseButtonDown(0)) return;
+  } else if (input.phoneControls() ? input.GetMouseButton(0) : input.GetMouseButtonDown(0)) {
+    // With the phone controls on a desktop, the held mouse button stands in for the finger.
     screen = input.mousePosition();
+  } else {
+    return;
   }
   engine::Camera* camera = cam ? cam.get() : engine::Camera::main();
   if (!camera) return;

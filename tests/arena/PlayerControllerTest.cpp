@@ -203,11 +203,12 @@ class TapAttack : public PlayerControllerTest {
     stat->rowNum = row;
     return stat;
   }
-  // A click (desktop) or a touch (phone controls) on the world point `at`.
+  // A click (desktop, or the mouse standing in for a finger) or a touch (phone controls) on the
+  // world point `at`.
   void TapAt(Vec3 at) {
     Vec3 s = cam->WorldToScreenPoint(at);
     engine::Input& in = e->input();
-    if (in.phoneControls()) {
+    if (in.phoneControls() && !mouseAsFinger) {
       in.SetTouches({{0, s.xy(), engine::Touch::Phase::Began}});
       Frames(1);
       in.SetTouches({});
@@ -220,6 +221,7 @@ class TapAttack : public PlayerControllerTest {
   }
   EnemyGenerator* generator = nullptr;
   engine::Camera* cam = nullptr;
+  bool mouseAsFinger = false;
 };
 
 TEST_F(TapAttack, DuringTheTutorialOnlyTheFirstEnemyCanBeAttacked) {
@@ -258,9 +260,15 @@ TEST_F(TapAttack, DuringTheTutorialOnlyTheFirstEnemyCanBeAttacked) {
 }
 
 TEST_F(TapAttack, OnlyAnEnemyInClearViewIsAttacked) {
-  for (bool phone : {false, true}) {
-    SCOPED_TRACE(phone ? "touch" : "click");
-    e->input().SetPhoneControls(phone);
+  struct Way {
+    const char* name;
+    bool phone, mouse;
+  };
+  for (const Way& way :
+       {Way{"click", false, true}, Way{"touch", true, false}, Way{"mouse as finger", true, true}}) {
+    SCOPED_TRACE(way.name);
+    e->input().SetPhoneControls(way.phone);
+    mouseAsFinger = way.phone && way.mouse;
     PlayerController* pc = StartPlayer();
     pc->cam = cam;
     EnemyStat* near = Enemy({2, 0, 0}, 1, 1);
