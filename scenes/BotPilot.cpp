@@ -26,9 +26,16 @@ void BotPilot::Update() {
     in.SetMouseButton(0, false);
     mouseHeld_ = false;
   }
-  if (AnswerPanels()) return;
   PlayerController* pc = GameManager::playerController.get();
-  if (!pc || !pc->gameObject().activeInHierarchy()) {
+  const bool playing = pc && pc->gameObject().activeInHierarchy();
+  // The finger leaves the on-screen stick when there is nothing to steer or a panel to answer.
+  if (stickHeld_ && (!playing || PanelShown())) {
+    in.SetMouseButton(0, false);
+    stickHeld_ = false;
+    return;
+  }
+  if (AnswerPanels()) return;
+  if (!playing) {
     in.SetStick({});
     in.SetKey(engine::Key::Space, false);
     return;
@@ -37,6 +44,35 @@ void BotPilot::Update() {
     ClickTap();
   else
     SteerArena();
+}
+
+bool BotPilot::PanelShown() const {
+  UiManager* ui = UiManager::instance.get();
+  auto shown = [](const engine::Ref<engine::GameObject>& p) { return p && p->activeInHierarchy(); };
+  return ui && (shown(ui->freeRevivePanel) || shown(ui->charmRevivePanel) ||
+                shown(ui->revivePanel) || shown(ui->pausePanel));
+}
+
+void BotPilot::Steer(engine::Vec2 direction, bool boost) {
+  engine::Input& in = engine().input();
+  if (!in.phoneControls()) {
+    in.SetStick(direction);
+    in.SetKey(engine::Key::Space, boost);
+    return;
+  }
+  // The phone controls: a finger (the mouse) holds the on-screen stick and pushes it. One
+  // finger only, so no boosting.
+  UiManager* ui = UiManager::instance.get();
+  engine::RectTransform* stick = ui ? ui->moveJoyStick.get() : nullptr;
+  if (!stick || !stick->gameObject().activeInHierarchy()) return;
+  const engine::Rect r = stick->ScreenRect();
+  if (!stickHeld_) {
+    in.SetMousePosition(r.center());
+    in.SetMouseButton(0, true);
+    stickHeld_ = true;
+    return;
+  }
+  in.SetMousePosition(r.center() + direction * (r.width * 0.5f));
 }
 
 bool BotPilot::AnswerPanels() {
@@ -76,7 +112,6 @@ void BotPilot::SteerArena() {
   PlayerController* pc = GameManager::playerController.get();
   PlayerStat* me = GameManager::playerStats.get();
   if (!me) return;
-  engine::Input& in = engine().input();
   const engine::Vec3 pos = pc->transform().position();
   const float myLevel = me->Level();
   const engine::LayerMask mask = Layers::kEnemyMask | engine::LayerBit(Layers::Pickup);
@@ -112,8 +147,7 @@ void BotPilot::SteerArena() {
     }
     steer = wander_;
   }
-  in.SetStick(steer.Normalized());
-  in.SetKey(engine::Key::Space, closestPrey < 4);
+  Steer(steer.Normalized(), closestPrey < 4);
 }
 
 void BotPilot::ClickTap() {

@@ -1,6 +1,7 @@
 #pragma once
 // A computer player for the player's fish. It plays through the same input a person uses (the
-// stick axes, Space, mouse clicks), so a bot run exercises the real controls: in the arena it
+// stick axes, Space, mouse clicks, or the on-screen stick under the phone controls), so a bot
+// run exercises the real controls: in the arena it
 // steers towards food and smaller fish and away from bigger ones, boosting at close prey; in
 // Tap it clicks the nearest fish it can beat.
 
@@ -27,12 +28,16 @@ class BotPilot : public engine::Behaviour {
  private:
   void SteerArena();
   void ClickTap();
+  // Steers by the stick axes and Space, or, on the phone controls, by the on-screen stick.
+  void Steer(engine::Vec2 direction, bool boost);
+  bool PanelShown() const;
   // Answers a revive panel if one is up; true while one is.
   bool AnswerPanels();
   // Presses the button labelled `label` under `panel` through the interface.
   bool Click(engine::GameObject& panel, const std::string& label);
   std::array<engine::Collider2D*, 48> seen_{};
-  bool mouseHeld_ = false;
+  bool mouseHeld_ = false;  // a click, released next frame
+  bool stickHeld_ = false;  // the on-screen stick, held while steering
   engine::Vec2 wander_;
   float wanderLeft_ = 0;
 };

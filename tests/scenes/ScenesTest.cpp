@@ -159,5 +159,16 @@ TEST_F(SceneRun, WithTouchControlsTheOnScreenStickSteersTheFish) {
   EXPECT_GT(engine::Vec3::Distance(pc->transform().position(), atRelease), 3);
 }
 
+TEST_F(SceneRun, OnThePhoneControlsTheBotPlaysAnArenaThroughTheOnScreenStick) {
+  e->input().SetPhoneControls(true);
+  e->input().SetDesktop(false);
+  Launch(Modes::IO, true);
+  for (int i = 0; i < 60 * 120 && !MatchOver(*e); ++i) e->Step(1.0f / 60);
+  ASSERT_TRUE(MatchOver(*e)) << "the clock starts at the first touch of the stick";
+  const nlohmann::json r = RunReport(*e, 0);
+  EXPECT_TRUE(r["result"] == "won" || r["result"] == "lost") << r.dump();
+  EXPECT_GT(r["foodEaten"].get<int>(), 0) << r.dump();
+}
+
 }  // namespace
 }  // namespace deepfin
