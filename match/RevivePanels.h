@@ -17,6 +17,8 @@ class RevivePanel : public engine::Behaviour {
  public:
   float autoCloseSeconds = 5;  // real seconds until it closes by itself; 0 keeps it open
   void CloseBtn();
+  // Stops the auto-close for this showing (a video is playing for the revive).
+  void KeepOpen() { StopAllSequences(); }
 
  protected:
   void OnEnable() override;

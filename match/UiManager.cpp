@@ -15,6 +15,7 @@
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
 #include "match/GameManager.h"
+#include "match/RevivePanels.h"
 #include "match/TimerIO.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
@@ -78,6 +79,11 @@ void UiManager::Next() {
 
 void UiManager::ContinueBtn() {
   AdsManager* ads = AdsManager::instance.get();
+  if (ads) ads->RequestRewarded();
+  // The panel stays open while the video plays: its timer would otherwise lose the match
+  // before the revive arrives.
+  if (engine::GameObject* panel = revivePanel.get())
+    if (auto* video = panel->GetComponent<RevivePanel>()) video->KeepOpen();
   AdsManager::rewardType = RewardType::Continue;
   if (ads) ads->ShowRewarded();
 }

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MatchScreens,
                          ::testing::Values(MatchShot{Modes::IO, "io", 6, "Clock"},
                                            MatchShot{Modes::Sword, "sword", 6, "Clock"},
                                            MatchShot{Modes::Tap, "tap", 4, nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& shot) { return std::string(shot.param.name); });
 
 }  // namespace
 }  // namespace deepfin

@@ -1,0 +1,103 @@
+// The three revive panels of an arena match, closed every way a player can close them, and what
+// follows: the fish comes back, or the match is lost.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "arena/Stats.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/RewardedVideo.h"
+#include "engine/ui/Ui.h"
+#include "match/GameManager.h"
+#include "match/UiManager.h"
+#include "scenes/Game.h"
+#include "services/AdsManager.h"
+#include "support/EngineFixture.h"
+
+namespace deepfin {
+namespace {
+
+enum class Offer { Free, Charm, Video };
+
+struct CloseCase {
+  const char* name;
+  Offer offer;
+  const char* button;  // pressed on the panel, or nullptr to let it run
+  int video;           // with "Watch": 1 watched to the end, -1 closed early
+  bool revived;        // else the match is lost
+};
+
+class Revive : public testing::EngineFixture, public ::testing::WithParamInterface<CloseCase> {
+ protected:
+  void Click(const std::string& label) {
+    engine::GameObject* o = e->Find(label);
+    ASSERT_NE(o, nullptr) << "no " << label << " on screen";
+    e->input().SetMousePosition(o->GetComponent<engine::RectTransform>()->ScreenRect().center());
+    e->input().SetMouseButton(0, true);
+    Frames(1);
+    e->input().SetMouseButton(0, false);
+    Frames(1);
+  }
+};
+
+TEST_P(Revive, ClosingAPanelRevivesOrLoses) {
+  const CloseCase& c = GetParam();
+  LaunchSettings s;
+  s.mode = Modes::IO;
+  ASSERT_EQ(StartGame(*e, s), "");
+  Seconds(2);
+  GameManager* gm = GameManager::instance.get();
+  UiManager* ui = UiManager::instance.get();
+  PlayerStat* player = GameManager::playerStats.get();
+  ASSERT_TRUE(gm && ui && player);
+  auto fake = std::make_shared<engine::FakeRewardedVideo>();
+  AdsManager::instance->video = fake;
+  // Skip the offers before the one under test.
+  gm->freeRevivePanelShown = c.offer != Offer::Free;
+  gm->charmRevivePanelShown = c.offer == Offer::Video;
+  player->Death();
+  Frames(1);
+  const engine::Ref<engine::GameObject>& panel = c.offer == Offer::Free    ? ui->freeRevivePanel
+                                                 : c.offer == Offer::Charm ? ui->charmRevivePanel
+                                                                           : ui->revivePanel;
+  ASSERT_TRUE(panel->activeInHierarchy());
+
+  if (c.button) Click(c.button);
+  if (c.video != 0) {
+    Seconds(6);  // longer than the panel would wait by itself
+    EXPECT_TRUE(panel->activeInHierarchy()) << "the panel waits for the video";
+    ASSERT_TRUE(fake->Finish(c.video > 0));
+    Frames(1);
+    if (c.video < 0) {
+      EXPECT_TRUE(panel->activeInHierarchy()) << "no reward: still asking";
+      Click("No thanks");
+    }
+  }
+  Seconds(6);
+  EXPECT_FALSE(panel->activeInHierarchy());
+  if (c.revived) {
+    EXPECT_TRUE(player->gameObject().activeInHierarchy()) << "the fish is back";
+    EXPECT_FALSE(MatchOver(*e));
+    EXPECT_EQ(e->time().timeScale, 1);
+  } else {
+    EXPECT_TRUE(MatchOver(*e));
+    EXPECT_EQ(MatchResult(*e), "lost");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Revive,
+    ::testing::Values(CloseCase{"FreeCountsDown", Offer::Free, nullptr, 0, true},
+                      CloseCase{"FreeDeclined", Offer::Free, "No thanks", 0, false},
+                      CloseCase{"CharmTaken", Offer::Charm, "Revive", 0, true},
+                      CloseCase{"CharmDeclined", Offer::Charm, "No thanks", 0, false},
+                      CloseCase{"VideoTimesOut", Offer::Video, nullptr, 0, false},
+                      CloseCase{"VideoDeclined", Offer::Video, "No thanks", 0, false},
+                      CloseCase{"VideoWatched", Offer::Video, "Watch", 1, true},
+                      CloseCase{"VideoClosedEarly", Offer::Video, "Watch", -1, false}),
+    [](const auto& shot) { return std::string(shot.param.name); });
+
+}  // namespace
+}  // namespace deepfin
