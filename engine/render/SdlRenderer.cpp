@@ -179,6 +179,14 @@ struct SdlRenderer::Impl {
     SDL_Texture* texture = nullptr;  // null when making it failed: not retried
     int width = 0, height = 0;
     bool opaque = false;  // every pixel fully opaque: drawn untinted, it needs no blending
+    bool flat = false;    // every pixel the same: any part of it, at any size, looks the same
+    bool clear = false;   // every pixel fully transparent: it draws nothing
+    Color color;          // of every pixel, when flat
+    // The pixels in the texture's format, kept to stretch copies from, and the last copy made.
+    std::vector<std::uint32_t> argb;
+    SDL_Texture* scaled = nullptr;
+    int scaledW = 0, scaledH = 0;
+    long scaledUsed = -1;
   };
   struct Particle {
     Vec2 position, velocity;
@@ -252,7 +260,7 @@ struct SdlRenderer::Impl {
 
   // In ARGB8888, the format of the targets SDL draws into on desktops and of screenshots: the
   // software renderer then blends and scales without converting every pixel of every copy.
-  SDL_Texture* MakeTexture(const PixelBuffer& buf) {
+  SDL_Texture* MakeTexture(const PixelBuffer& buf, std::vector<std::uint32_t>* keep = nullptr) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                        buf.width, buf.height);
     if (!t) return nullptr;
@@ -263,16 +271,17 @@ struct SdlRenderer::Impl {
     SDL_UpdateTexture(t, nullptr, argb.data(), pitch);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    if (keep) *keep = std::move(argb);
     return t;
   }
 
-  const SpriteTexture* TextureOf(const Sprite& sprite) {
+  SpriteTexture* TextureOf(const Sprite& sprite) {
     const SpriteData* key = sprite.get();
     auto it = sprites.find(key);
     if (it != sprites.end()) {
       if (!it->second.owner.expired()) return &it->second;
       // The address was reused by a new sprite.
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      Free(it->second);
       sprites.erase(it);
     }
     SpriteTexture entry;
@@ -300,23 +309,41 @@ struct SdlRenderer::Impl {
     }
     if (ok) {
       BleedIntoTransparent(buf);
-      entry.texture = MakeTexture(buf);
+      entry.texture = MakeTexture(buf, &entry.argb);
       if (!entry.texture)
         spdlog::error("sprite '{}': no texture: {}", sprite->name, SDL_GetError());
       entry.width = buf.width;
       entry.height = buf.height;
       entry.opaque = std::all_of(buf.rgba.begin(), buf.rgba.end(),
                                  [](std::uint32_t p) { return Paint::Unpack(p).a >= 1; });
+      entry.flat = std::all_of(buf.rgba.begin(), buf.rgba.end(),
+                               [&](std::uint32_t p) { return p == buf.rgba.front(); });
+      if (entry.flat) entry.color = Paint::Unpack(buf.rgba.front());
+      entry.clear = std::all_of(buf.rgba.begin(), buf.rgba.end(),
+                                [](std::uint32_t p) { return Paint::Unpack(p).a <= 0; });
     }
     return &sprites.emplace(key, std::move(entry)).first->second;
   }
 
+  static void Free(SpriteTexture& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.scaled) SDL_DestroyTexture(entry.scaled);
+    entry.texture = entry.scaled = nullptr;
+  }
+
+  // Also drops the stretched copies of sprites not drawn since the last sweep.
   void SweepSprites() {
     for (auto it = sprites.begin(); it != sprites.end();) {
       if (it->second.owner.expired()) {
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        Free(it->second);
         it = sprites.erase(it);
       } else {
+        SpriteTexture& entry = it->second;
+        if (entry.scaled && frame - entry.scaledUsed >= kSweepEveryFrames) {
+          SDL_DestroyTexture(entry.scaled);
+          entry.scaled = nullptr;
+          entry.scaledW = entry.scaledH = 0;
+        }
         ++it;
       }
     }
@@ -339,8 +366,7 @@ struct SdlRenderer::Impl {
   }
 
   void ClearCaches() {
-    for (auto& [key, entry] : sprites)
-      if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : sprites) Free(entry);
     sprites.clear();
     for (auto& t : texts)
       if (t.texture) SDL_DestroyTexture(t.texture);
@@ -350,6 +376,45 @@ struct SdlRenderer::Impl {
     if (white) SDL_DestroyTexture(white);
     if (dot) SDL_DestroyTexture(dot);
     white = dot = nullptr;
+    for (auto& f : fills) SDL_DestroyTexture(f.texture);
+    fills.clear();
+  }
+
+  // Textures of one colour the size of the output, already tinted: a large flat sprite is
+  // copied from one without stretching or tinting, the costly parts of a copy in the software
+  // renderer. A few colours are kept, the least recently used replaced.
+  struct Fill {
+    std::uint32_t argb = 0;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    long lastUsed = 0;
+  };
+  std::vector<Fill> fills;
+  static constexpr std::size_t kFillCacheSize = 4;
+
+  SDL_Texture* FillOf(std::uint32_t argb) {
+    for (auto& f : fills)
+      if (f.argb == argb && f.width == outW && f.height == outH) {
+        f.lastUsed = frame;
+        return f.texture;
+      }
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, outW, outH);
+    if (!t) return nullptr;
+    std::vector<std::uint32_t> pixels(
+        static_cast<std::size_t>(outW) * static_cast<std::size_t>(outH), argb);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), outW * 4);
+    Fill fresh{argb, t, outW, outH, frame};
+    if (fills.size() >= kFillCacheSize) {
+      auto lru = std::min_element(fills.begin(), fills.end(), [](const Fill& a, const Fill& b) {
+        return a.lastUsed < b.lastUsed;
+      });
+      SDL_DestroyTexture(lru->texture);
+      *lru = fresh;
+    } else {
+      fills.push_back(fresh);
+    }
+    return t;
   }
 
   // ---- text --------------------------------------------------------------------------
@@ -592,7 +657,8 @@ struct SdlRenderer::Impl {
   // lie wholly inside the output, scaled straight onto it, and the thin rims of texels the
   // output's edges cut through; texels wholly outside are dropped. The cuts are rounded to
   // whole pixels so the parts meet without a gap. Smaller copies stay whole: cutting moves
-  // their visible part by up to a pixel, and their buffer is small.
+  // their visible part by up to a pixel (large ones are drawn from a kept stretched copy
+  // instead, see BlitStretched).
   void Blit(SDL_Texture* t, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint center,
             int flip) {
     if (angle == 0 && (dst.w > static_cast<float>(outW) || dst.h > static_cast<float>(outH))) {
@@ -638,6 +704,113 @@ struct SdlRenderer::Impl {
       return;
     }
     SDL_RenderCopyExF(renderer, t, &src, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
+  }
+
+  // A texture of one colour, unturned: neither flips nor scrolling change it, and it looks the
+  // same stretched over any part of its rectangle, so only the pixels it covers on the output
+  // are drawn. The software renderer places a copy at whole pixels, truncating its position
+  // and size; a copy larger than the output has its edges rounded, as Blit does when it cuts
+  // one. The part on the output is cut from those.
+  void BlitFlat(SDL_Texture* t, SDL_Rect src, SDL_FRect dst, const SpriteTexture& tex,
+                const Color& tint, Uint8 alpha, SDL_BlendMode mode) {
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0) {
+      SDL_RenderCopyF(renderer, t, &src, &dst);
+      return;
+    }
+    int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y), right = x + w, bottom = y + h;
+    if (dst.w > static_cast<float>(outW) || dst.h > static_cast<float>(outH)) {
+      x = static_cast<int>(std::lround(dst.x));
+      y = static_cast<int>(std::lround(dst.y));
+      right = static_cast<int>(std::lround(dst.x + dst.w));
+      bottom = static_cast<int>(std::lround(dst.y + dst.h));
+    }
+    const int x0 = std::max(x, 0), x1 = std::min(right, outW);
+    const int y0 = std::max(y, 0), y1 = std::min(bottom, outH);
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_FRect part{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                   static_cast<float>(y1 - y0)};
+    // A large part comes from a fill of the tinted colour, tinted as the software renderer
+    // tints (each channel times its modulation, over 255). SDL blends an untinted copy with
+    // its own rounding: the result may differ from the tinted copy's by a level or two (three
+    // at most seen over the deep water).
+    constexpr int kMinFillArea = 64 * 1024;
+    if ((x1 - x0) * (y1 - y0) < kMinFillArea) {
+      SDL_RenderCopyF(renderer, t, &src, &part);
+      return;
+    }
+    auto mod = [](float texel, Uint8 by) {
+      return static_cast<std::uint32_t>(ToByte(texel)) * by / 255u;
+    };
+    const std::uint32_t argb =
+        mod(tex.color.a, alpha) << 24 | mod(tex.color.r, ToByte(tint.r)) << 16 |
+        mod(tex.color.g, ToByte(tint.g)) << 8 | mod(tex.color.b, ToByte(tint.b));
+    if (SDL_Texture* fill = FillOf(argb)) {
+      SDL_SetTextureBlendMode(fill, mode);
+      const SDL_Rect from{0, 0, x1 - x0, y1 - y0};
+      SDL_RenderCopyF(renderer, fill, &from, &part);
+      return;
+    }
+    SDL_RenderCopyF(renderer, t, &src, &part);
+  }
+
+  // An unturned, unflipped copy of a whole texture: the software renderer places it at whole
+  // pixels (position and size truncated), stretches the texture to that size and blends the
+  // result over the output, all of it, even the parts off screen. A sprite of some size keeps
+  // its last stretched copy and draws from it while its size in pixels stays: the same pixels,
+  // and only those that show are blended. Copies wider or taller than the output stay with
+  // Blit, whose cuts place them a little differently. One size per sprite and frame: a sprite
+  // drawn at several sizes at once takes the plain path for the others.
+  bool BlitStretched(SpriteTexture& tex, SDL_FRect dst) {
+    constexpr long kMinArea = 16 * 1024;
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    const long area = static_cast<long>(w) * h;
+    if (area < kMinArea || dst.w > static_cast<float>(outW) || dst.h > static_cast<float>(outH) ||
+        tex.argb.empty())
+      return false;
+    if (tex.scaledW != w || tex.scaledH != h || !tex.scaled) {
+      if (tex.scaledUsed == frame) return false;
+      if (tex.scaled) SDL_DestroyTexture(tex.scaled);
+      tex.scaled = nullptr;
+      tex.scaledW = tex.scaledH = 0;
+      SDL_Texture* t =
+          SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (!t) return false;
+      void* pixels = nullptr;
+      int pitch = 0;
+      bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+      if (ok) {
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+            tex.argb.data(), tex.width, tex.height, 32, tex.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* to =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+        SDL_FreeSurface(from);
+        SDL_FreeSurface(to);
+        SDL_UnlockTexture(t);
+      }
+      if (!ok) {
+        SDL_DestroyTexture(t);
+        return false;
+      }
+      tex.scaled = t;
+      tex.scaledW = w;
+      tex.scaledH = h;
+    }
+    tex.scaledUsed = frame;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(tex.texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(tex.texture, &a);
+    SDL_GetTextureBlendMode(tex.texture, &mode);
+    SDL_SetTextureColorMod(tex.scaled, r, g, b);
+    SDL_SetTextureAlphaMod(tex.scaled, a);
+    SDL_SetTextureBlendMode(tex.scaled, mode);
+    const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)),
+                       static_cast<float>(static_cast<int>(dst.y)), static_cast<float>(w),
+                       static_cast<float>(h)};
+    SDL_RenderCopyF(renderer, tex.scaled, nullptr, &at);
+    return true;
   }
 
   void CollectPoses(Engine& engine) {
@@ -716,8 +889,8 @@ struct SdlRenderer::Impl {
       if (it != r.materialFloats.end()) offsetY = it->second - std::floor(it->second);
     }
     if (alpha <= 0) return;
-    const SpriteTexture* tex = TextureOf(r.sprite);
-    if (!tex || !tex->texture) return;
+    SpriteTexture* tex = TextureOf(r.sprite);
+    if (!tex || !tex->texture || tex->clear) return;
     bool flipH = (scale.x < 0) != r.flipX, flipV = (scale.y < 0) != r.flipY;
     Vec2 pivot = r.sprite->pivot;
     if (flipH) pivot.x = 1 - pivot.x;
@@ -733,12 +906,18 @@ struct SdlRenderer::Impl {
     SDL_SetTextureBlendMode(
         tex->texture, tex->opaque && alphaByte == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const int tw = tex->width, th = tex->height;
+    if (tex->flat && angle == 0) {
+      BlitFlat(tex->texture, {0, 0, tw, th}, dst, *tex, r.color, alphaByte,
+               tex->opaque && alphaByte == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      return;
+    }
     // A scrolled texture repeats across the rectangle: the column at x (0 to 1 from the left of
     // the unflipped picture) shows texture column x + offsetX, the row at height y (0 to 1 up)
     // texture row y + offsetY, both wrapped. Whole texels: SDL takes whole source rectangles.
     int cutX = static_cast<int>(std::lround(offsetX * static_cast<float>(tw))) % tw;
     int cutY = static_cast<int>(std::lround(offsetY * static_cast<float>(th))) % th;
     if (cutX == 0 && cutY == 0) {
+      if (angle == 0 && flip == 0 && BlitStretched(*tex, dst)) return;
       Blit(tex->texture, {0, 0, tw, th}, dst, angle, center, flip);
       return;
     }

@@ -330,6 +330,50 @@ engine::Sprite QuartersSprite() {
 // The offsets move the texture across the sprite's rectangle, which it fills repeated: at
 // offset x the column u (0 to 1 from the left) shows texture column u + x, wrapped; likewise
 // upwards for y.
+// Large sprites are drawn from stretched copies kept between frames, and one-colour ones only
+// where they cover the output: both must keep the sprite's place, size and tint, at the
+// output's edge too, and a sprite shown at two sizes at once shows both.
+TEST_F(Render, LargeSpritesKeepTheirPlaceSizeAndTintAcrossFrames) {
+  // The output's left edge is at x -8.89. Red from -10.5 to -8.5, green on to -6.5.
+  SpriteRenderer* r = AddSprite(HalvesSprite({0.5f, 0.5f}), {-8.5f, 0, 0});
+  r->transform().SetLocalScale({4, 4, 1});
+  for (int frame = 0; frame < 2; ++frame) {
+    SDL_Surface* s = Draw();
+    EXPECT_TRUE(AtWorld(s, {-8.7f, 0}).Near(kRed)) << AtWorld(s, {-8.7f, 0});
+    EXPECT_TRUE(AtWorld(s, {-7, 1.8f}).Near(kGreen)) << AtWorld(s, {-7, 1.8f});
+    EXPECT_TRUE(AtWorld(s, {-6.3f, 0}).Near(kBackground)) << AtWorld(s, {-6.3f, 0});
+    EXPECT_TRUE(AtWorld(s, {-7, 2.2f}).Near(kBackground)) << AtWorld(s, {-7, 2.2f});
+  }
+  r->transform().SetLocalScale({5, 5, 1});  // to -6
+  EXPECT_TRUE(AtWorld(Draw(), {-6.3f, 0}).Near(kGreen)) << "grown";
+  r->color = Color{1, 1, 1, 0.5f};
+  Rgb half = AtWorld(Draw(), {-7, 0});
+  EXPECT_NEAR(half.g, (255 + 20) / 2, 10) << half;
+  EXPECT_NEAR(half.r, 5, 10) << half;
+
+  SpriteRenderer* twin = AddSprite(r->sprite, {6, 0, 0});
+  twin->transform().SetLocalScale({4, 4, 1});  // 4 to 8, at the right edge
+  SDL_Surface* s = Draw();
+  EXPECT_TRUE(AtWorld(s, {7.5f, 0}).Near(kGreen)) << AtWorld(s, {7.5f, 0});
+  EXPECT_TRUE(AtWorld(s, {4.5f, 0}).Near(kRed)) << AtWorld(s, {4.5f, 0});
+  EXPECT_TRUE(AtWorld(s, {3.7f, 0}).Near(kBackground)) << AtWorld(s, {3.7f, 0});
+
+  // Deep water reaching far off the output, half see-through: the part that shows, no more.
+  SpriteRenderer* deep = AddSprite(SolidSprite(kBlue, 8), {0, -23, 0}, 10);
+  deep->color = Color{1, 1, 1, 0.5f};
+  deep->transform().SetLocalScale({400, 40, 1});  // 50 x 5 world units: y -25.5 to -20.5
+  EXPECT_TRUE(AtWorld(Draw(), {0, 0}).Near(kBackground)) << "it ends far below the output";
+  deep->transform().SetPosition({0, -4, 0});  // up to -1.5
+  s = Draw();
+  Rgb mixed = AtWorld(s, {0, -2});
+  EXPECT_NEAR(mixed.b, (255 + 40) / 2, 10) << mixed;
+  EXPECT_TRUE(AtWorld(s, {0, -1.3f}).Near(kBackground)) << AtWorld(s, {0, -1.3f});
+  deep->transform().SetPosition({0, 4, 0});  // from 1.5 up past the top
+  s = Draw();
+  EXPECT_NEAR(AtWorld(s, {0, 2}).b, mixed.b, 2);
+  EXPECT_TRUE(AtWorld(s, {0, 1.3f}).Near(kBackground)) << AtWorld(s, {0, 1.3f});
+}
+
 TEST_F(Render, ScrolledTexturesWrapAcrossTheirSprite) {
   const Color kWhite{1, 1, 1, 1};
   struct Case {
