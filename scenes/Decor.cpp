@@ -81,8 +81,7 @@ void BuildDecor(engine::Engine& e, bool arena) {
     DecorPiece(e, far, art::DecorKelp(variant, DecorDistance::Far), {x, y, 0}, {0.9f, tall},
                kDecorFarOrder);
   }
-  // Few and small: the software renderer stretches a sprite smaller than the view whole, even
-  // the part that is off screen, and an outcrop is a big rectangle for its little ink.
+  // Few and small: every outcrop is a big rectangle to blend for its little ink.
   for (float x = -62; x < 64; x += rnd.Range(22.0f, 30.0f)) {
     const int variant = DecorVariant(rnd);
     const float y = -17.5f + rnd.Range(-1.0f, 0.5f), size = rnd.Range(0.6f, 0.8f);
