@@ -36,11 +36,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/BenchMatch.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/store/ProfileStore.h"
 #include "scenes/Game.h"
 #include "scenes/MatchSettings.h"
 
@@ -72,20 +71,13 @@ bool PlayerAt(Place place, int i, int n, engine::Vec2& at) {
 void DrawFrames(benchmark::State& state, Place place) {
   constexpr int kWidth = 1280, kHeight = 720;
   ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-  engine::Log::Init({}, true);
-  engine::Engine::Options o;
-  o.seed = 42;
-  o.store = engine::ProfileStore::InMemory();
-  engine::Engine e(std::move(o));
-  deepfin::LaunchSettings s;
-  s.mode = deepfin::Modes::IO;
-  s.bot = true;
-  if (!deepfin::StartGame(e, s).empty()) {
+  std::unique_ptr<engine::Engine> match = bench::WarmBotMatch(deepfin::Modes::IO);
+  if (!match) {
     state.SkipWithError("the game did not start");
     return;
   }
+  engine::Engine& e = *match;
   e.render().SetSize(kWidth, kHeight);
-  for (int i = 0; i < 60 * 5; ++i) e.Step(1.0f / 60);
 
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);

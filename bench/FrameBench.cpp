@@ -4,27 +4,17 @@
 //   cmake --build build/bench --target deepfin_bench && build/bench/bench/deepfin_bench
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/store/ProfileStore.h"
-#include "scenes/Game.h"
+#include "bench/BenchMatch.h"
 
 namespace {
 
 void Match(benchmark::State& state, deepfin::Modes mode) {
-  engine::Log::Init({}, true);
-  engine::Engine::Options o;
-  o.seed = 42;
-  o.store = engine::ProfileStore::InMemory();
-  engine::Engine e(std::move(o));
-  deepfin::LaunchSettings s;
-  s.mode = mode;
-  s.bot = true;
-  if (!deepfin::StartGame(e, s).empty()) {
+  std::unique_ptr<engine::Engine> match = bench::WarmBotMatch(mode);
+  if (!match) {
     state.SkipWithError("the game did not start");
     return;
   }
-  for (int i = 0; i < 60 * 5; ++i) e.Step(1.0f / 60);
+  engine::Engine& e = *match;
   for (auto _ : state) e.Step(1.0f / 60);
   state.counters["objects"] = static_cast<double>(e.roots().size());
 }
