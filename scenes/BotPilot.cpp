@@ -19,6 +19,13 @@
 #include "menu/MenuManager.h"
 
 namespace deepfin {
+namespace {
+
+bool BotPanelShown(const engine::Ref<engine::GameObject>& p) {
+  return p && p->activeInHierarchy();
+}
+
+}  // namespace
 
 void BotPilot::Update() {
   engine::Input& in = engine().input();
@@ -48,9 +55,8 @@ void BotPilot::Update() {
 
 bool BotPilot::PanelShown() const {
   UiManager* ui = UiManager::instance.get();
-  auto shown = [](const engine::Ref<engine::GameObject>& p) { return p && p->activeInHierarchy(); };
-  return ui && (shown(ui->freeRevivePanel) || shown(ui->charmRevivePanel) ||
-                shown(ui->revivePanel) || shown(ui->pausePanel));
+  return ui && (BotPanelShown(ui->freeRevivePanel) || BotPanelShown(ui->charmRevivePanel) ||
+                BotPanelShown(ui->revivePanel) || BotPanelShown(ui->pausePanel));
 }
 
 void BotPilot::Steer(engine::Vec2 direction, bool boost) {
@@ -78,14 +84,13 @@ void BotPilot::Steer(engine::Vec2 direction, bool boost) {
 bool BotPilot::AnswerPanels() {
   UiManager* ui = UiManager::instance.get();
   if (!ui) return false;
-  auto shown = [](const engine::Ref<engine::GameObject>& p) { return p && p->activeInHierarchy(); };
   // The free revive comes back by itself; waiting for it is taking it.
-  if (shown(ui->freeRevivePanel)) return true;
-  if (shown(ui->charmRevivePanel)) {
+  if (BotPanelShown(ui->freeRevivePanel)) return true;
+  if (BotPanelShown(ui->charmRevivePanel)) {
     Click(*ui->charmRevivePanel, "Revive");
     return true;
   }
-  if (shown(ui->revivePanel)) {
+  if (BotPanelShown(ui->revivePanel)) {
     Click(*ui->revivePanel, "No thanks");
     return true;
   }

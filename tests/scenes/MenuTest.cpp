@@ -30,18 +30,6 @@ class MenuRun : public testing::EngineFixture {
     menu = MenuManager::instance.get();
     ASSERT_NE(menu, nullptr);
   }
-  // Presses and releases the pointer on the centre of the named, visible element.
-  void Click(const std::string& name) {
-    engine::GameObject* o = e->Find(name);
-    ASSERT_NE(o, nullptr) << name << " is not on screen";
-    auto* rect = o->GetComponent<engine::RectTransform>();
-    ASSERT_NE(rect, nullptr);
-    e->input().SetMousePosition(rect->ScreenRect().center());
-    e->input().SetMouseButton(0, true);
-    Frames(1);
-    e->input().SetMouseButton(0, false);
-    Frames(1);
-  }
   bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
   void WaitForScene(const std::string& scene) {
     for (int i = 0; i < 300 && e->activeSceneName() != scene; ++i) Frames(1);
@@ -58,19 +46,17 @@ TEST_F(MenuRun, PlayOpensTheModesBackReturnsAndEveryMatchLeadsBackToTheMenu) {
   auto* swim = e->Find("Player")->GetComponentInChildren<engine::Animator>();
   ASSERT_NE(swim, nullptr);
   EXPECT_TRUE(swim->GetBool("loop")) << "the menu's fish swims on the spot";
-  Click("PlayBtn");
+  ClickOn("PlayBtn");
   EXPECT_FALSE(Shown(menu->mainMenuPanel));
   EXPECT_TRUE(Shown(menu->modeSelectionPanel));
   EXPECT_TRUE(AdsManager::LoadingCoverShown()) << "the cover hides the panel change";
   Seconds(1.5f);
   EXPECT_FALSE(AdsManager::LoadingCoverShown()) << "and goes away by itself";
-  Click("Back");
+  ClickOn("Back");
   EXPECT_TRUE(Shown(menu->mainMenuPanel));
   EXPECT_FALSE(Shown(menu->modeSelectionPanel));
   menu->PlayBtn();
-  e->input().SetKey(engine::Key::Escape, true);
-  Frames(1);
-  e->input().SetKey(engine::Key::Escape, false);
+  PressKey(engine::Key::Escape);
   EXPECT_TRUE(Shown(menu->mainMenuPanel)) << "Escape steps back too";
   Seconds(1.2f);
 
@@ -86,9 +72,9 @@ TEST_F(MenuRun, PlayOpensTheModesBackReturnsAndEveryMatchLeadsBackToTheMenu) {
         Case{"Endless IO", Modes::UnlimitedIO, Constants::ioLevelsScene},
         Case{"Endless Sword", Modes::UnlimitedSword, Constants::swordLevelsScene}}) {
     SCOPED_TRACE(c.button);
-    Click("PlayBtn");
+    ClickOn("PlayBtn");
     Seconds(1.2f);  // the loading cover takes the pointer until it has gone
-    Click(c.button);
+    ClickOn(c.button);
     WaitForScene(c.scene);
     EXPECT_EQ(MenuManager::modeSelected, c.mode);
     EXPECT_EQ(MenuManager::instance.get(), nullptr) << "no menu while a match is open";

@@ -12,15 +12,7 @@
 namespace deepfin {
 namespace {
 
-class PauseRun : public testing::EngineFixture {
- protected:
-  void Press(engine::Key k) {
-    e->input().SetKey(k, true);
-    Frames(1);
-    e->input().SetKey(k, false);
-    Frames(1);
-  }
-};
+using PauseRun = testing::EngineFixture;
 
 TEST_F(PauseRun, EscapePausesAndResumesARunningMatchButNotItsPanels) {
   LaunchSettings s;
@@ -29,11 +21,11 @@ TEST_F(PauseRun, EscapePausesAndResumesARunningMatchButNotItsPanels) {
   Seconds(3);
   UiManager* ui = UiManager::instance.get();
   ASSERT_NE(ui, nullptr);
-  Press(engine::Key::Escape);
+  PressKey(engine::Key::Escape);
   EXPECT_EQ(e->time().timeScale, 0);
   EXPECT_TRUE(ui->pausePanel->activeSelf());
   EXPECT_TRUE(GameManager::playerStats->immune) << "nothing eats a paused player";
-  Press(engine::Key::Escape);
+  PressKey(engine::Key::Escape);
   EXPECT_EQ(e->time().timeScale, 1);
   EXPECT_FALSE(ui->pausePanel->activeSelf());
   EXPECT_FALSE(GameManager::playerStats->immune);
@@ -42,8 +34,8 @@ TEST_F(PauseRun, EscapePausesAndResumesARunningMatchButNotItsPanels) {
   GameManager::instance->LevelComplete();
   for (int i = 0; i < 300 && !MatchOver(*e); ++i) Frames(1);
   ASSERT_TRUE(MatchOver(*e));
-  Press(engine::Key::Escape);
-  Press(engine::Key::Escape);
+  PressKey(engine::Key::Escape);
+  PressKey(engine::Key::Escape);
   EXPECT_EQ(e->time().timeScale, 0);
   EXPECT_FALSE(ui->pausePanel->activeSelf());
 }

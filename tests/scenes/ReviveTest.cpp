@@ -29,18 +29,7 @@ struct CloseCase {
   bool revived;        // else the match is lost
 };
 
-class Revive : public testing::EngineFixture, public ::testing::WithParamInterface<CloseCase> {
- protected:
-  void Click(const std::string& label) {
-    engine::GameObject* o = e->Find(label);
-    ASSERT_NE(o, nullptr) << "no " << label << " on screen";
-    e->input().SetMousePosition(o->GetComponent<engine::RectTransform>()->ScreenRect().center());
-    e->input().SetMouseButton(0, true);
-    Frames(1);
-    e->input().SetMouseButton(0, false);
-    Frames(1);
-  }
-};
+class Revive : public testing::EngineFixture, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(Revive, ClosingAPanelRevivesOrLoses) {
   const CloseCase& c = GetParam();
@@ -64,7 +53,7 @@ TEST_P(Revive, ClosingAPanelRevivesOrLoses) {
                                                                            : ui->revivePanel;
   ASSERT_TRUE(panel->activeInHierarchy());
 
-  if (c.button) Click(c.button);
+  if (c.button) ClickOn(c.button);
   if (c.video != 0) {
     Seconds(6);  // longer than the panel would wait by itself
     EXPECT_TRUE(panel->activeInHierarchy()) << "the panel waits for the video";
@@ -72,7 +61,7 @@ TEST_P(Revive, ClosingAPanelRevivesOrLoses) {
     Frames(1);
     if (c.video < 0) {
       EXPECT_TRUE(panel->activeInHierarchy()) << "no reward: still asking";
-      Click("No thanks");
+      ClickOn("No thanks");
     }
   }
   Seconds(6);

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/store/ProfileStore.h"
+#include "engine/ui/Ui.h"
 
 namespace deepfin::testing {
 
@@ -40,6 +44,26 @@ class EngineFixture : public ::testing::Test {
   }
   // Runs whole frames until `seconds` of real time have passed.
   void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+  // Presses the primary pointer on the centre of the active interface element named `name`
+  // for a frame, then releases it for a frame, as a player's click.
+  void ClickOn(const std::string& name) {
+    engine::GameObject* o = e->Find(name);
+    ASSERT_NE(o, nullptr) << name << " is not on screen";
+    auto* rect = o->GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr) << name << " is not an interface element";
+    e->input().SetMousePosition(rect->ScreenRect().center());
+    e->input().SetMouseButton(0, true);
+    Frames(1);
+    e->input().SetMouseButton(0, false);
+    Frames(1);
+  }
+  // Holds a key down for a frame, then lets it go for a frame.
+  void PressKey(engine::Key k) {
+    e->input().SetKey(k, true);
+    Frames(1);
+    e->input().SetKey(k, false);
+    Frames(1);
+  }
 
   std::unique_ptr<engine::Engine> e;
 };
