@@ -25,7 +25,11 @@ Engine* Engine::Current() {
 Engine::Engine() : Engine(Options{}) {}
 
 Engine::Engine(Options options)
-    : random_(options.seed), headless_(options.headless), store_(std::move(options.store)) {
+    : random_(options.seed),
+      headless_(options.headless),
+      store_(std::move(options.store)),
+      platform_(std::move(options.platform)) {
+  platform_.FillWithFakes();
   previous_ = current;
   current = this;
   if (!store_) store_ = ProfileStore::InMemory();

@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ class Engine {
     std::unique_ptr<ProfileStore> store;
     // No window and no sound.
     bool headless = true;
+    // Platform services; unset ones are test doubles.
+    Platform platform;
   };
   explicit Engine(Options options);
   Engine();
@@ -59,6 +62,7 @@ class Engine {
   UiInput& ui() { return *ui_; }
   Resources& resources() { return resources_; }
   MainThreadQueue& queue() { return queue_; }
+  Platform& platform() { return platform_; }
   bool headless() const { return headless_; }
 
   // Objects. New objects go into the active scene, or under `parent`.
@@ -174,6 +178,7 @@ class Engine {
   std::unique_ptr<UiInput> ui_;
   Resources resources_;
   MainThreadQueue queue_;
+  Platform platform_;
 
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order; null entries are compacted per frame

@@ -1,0 +1,24 @@
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+void Platform::FillWithFakes() {
+  if (!clock) clock = std::make_shared<FakeDeviceClock>();
+  if (!network) network = std::make_shared<FakeNetworkReachability>();
+  if (!http) http = std::make_shared<FakeHttpClient>();
+  if (!urls) urls = std::make_shared<FakeUrlOpener>();
+}
+
+Platform Platform::Desktop(bool offline) {
+  Platform p;
+  p.clock = std::make_shared<SystemDeviceClock>();
+  auto network = std::make_shared<DesktopNetworkReachability>();
+  network->offline = offline;
+  p.network = network;
+  // The desktop HTTP client (libcurl) comes with the server clock.
+  p.urls = std::make_shared<SdlUrlOpener>();
+  p.FillWithFakes();
+  return p;
+}
+
+}  // namespace engine
