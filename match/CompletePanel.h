@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "profile/Constants.h"
 
 namespace engine {
 class Animator;
@@ -24,7 +25,7 @@ class UnlockObject;
 class CompletePanel : public engine::Behaviour {
  public:
   // The reward fish's catalogue id and its ownership key ("Fish" and the id).
-  static constexpr int rewardFishId = 14;
+  static constexpr int rewardFishId = Constants::rewardFishId;
   static constexpr const char* rewardFishOwnedKey = "Fish14";
   // Progress towards the reward fish in percent, stored capped at 100.
   static constexpr const char* rewardFishProgressKey = "PlayerFishReward";

@@ -17,7 +17,9 @@
 #include "match/GameManager.h"
 #include "match/RevivePanels.h"
 #include "match/TimerIO.h"
+#include "match/CompletePanel.h"
 #include "menu/MenuManager.h"
+#include "menu/UnlockObject.h"
 #include "profile/Constants.h"
 #include "services/AdsManager.h"
 
@@ -25,6 +27,17 @@ namespace deepfin {
 
 void UiManager::Awake() {
   instance = this;
+  // The match's part of the video grants.
+  const engine::Lifetime self = engine::LifetimeOf(this);
+  AdsManager::SetGrant(RewardType::Continue, self, [this] { Continue(); });
+  AdsManager::SetGrant(RewardType::MultiplyReward, self, [this] {
+    if (CompletePanel* panel = completePanel.get()) panel->MultiplyReward();
+  });
+  AdsManager::SetGrant(RewardType::FishReward, self, [this] {
+    CompletePanel* panel = completePanel.get();
+    if (UnlockObject* bar = panel ? panel->unlockFish.get() : nullptr)
+      bar->gameObject().SetActive(false);
+  });
 }
 
 void UiManager::Start() {

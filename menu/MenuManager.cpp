@@ -27,6 +27,17 @@ void MenuVideoMode(RewardType reward) {
 
 void MenuManager::Awake() {
   instance = this;
+  const engine::Lifetime self = engine::LifetimeOf(this);
+  AdsManager::SetGrant(RewardType::infiniteIO, self, [this] {
+    modeSelected = Modes::UnlimitedIO;
+    matchFromMenu = true;
+    engine().LoadScene(Constants::ioLevelsScene);
+  });
+  AdsManager::SetGrant(RewardType::infiniteSword, self, [this] {
+    modeSelected = Modes::UnlimitedSword;
+    matchFromMenu = true;
+    engine().LoadScene(Constants::swordLevelsScene);
+  });
 }
 
 void MenuManager::Start() {
@@ -43,6 +54,7 @@ void MenuManager::PlayBtn() {
 void MenuManager::ModeSelect(int modeNum) {
   modeSelected = static_cast<Modes>(modeNum);
   AdsManager::ShowLoadingCover();
+  matchFromMenu = modeNum >= 0 && modeNum <= 2;
   switch (modeNum) {
     case 0:
       engine().LoadScene(Constants::tapLevelsScene);

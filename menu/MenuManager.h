@@ -19,6 +19,10 @@ class MenuManager : public engine::Behaviour {
   static inline int gameLevel = 0;
   static inline Modes modeSelected = Modes::IO;
   static inline DifficulltyLevel difficulltyLevel = DifficulltyLevel::Easy;
+  // Set when the menu opens a match (a mode button or a mode's video); a match opened any other
+  // way (the command line, another go from the results) takes the difficulty the menu would
+  // set, and every match clears it.
+  static inline bool matchFromMenu = false;
 
   // The menu's panels (scene objects, any may be unset).
   engine::Ref<engine::GameObject> mainMenuPanel;
@@ -44,6 +48,7 @@ class MenuManager : public engine::Behaviour {
     gameLevel = 0;
     modeSelected = Modes::IO;
     difficulltyLevel = DifficulltyLevel::Easy;
+    matchFromMenu = false;
   }
 
  protected:

@@ -19,6 +19,7 @@ inline constexpr const char* tapLevelsScene = "TapMode";
 inline constexpr const char* ioLevelsScene = "IOMode";
 inline constexpr const char* swordLevelsScene = "SwordMode";
 
+inline constexpr int rewardFishId = 14;         // the fish the results' bar leads to
 inline constexpr int ioBaseTime = 90;           // seconds; "IOTime" is added
 inline constexpr int swordBaseTime = 90;        // seconds; "SwordTime" is added
 inline constexpr float maxFishSize = 2.0f;      // scale per axis

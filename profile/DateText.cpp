@@ -6,6 +6,7 @@ namespace deepfin::DateText {
 namespace {
 
 using namespace std::chrono;
+using engine::DateTime;
 
 // Reads exactly `n` digits at `pos`, or -1.
 int Digits(std::string_view s, size_t pos, size_t n) {

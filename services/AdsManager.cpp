@@ -5,11 +5,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/ProfileStore.h"
-#include "match/CompletePanel.h"
-#include "match/UiManager.h"
-#include "menu/MenuManager.h"
-#include "menu/UnlockObject.h"
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
 #include "profile/Constants.h"
+#include "profile/GlobalManager.h"
 
 namespace deepfin {
 
@@ -43,32 +45,53 @@ void AdsManager::ShowRewarded() {
   });
 }
 
+void AdsManager::SetGrant(RewardType type, engine::Lifetime owner, std::function<void()> grant) {
+  grants_[type] = Grant{std::move(owner), std::move(grant)};
+}
+
 void AdsManager::GetReward() {
-  UiManager* ui = UiManager::instance.get();
-  CompletePanel* panel = ui ? ui->completePanel.get() : nullptr;
-  switch (rewardType) {
-    case RewardType::Continue:
-      if (ui) ui->Continue();
-      break;
-    case RewardType::MultiplyReward:
-      if (panel) panel->MultiplyReward();
-      break;
-    case RewardType::FishReward:
-      if (UnlockObject* bar = panel ? panel->unlockFish.get() : nullptr)
-        bar->gameObject().SetActive(false);
-      engine().store().SetInt(CompletePanel::rewardFishOwnedKey, 1);
-      break;
-    case RewardType::infiniteIO:
-      MenuManager::modeSelected = Modes::UnlimitedIO;
-      engine().LoadScene(Constants::ioLevelsScene);
-      break;
-    case RewardType::infiniteSword:
-      MenuManager::modeSelected = Modes::UnlimitedSword;
-      engine().LoadScene(Constants::swordLevelsScene);
-      break;
-    default:
-      spdlog::warn("rewarded video: no grant for reward {} yet", static_cast<int>(rewardType));
-      break;
+  const RewardType type = rewardType;
+  const int number = static_cast<int>(type);
+  try {
+    engine::ProfileStore& s = engine().store();
+    auto addTime = [&s](const char* key) {
+      const std::int64_t t = static_cast<std::int64_t>(s.GetInt(key)) + 10;
+      s.SetInt(key, static_cast<int>(std::min<std::int64_t>(t, std::numeric_limits<int>::max())));
+    };
+    switch (type) {
+      case RewardType::IOTime:
+        addTime("IOTime");
+        break;
+      case RewardType::SwordTime:
+        addTime("SwordTime");
+        break;
+      case RewardType::IOPower3X:
+        s.SetInt("3xPowerUp", 1);
+        break;
+      case RewardType::OneThousandCoins:
+        if (GlobalManager* g = GlobalManager::Instance()) g->SetCoins(1000);
+        break;
+      case RewardType::TWoThousandFiveHundrerCoins:
+        if (GlobalManager* g = GlobalManager::Instance()) g->SetCoins(2500);
+        break;
+      case RewardType::FishReward:
+        s.SetInt(std::string(Constants::currentFishPref) + std::to_string(Constants::rewardFishId),
+                 1);
+        break;
+      default:
+        break;
+    }
+  } catch (const std::exception& ex) {
+    spdlog::error("rewarded video: the grant of reward {} failed: {}", number, ex.what());
+    return;
+  }
+  auto it = grants_.find(type);
+  if (it == grants_.end() || !it->second.owner.Alive() || !it->second.grant) return;
+  try {
+    auto grant = it->second.grant;  // a copy: the grant may register others
+    grant();
+  } catch (const std::exception& ex) {
+    spdlog::error("rewarded video: the grant of reward {} failed: {}", number, ex.what());
   }
 }
 

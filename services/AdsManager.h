@@ -3,7 +3,8 @@
 // watched video. Lives on the services object that survives scene loads.
 
 #include <cstdint>
-
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -46,10 +47,16 @@ class AdsManager : public engine::Behaviour {
   // Makes sure a video is loading.
   virtual void RequestRewarded();
 
-  // The grant of a watched video, by the pending `rewardType`: the revive, the results'
-  // multiplied coins and reward fish, and the endless modes. The menu's and the shop's rewards
-  // come with their screens.
+  // The grant of a watched video, by the pending `rewardType`: first the service's own part
+  // (the profile writes: extra match time, the power-up flag, coins, the reward fish), then the
+  // part a scene registered for that reward (SetGrant). A failure in either is logged and the
+  // rest of the grant skipped.
   void GetReward();
+
+  // A scene's part of a grant (a panel's effect of the reward), run while `owner` lives; a later
+  // registration for the same reward replaces it. The panels register theirs when they wake, so
+  // this service knows reward types, not panels.
+  static void SetGrant(RewardType type, engine::Lifetime owner, std::function<void()> grant);
 
   // Test state when there is no video service.
   bool rewardedAvailable = false;
@@ -70,9 +77,17 @@ class AdsManager : public engine::Behaviour {
 
   static void ResetStatics() {
     instance = nullptr;
+    grants_.clear();
     deviceCaliber = DeviceCaliber::highDevice;
     rewardType = RewardType::Continue;
   }
+
+ private:
+  struct Grant {
+    engine::Lifetime owner;
+    std::function<void()> grant;
+  };
+  static inline std::map<RewardType, Grant> grants_;
 };
 
 }  // namespace deepfin
