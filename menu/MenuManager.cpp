@@ -1,33 +1,96 @@
 #include "menu/MenuManager.h"
 
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <limits>
+
+#include "arena/PlayerController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/store/ProfileStore.h"
+#include "engine/ui/Ui.h"
+#include "menu/DailyRewardManager.h"
+#include "presentation/SettingsPanel.h"
 #include "profile/Constants.h"
+#include "profile/DateText.h"
+#include "profile/GlobalManager.h"
+#include "profile/Statics.h"
+#include "profile/StoredDate.h"
+#include "profile/TimeManager.h"
+#include "profile/TolvarUtilities.h"
 #include "services/AdsManager.h"
+#include "services/InAppReviewManager.h"
 
 namespace deepfin {
 namespace {
+
+constexpr const char* kPlayBtnTut = "PlayBtnTut";
+constexpr const char* kUpgradeTut = "UpgradeTut";
+constexpr const char* kDailyShown = "DailyRewardPanelShownDate";
+constexpr const char* kFirstLogin = "FirstLoginDate";
+constexpr const char* kLastWheelSpin = "LastWheelSpinDate";
+constexpr int kPassDays = 60;
+constexpr int kUpgradeLevels = 2;
+constexpr int kCoinsPerLevel = 30;
+constexpr float kDailyPanelDelay = 1.5f;  // real seconds
+constexpr float kEffectSeconds = 1.0f;    // game seconds
+constexpr float kReviewDelay = 6.0f;      // game seconds
+
+int Saturate(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
 
 bool MenuPanelShown(const engine::Ref<engine::GameObject>& panel) {
   const engine::GameObject* p = panel.get();
   return p && p->activeSelf();
 }
 
-// A mode behind a video: the cover, then the video; its grant loads the mode's scene.
-void MenuVideoMode(RewardType reward) {
+engine::GameObject* Child(const engine::Ref<engine::GameObject>& o, std::size_t index) {
+  engine::GameObject* p = o.get();
+  if (!p || index >= p->children().size()) return nullptr;
+  return p->children()[index].get();
+}
+
+// A video-gated option: asks for a ready video, then shows it for `reward`.
+bool ShowVideoFor(RewardType reward, bool cover) {
   AdsManager* ads = AdsManager::instance.get();
-  if (!ads || !ads->IsRewardedAvailable()) return;
-  AdsManager::ShowLoadingCover();
+  if (!ads || !ads->IsRewardedAvailable()) return false;
+  if (cover) AdsManager::ShowLoadingCover();
   AdsManager::rewardType = reward;
   ads->ShowRewarded();
+  return true;
+}
+
+// The length of a timed mode in seconds, as its button shows it.
+std::string ModeSeconds(const engine::ProfileStore& s, const char* key, int base) {
+  return std::to_string(Saturate(static_cast<std::int64_t>(s.GetInt(key)) + base));
 }
 
 }  // namespace
 
 void MenuManager::Awake() {
   instance = this;
+  RegisterGrants();
+}
+
+void MenuManager::RegisterGrants() {
   const engine::Lifetime self = engine::LifetimeOf(this);
+  AdsManager::SetGrant(RewardType::upgrade, self, [this] { UpgradeAdWork(); });
+  AdsManager::SetGrant(RewardType::IOTime, self, [this] {
+    if (engine::Text* t = ioTimerText.get())
+      t->text = ModeSeconds(engine().store(), "IOTime", Constants::ioBaseTime);
+  });
+  AdsManager::SetGrant(RewardType::SwordTime, self, [this] {
+    if (engine::Text* t = swordTimerText.get())
+      t->text = ModeSeconds(engine().store(), "SwordTime", Constants::swordBaseTime);
+  });
+  AdsManager::SetGrant(RewardType::IOPower3X, self,
+                       [this] { ModeSelect(static_cast<int>(Modes::IO)); });
   AdsManager::SetGrant(RewardType::infiniteIO, self, [this] {
     modeSelected = Modes::UnlimitedIO;
     matchFromMenu = true;
@@ -42,7 +105,190 @@ void MenuManager::Awake() {
 
 void MenuManager::Start() {
   engine().time().timeScale = 1;
-  gameLevel = engine().store().GetInt("gameLevel");
+  engine::ProfileStore& s = engine().store();
+
+  // The date work needs the server's day; until it is known the dated buttons stay hidden.
+  TimeManager* clock = TimeManager::Instance();
+  if (clock && clock->dateReceived) {
+    TimeGetWork();
+  } else {
+    engine::SetActive(passBtn, false);
+    engine::SetActive(dailyRewardBtnn, false);
+    dateHandle_ = TimeManager::OnDateReceived.Add([self = engine::Ref<MenuManager>(this)] {
+      if (MenuManager* m = self.get()) m->TimeGetWork();
+    });
+  }
+
+  if (s.GetInt(kPlayBtnTut) != 0) {
+    DailyPanelCheck();
+  } else {
+    engine::SetActive(playBtnTut, true);
+    s.SetInt(kPlayBtnTut, 1);
+  }
+
+  gameLevel = s.GetInt("gameLevel");
+
+  InAppReviewManager* review = InAppReviewManager::instance.get();
+  if (s.GetInt("ReviewShown") == 0 && gameLevel > 3 && review) {
+    if (review->CheckRequestStatus()) {
+      review->ShowInAppReview();
+    } else {
+      review->RequestInAppReview();
+      StartSequence(ShowReviewLater());
+    }
+  }
+
+  if (s.GetInt("LevelsPlayed") == 1 && gameLevel > 1) modeSelected = Modes::IO;
+  if (engine::Text* t = gameLevelTxt.get())
+    t->text = "Level " + std::to_string(Saturate(static_cast<std::int64_t>(gameLevel) + 1));
+  GetPlayerData();
+  if (SettingsPanel* p = settings.get()) p->StartingSettings();
+}
+
+void MenuManager::OnDisable() {
+  if (dateHandle_) TimeManager::OnDateReceived.Remove(*dateHandle_);
+  dateHandle_.reset();
+}
+
+engine::Sequence MenuManager::ShowReviewLater() {
+  co_await engine::WaitSeconds(kReviewDelay);
+  if (InAppReviewManager* review = InAppReviewManager::instance.get()) review->ShowInAppReview();
+}
+
+void MenuManager::DailyPanelCheck() {
+  engine::ProfileStore& s = engine().store();
+  const engine::DateTime local = engine().platform().clock->LocalNow();
+  const auto shown = ReadStoredDate(s, kDailyShown, local);
+  if (!shown || DateText::Day(*shown) < DateText::Day(local)) {
+    TolvarUtilities::DelayWork(
+        [this] {
+          if (auto* daily = engine().FindObjectOfType<DailyRewardManager>(true))
+            daily->gameObject().SetActive(true);
+        },
+        kDailyPanelDelay, engine::LifetimeOf(this));
+  }
+  WriteStoredDate(s, kDailyShown, local);
+}
+
+void MenuManager::TimeGetWork() {
+  TimeManager* clock = TimeManager::Instance();
+  if (!clock) return;
+  engine::ProfileStore& s = engine().store();
+  const engine::DateTime now = clock->serverTime;
+  if (!ReadStoredDate(s, kFirstLogin, now)) WriteStoredDate(s, kFirstLogin, now);
+  // A day ago, so the wheel's first free spin is there at once.
+  if (!ReadStoredDate(s, kLastWheelSpin, now))
+    WriteStoredDate(s, kLastWheelSpin, now - std::chrono::hours{24});
+  firstLoginDate = ReadStoredDate(s, kFirstLogin, now).value_or(now);
+  if (s.GetInt(kPlayBtnTut) == 1) DailyPanelCheck();
+
+  const auto start = DateText::StartOfDay(passStartingYear, passStartingMonth, passStartingDay);
+  if (!start) {
+    spdlog::warn("menu: the pass start {}-{}-{} is not a date; no pass", passStartingYear,
+                 passStartingMonth, passStartingDay);
+    engine::SetActive(passBtn, false);
+    return;
+  }
+  passStartingDate = *start;
+  passEndingDate = *start + std::chrono::days{kPassDays};
+  spdlog::info("pass Start Time {} Current Time {} Pass End Time {}",
+               DateText::Format(passStartingDate), DateText::Format(now),
+               DateText::Format(passEndingDate));
+  engine::SetActive(passBtn, passStartingDate <= now && now < passEndingDate);
+}
+
+void MenuManager::GetPlayerData() {
+  engine::ProfileStore& s = engine().store();
+  playerController = engine().FindObjectOfType<PlayerController>();
+  playerLevel = s.GetInt(Constants::playerLevel);
+
+  GlobalManager* wallet = GlobalManager::Instance();
+  if (gameLevel > 0 && !s.HasKey(kUpgradeTut)) {
+    if (wallet) wallet->SetCoins(Saturate(static_cast<std::int64_t>(playerLevel) * kCoinsPerLevel));
+    engine::SetActive(upgradeTut, true);
+    s.SetInt(kUpgradeTut, 1);
+  }
+
+  int requirement = Statics::XpRequiredForLevel(playerLevel);
+  while (s.GetInt(Constants::xpPref) >= requirement &&
+         playerLevel < std::numeric_limits<int>::max()) {
+    if (wallet)
+      wallet->SetXP(-requirement);
+    else
+      s.SetInt(Constants::xpPref, s.GetInt(Constants::xpPref) - requirement);
+    s.SetInt(Constants::playerLevel, playerLevel + 1);
+    playerLevel = s.GetInt(Constants::playerLevel);
+    requirement = Statics::XpRequiredForLevel(playerLevel);
+  }
+
+  const int xp = s.GetInt(Constants::xpPref);
+  coinsRequiredForLevelUp = Saturate(static_cast<std::int64_t>(playerLevel) * kCoinsPerLevel);
+  if (engine::Text* t = playerLevelTxt.get()) t->text = std::to_string(playerLevel);
+  if (engine::Text* t = xpNeededTxt.get())
+    t->text = std::to_string(xp) + "/" + std::to_string(requirement);
+  if (engine::Slider* bar = xpNeededSlider.get())
+    bar->SetValue(requirement > 0 ? static_cast<float>(xp) / static_cast<float>(requirement) : 0);
+
+  engine::GameObject* videoVariant = Child(upgradeBtn, 1);
+  engine::GameObject* coinsVariant = Child(upgradeBtn, 2);
+  const bool canPay = s.GetInt(Constants::coinsPref) >= coinsRequiredForLevelUp;
+  AdsManager* ads = AdsManager::instance.get();
+  const bool video = !canPay && ads && ads->IsRewardedAvailable();
+  engine::SetActive(upgradeBtn, canPay || video);
+  if (coinsVariant) coinsVariant->SetActive(canPay);
+  if (videoVariant) videoVariant->SetActive(video);
+}
+
+void MenuManager::UpgradePlayer() {
+  engine::ProfileStore& s = engine().store();
+  if (s.GetInt(Constants::coinsPref) >= coinsRequiredForLevelUp) {
+    engine::SetActive(upgradeBtn, false);
+    if (engine::GameObject* coins = Child(upgradeBtn, 2)) coins->SetActive(false);
+    if (GlobalManager* wallet = GlobalManager::Instance())
+      wallet->SetCoins(-coinsRequiredForLevelUp);
+    else
+      s.SetInt(Constants::coinsPref, s.GetInt(Constants::coinsPref) - coinsRequiredForLevelUp);
+    s.SetInt(Constants::playerLevel,
+             Saturate(static_cast<std::int64_t>(playerLevel) + kUpgradeLevels));
+    ShowUpgradeEffects();
+    engine::SetActive(upgradeTut, false);
+    StartSequence(DisableUpgradeParticlesLater());
+    return;
+  }
+  engine::SetActive(upgradeBtn, false);
+  AdsManager* ads = AdsManager::instance.get();
+  if (!ads || !ads->IsRewardedAvailable()) return;
+  if (engine::GameObject* video = Child(upgradeBtn, 1)) video->SetActive(false);
+  AdsManager::rewardType = RewardType::upgrade;
+  ads->ShowRewarded();
+}
+
+void MenuManager::UpgradeAdWork() {
+  engine().store().SetInt(Constants::playerLevel,
+                          Saturate(static_cast<std::int64_t>(playerLevel) + kUpgradeLevels));
+  ShowUpgradeEffects();
+  StartSequence(DisableUpgradeParticlesLater());
+}
+
+void MenuManager::ShowUpgradeEffects() {
+  for (engine::GameObject* effect : {levelUpUIParticles.get(), levelUpPlayerParticles.get()}) {
+    if (!effect) continue;
+    effect->SetActive(true);
+    std::vector<engine::ParticleSystem*> bursts;
+    effect->GetComponentsInChildren<engine::ParticleSystem>(bursts);
+    for (engine::ParticleSystem* p : bursts) p->Play();
+  }
+}
+
+engine::Sequence MenuManager::DisableUpgradeParticlesLater() {
+  co_await engine::WaitSeconds(kEffectSeconds);
+  DisableUpgradeParticles();
+}
+
+void MenuManager::DisableUpgradeParticles() {
+  engine::SetActive(levelUpUIParticles, false);
+  engine::SetActive(levelUpPlayerParticles, false);
+  GetPlayerData();
 }
 
 void MenuManager::PlayBtn() {
@@ -54,28 +300,56 @@ void MenuManager::PlayBtn() {
 void MenuManager::ModeSelect(int modeNum) {
   modeSelected = static_cast<Modes>(modeNum);
   AdsManager::ShowLoadingCover();
-  matchFromMenu = modeNum >= 0 && modeNum <= 2;
+  const char* scene = nullptr;
   switch (modeNum) {
     case 0:
-      engine().LoadScene(Constants::tapLevelsScene);
+      scene = Constants::tapLevelsScene;
       break;
     case 1:
-      engine().LoadScene(Constants::ioLevelsScene);
+      scene = Constants::ioLevelsScene;
       break;
     case 2:
-      engine().LoadScene(Constants::swordLevelsScene);
+      scene = Constants::swordLevelsScene;
       break;
     default:
-      break;
+      return;
   }
+  matchFromMenu = true;
+  engine().LoadScene(scene);
 }
 
 void MenuManager::InfiniteIoTimeBtn() {
-  MenuVideoMode(RewardType::infiniteIO);
+  ShowVideoFor(RewardType::infiniteIO, true);
 }
 
 void MenuManager::infiniteSwordTimeBtn() {
-  MenuVideoMode(RewardType::infiniteSword);
+  ShowVideoFor(RewardType::infiniteSword, true);
+}
+
+void MenuManager::IncreaseIOTimeBtn() {
+  ShowVideoFor(RewardType::IOTime, false);
+}
+
+void MenuManager::IncreaseSwordTimeBtn() {
+  ShowVideoFor(RewardType::SwordTime, false);
+}
+
+void MenuManager::IOPower3XBtn() {
+  ShowVideoFor(RewardType::IOPower3X, false);
+}
+
+void MenuManager::IOPower3X() {
+  ShowVideoFor(RewardType::IOPower3X, false);
+}
+
+void MenuManager::OpenFishMenu() {
+  engine::SetActive(shopPanel, true);
+  engine::SetActive(mainMenuPanel, false);
+  AdsManager::ShowLoadingCover();
+}
+
+void MenuManager::PassBtn() {
+  engine::SetActive(passPanel, true);
 }
 
 void MenuManager::Back() {
@@ -88,6 +362,16 @@ void MenuManager::Back() {
   } else if (MenuPanelShown(passPanel)) {
     engine::SetActive(passPanel, false);
   }
+}
+
+void MenuManager::RateUs() {
+  engine::Platform& p = engine().platform();
+  if (p.network->Reachable()) p.urls->Open(rateUsUrl);
+}
+
+void MenuManager::moregames() {
+  engine::Platform& p = engine().platform();
+  if (p.network->Reachable()) p.urls->Open(moreGamesUrl);
 }
 
 }  // namespace deepfin

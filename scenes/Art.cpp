@@ -1,5 +1,7 @@
 #include "scenes/Art.h"
 
+#include "engine/render/Paint.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -201,6 +203,15 @@ engine::Sprite Disc() {
   static engine::Sprite s = Make("disc", 64, 64, 64, [](PixelBuffer& img) {
     Prepare(img, 64, 64);
     Ellipse(img, 32, 32, 31, 31, {1, 1, 1, 1});
+  });
+  return s;
+}
+
+engine::Sprite PlayIcon() {
+  static engine::Sprite s = Make("play", 48, 48, 96, [](PixelBuffer& img) {
+    Prepare(img, 48, 48);
+    engine::Paint::FillCircle(img, {24, 24}, 23, Color::FromRgba8(30, 30, 50, 230));
+    engine::Paint::FillTriangle(img, {18, 13}, {18, 35}, {36, 24}, {1, 1, 1, 1});
   });
   return s;
 }

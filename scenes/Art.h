@@ -18,6 +18,8 @@ engine::Sprite Square();
 engine::Sprite RoundedRect(int width = 96, int height = 48);
 // A gold coin with a rim and a shine.
 engine::Sprite Coin();
+// A video's mark: a white play triangle on a dark disc.
+engine::Sprite PlayIcon();
 // A cut gem.
 engine::Sprite Gem();
 // A piece of meat on the bone.

@@ -1,23 +1,25 @@
-// The main menu: the player's fish, the wallet, the level and the modes. A plain start page
-// until the full menu with shop and rewards exists.
+// The main menu: the player's fish over the sea, the player's level and name, the wallet, the
+// game level above PLAY, the upgrade, the side buttons (shop, pass, daily rewards, settings,
+// store links) and the mode selection.
 #include <string>
 
 #include "arena/PlayerController.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/ProfileStore.h"
+#include "menu/MainMenu.h"
 #include "menu/MenuManager.h"
 #include "presentation/OffsetMover.h"
-#include "presentation/SettingsPanel.h"
-#include "presentation/SoundManager.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
+#include "profile/ServiceSettings.h"
 #include "profile/UpdateCurrencyText.h"
 #include "scenes/Art.h"
-#include "scenes/Game.h"
 #include "scenes/MatchParts.h"
+#include "scenes/MenuParts.h"
 #include "scenes/SceneBehaviours.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
@@ -25,16 +27,12 @@
 
 namespace deepfin {
 
+using engine::Color;
 using engine::GameObject;
 
-void BuildMenuScene(engine::Engine& e) {
-  RegisterProfileTemplates(e);
-  GlobalManager::Instance();
-  EnsureServices(e);
-  e.time().timeScale = 1;
-  MenuManager::playerLevel = e.store().GetInt(Constants::playerLevel);
-  MenuManager::gameLevel = e.store().GetInt("gameLevel");
+namespace {
 
+void BuildSea(engine::Engine& e) {
   GameObject* camObj = e.CreateObject("Main Camera");
   camObj->SetTag("MainCamera");
   camObj->transform().SetPosition({0, 0, -10});
@@ -58,26 +56,66 @@ void BuildMenuScene(engine::Engine& e) {
     drift->offsetX = 0.02f;
   }
   BuildMenuDecor(e);
+}
 
-  // The equipped fish, dressed from the profile.
+// The equipped fish, dressed from the profile, swimming on the spot; and the sparkle that
+// bursts around it at an upgrade.
+void BuildShownFish(engine::Engine& e, MenuManager& menu) {
   GameObject* fish = e.CreateObject("Player");
-  fish->transform().SetPosition({0, 0.6f, 0});
+  fish->transform().SetPosition({0, 0.4f, 0});
   fish->transform().SetLocalScale({2.2f, 2.2f, 1});
   fish->AddComponent<PlayerController>();
-  // It swims on the spot while the menu is open.
   fish->AddComponent<StartAction>()->action = [fish] {
     if (auto* a = fish->GetComponentInChildren<engine::Animator>(true)) a->SetBool("loop", true);
   };
+  GameObject* sparkle = e.CreateObject("LevelUpPlayerParticles");
+  sparkle->transform().SetPosition({0, 0.4f, 0});
+  auto* burst = sparkle->AddComponent<engine::ParticleSystem>();
+  burst->color = Color::FromRgba8(255, 225, 90);
+  burst->rate = 80;
+  burst->lifetime = 0.8f;
+  burst->size = 0.22f;
+  sparkle->SetActive(false);
+  menu.levelUpPlayerParticles = sparkle;
+}
 
-  using engine::Color;
-  GameObject* canvas = ui::MakeCanvas(e, "Menu");
-  AddSoundSettings(e, canvas, true);
-  ui::MakeText(e, canvas, "Title", ui::kTop, {0, -48}, {400, 70}, "deepfin", 56,
-               Color::FromRgba8(255, 245, 200));
-  engine::Text* level =
-      ui::MakeText(e, canvas, "PlayerLevel", ui::kTopLeft, {110, -30}, {200, 36}, "", 24);
-  level->text = "Level " + std::to_string(MenuManager::playerLevel);
-  // The wallet: an icon and the amount beside it.
+// Top left: the player's level in a badge, the name (click to change it) and the experience
+// bar towards the next level.
+void BuildPlayerCard(engine::Engine& e, GameObject* panel, MenuManager& menu, GameObject* namePanel,
+                     engine::Text*& nameLabel) {
+  engine::Image* card = ui::MakeImage(e, panel, "PlayerCard", ui::kTopLeft, {130, -40}, {240, 64},
+                                      Color::FromRgba8(10, 40, 75, 200), art::RoundedRect(240, 64));
+  GameObject* c = &card->gameObject();
+  ui::MakeImage(e, c, "Badge", ui::kCenter, {-88, 0}, {54, 54}, Color::FromRgba8(255, 196, 60),
+                art::Disc());
+  menu.playerLevelTxt = ui::MakeText(e, c, "PlayerLevel", ui::kCenter, {-88, 1}, {54, 30}, "", 22,
+                                     Color::FromRgba8(60, 30, 0));
+  ui::MakeText(e, c, "LevelCaption", ui::kCenter, {-88, -20}, {54, 14}, "LEVEL", 9,
+               Color::FromRgba8(90, 50, 0));
+
+  auto* nameBtn = ui::MakeButton(e, c, "NameBtn", ui::kCenter, {32, 12}, {168, 26}, "",
+                                 Color::FromRgba8(255, 255, 255, 30));
+  nameLabel = ui::MakeText(e, &nameBtn->gameObject(), "Name", ui::kStretch, {}, {-8, 0}, "", 16);
+  nameBtn->gameObject().AddComponent<ClickAction>()->action = [namePanel] {
+    namePanel->SetActive(true);
+  };
+
+  engine::Image* back = ui::MakeImage(e, c, "XpBar", ui::kCenter, {32, -16}, {168, 18},
+                                      Color::FromRgba8(0, 0, 0, 110), art::RoundedRect(168, 18));
+  engine::Image* fill = ui::MakeImage(e, &back->gameObject(), "Fill", ui::kStretch, {}, {-4, -4},
+                                      Color::FromRgba8(90, 220, 120), art::Square());
+  fill->filled = true;
+  fill->fillAmount = 0;
+  auto* slider = back->gameObject().AddComponent<engine::Slider>();
+  auto* link = back->gameObject().AddComponent<SliderFill>();
+  link->slider = slider;
+  link->fill = fill;
+  menu.xpNeededSlider = slider;
+  menu.xpNeededTxt = ui::MakeText(e, &back->gameObject(), "XpText", ui::kStretch, {}, {}, "", 12);
+}
+
+// Top right: coins and gems.
+void BuildWallet(engine::Engine& e, GameObject* canvas) {
   auto wallet = [&](const char* name, float y, engine::Sprite icon, Color color,
                     UpdateCurrencyText::CurrencyType type) {
     ui::MakeImage(e, canvas, std::string(name) + "Icon", ui::kTopRight, {-160, y}, {28, 28},
@@ -91,63 +129,147 @@ void BuildMenuScene(engine::Engine& e) {
          UpdateCurrencyText::CurrencyType::Coins);
   wallet("Gems", -64, art::Gem(), Color::FromRgba8(120, 230, 250),
          UpdateCurrencyText::CurrencyType::Gems);
+}
 
-  // The menu's manager and its two panels: the main page and the mode selection.
+// A speech bubble of the first run, pointing down at what it is about.
+GameObject* MakeHint(engine::Engine& e, GameObject* parent, const std::string& name,
+                     engine::Vec2 position, const std::string& text) {
+  engine::Image* bubble =
+      ui::MakeImage(e, parent, name, {{0.5f, 0}, {0.5f, 0}}, position, {230, 36},
+                    Color::FromRgba8(255, 245, 200, 245), art::RoundedRect(230, 36));
+  ui::MakeText(e, &bubble->gameObject(), "Text", ui::kStretch, {}, {-10, 0}, text, 16,
+               Color::FromRgba8(40, 40, 60));
+  ui::MakeImage(e, &bubble->gameObject(), "Tip", {{0.5f, 0}, {0.5f, 0}}, {0, -6}, {14, 14},
+                Color::FromRgba8(255, 245, 200, 245), art::Disc());
+  bubble->raycastTarget = false;
+  bubble->gameObject().SetActive(false);
+  return &bubble->gameObject();
+}
+
+// Bottom centre: the game level, PLAY, and the upgrade beside it (child 1: for a video,
+// child 2: for coins), with the first-run hints.
+void BuildPlayRow(engine::Engine& e, GameObject* panel, MenuManager& menu) {
+  const ui::Anchor bottom{{0.5f, 0}, {0.5f, 0}};
+  menu.gameLevelTxt = ui::MakeText(e, panel, "GameLevel", bottom, {0, 112}, {220, 30}, "", 24,
+                                   Color::FromRgba8(255, 245, 200));
+  auto* play = ui::MakeButton(e, panel, "PlayBtn", bottom, {0, 62}, {220, 64}, "PLAY",
+                              Color::FromRgba8(40, 170, 95, 240));
+  MenuManager* m = &menu;
+  play->gameObject().AddComponent<ClickAction>()->action = [m] { m->PlayBtn(); };
+  menu.playBtnTut = MakeHint(e, panel, "PlayBtnTut", {0, 150}, "Tap PLAY to start!");
+
+  auto* upgrade = ui::MakeButton(e, panel, "UpgradeBtn", bottom, {235, 62}, {180, 64}, "",
+                                 Color::FromRgba8(230, 140, 30, 240));
+  GameObject* u = &upgrade->gameObject();
+  // Child 0 is the button's label.
+  if (auto* label = u->children().empty() ? nullptr : u->children()[0].get()) {
+    auto* t = label->GetComponent<engine::Text>();
+    t->text = "UPGRADE +2";
+    t->fontSize = 20;
+    label->GetComponent<engine::RectTransform>()->anchoredPosition = {0, 13};
+  }
+  GameObject* video = &ui::MakeRect(e, u, "Video", ui::kStretch, {}, {})->gameObject();
+  ui::MakeImage(e, video, "Icon", ui::kCenter, {-46, -14}, {18, 18}, {1, 1, 1, 1},
+                art::PlayIcon());
+  ui::MakeText(e, video, "Text", ui::kCenter, {10, -14}, {110, 20}, "free video", 15,
+               Color::FromRgba8(255, 240, 210));
+  GameObject* coins = &ui::MakeRect(e, u, "Coins", ui::kStretch, {}, {})->gameObject();
+  ui::MakeImage(e, coins, "Icon", ui::kCenter, {-30, -14}, {18, 18}, {1, 1, 1, 1}, art::Coin());
+  engine::Text* price = ui::MakeText(e, coins, "Price", ui::kCenter, {12, -14}, {80, 20}, "", 16,
+                                     Color::FromRgba8(255, 240, 200));
+  // The menu works out the price before it shows this variant.
+  coins->AddComponent<EnableAction>()->action = [m, price] {
+    price->text = std::to_string(m->coinsRequiredForLevelUp);
+  };
+  upgrade->gameObject().AddComponent<ClickAction>()->action = [m] { m->UpgradePlayer(); };
+  video->SetActive(false);
+  coins->SetActive(false);
+  u->SetActive(false);
+  menu.upgradeBtn = u;
+  menu.upgradeTut = MakeHint(e, panel, "UpgradeTut", {235, 112}, "A gift: spend it here!");
+
+  engine::Text* burst = ui::MakeText(e, panel, "LevelUpUIParticles", ui::kCenter, {0, 120},
+                                     {400, 60}, "+2 LEVELS!", 44, Color::FromRgba8(255, 220, 80));
+  burst->gameObject().SetActive(false);
+  menu.levelUpUIParticles = &burst->gameObject();
+}
+
+// The buttons down both sides of the main panel.
+void BuildSideButtons(engine::Engine& e, GameObject* panel, MenuManager& menu,
+                      const MenuPanels& panels) {
+  MenuManager* m = &menu;
+  struct Side {
+    const char* name;
+    const char* label;
+    float x, y;
+    Color color;
+    std::function<void()> action;
+  };
+  const ui::Anchor left{{0, 0.5f}, {0, 0.5f}};
+  const ui::Anchor right{{1, 0.5f}, {1, 0.5f}};
+  const Color teal = Color::FromRgba8(20, 120, 150, 235);
+  const Color gold = Color::FromRgba8(200, 120, 30, 235);
+  const Color slate = Color::FromRgba8(50, 80, 120, 235);
+  GameObject* settingsPanel = panels.settings;
+  const Side sides[] = {
+      {"ShopBtn", "Shop", 72, 50, teal, [m] { m->OpenFishMenu(); }},
+      {"PassBtn", "Pass", 72, -2, gold, [m] { m->PassBtn(); }},
+      {"DailyRewardBtn", "Daily", 72, -54, gold,
+       [daily = panels.daily] { daily->SetActive(true); }},
+      {"SettingsBtn", "Settings", -72, 50, slate,
+       [settingsPanel] { settingsPanel->SetActive(true); }},
+      {"RateUsBtn", "Rate us", -72, -2, slate, [m] { m->RateUs(); }},
+      {"MoreGamesBtn", "More games", -72, -54, slate, [m] { m->moregames(); }},
+  };
+  for (const Side& s : sides) {
+    auto* b = ui::MakeButton(e, panel, s.name, s.x > 0 ? left : right, {s.x, s.y}, {120, 44},
+                             s.label, s.color);
+    b->gameObject().AddComponent<ClickAction>()->action = s.action;
+    if (std::string(s.name) == "PassBtn") menu.passBtn = &b->gameObject();
+    if (std::string(s.name) == "DailyRewardBtn") menu.dailyRewardBtnn = &b->gameObject();
+  }
+}
+
+}  // namespace
+
+void BuildMenuScene(engine::Engine& e) {
+  RegisterProfileTemplates(e);
+  GlobalManager::Instance();
+  EnsureServices(e);
+  e.time().timeScale = 1;
+  MenuManager::playerLevel = e.store().GetInt(Constants::playerLevel);
+  MenuManager::gameLevel = e.store().GetInt("gameLevel");
+
+  BuildSea(e);
+
+  GameObject* canvas = ui::MakeCanvas(e, "Menu");
+  canvas->AddComponent<MainMenu>();
   auto* menu = canvas->AddComponent<MenuManager>();
+  menu->rateUsUrl = ServiceSettings::rateUsUrl;
+  menu->moreGamesUrl = ServiceSettings::moreGamesUrl;
+  BuildShownFish(e, *menu);
+  ui::MakeText(e, canvas, "Title", ui::kTop, {0, -44}, {360, 60}, "deepfin", 48,
+               Color::FromRgba8(255, 245, 200));
+  BuildWallet(e, canvas);
+
   GameObject* mainPanel =
       &ui::MakeRect(e, canvas, "MainMenuPanel", ui::kStretch, {}, {})->gameObject();
   menu->mainMenuPanel = mainPanel;
-  auto* play = ui::MakeButton(e, mainPanel, "PlayBtn", {{0.5f, 0}, {0.5f, 0}}, {0, 62}, {220, 64},
-                              "PLAY", Color::FromRgba8(40, 170, 95, 240));
-  play->gameObject().AddComponent<ClickAction>()->action = [menu] { menu->PlayBtn(); };
-
-  GameObject* modes =
-      &ui::MakeRect(e, canvas, "ModeSelectionPanel", ui::kStretch, {}, {})->gameObject();
-  menu->modeSelectionPanel = modes;
-  ui::MakeImage(e, modes, "Backdrop", ui::kStretch, {}, {}, {0.02f, 0.1f, 0.2f, 0.82f},
-                art::Square());
-  ui::MakeText(e, modes, "Heading", ui::kTop, {0, -120}, {500, 50}, "Choose a mode", 36,
-               Color::FromRgba8(255, 245, 200));
-  const Color blue = Color::FromRgba8(30, 110, 190, 240);
-  const Color deep = Color::FromRgba8(90, 60, 170, 240);
-  struct Entry {
-    int modeNum;
-    const char* label;
-    const char* detail;
-    float x, y;
-    Color color;
-  };
-  const std::string ioDetail =
-      std::to_string(Constants::ioBaseTime + e.store().GetInt("IOTime")) + " s";
-  const std::string swordDetail =
-      std::to_string(Constants::swordBaseTime + e.store().GetInt("SwordTime")) + " s";
-  const Entry entries[] = {
-      {0, "Tap levels", "beat the boss", -230, 10, blue},
-      {1, "IO arena", ioDetail.c_str(), 0, 10, blue},
-      {2, "Sword arena", swordDetail.c_str(), 230, 10, blue},
-      {static_cast<int>(Modes::UnlimitedIO), "Endless IO", "watch a video", -115, -80, deep},
-      {static_cast<int>(Modes::UnlimitedSword), "Endless Sword", "watch a video", 115, -80, deep},
-  };
-  for (const Entry& en : entries) {
-    auto* b =
-        ui::MakeButton(e, modes, en.label, ui::kCenter, {en.x, en.y}, {210, 70}, "", en.color);
-    ui::MakeText(e, &b->gameObject(), "Name", ui::kStretch, {0, 10}, {-10, -30}, en.label, 24);
-    ui::MakeText(e, &b->gameObject(), "Detail", ui::kStretch, {0, -17}, {-10, -44}, en.detail, 16,
-                 Color::FromRgba8(200, 225, 250));
-    const int num = en.modeNum;
-    b->gameObject().AddComponent<ClickAction>()->action = [menu, num] {
-      if (num <= 2)
-        menu->ModeSelect(num);
-      else if (num == static_cast<int>(Modes::UnlimitedIO))
-        menu->InfiniteIoTimeBtn();
-      else
-        menu->infiniteSwordTimeBtn();
-    };
+  GameObject* modes = BuildModeSelection(e, canvas, *menu);
+  // The panels over the menu, on a canvas of their own above it.
+  GameObject* over = ui::MakeCanvas(e, "MenuPanels", 10);
+  MenuPanels panels = BuildMenuPanels(e, canvas, over, *menu);
+  engine::Text* nameLabel = nullptr;
+  BuildPlayerCard(e, mainPanel, *menu, panels.name, nameLabel);
+  panels.nameManager->nameText = nameLabel;
+  {
+    const std::string name = e.store().GetString("Name");
+    nameLabel->text = name.empty() ? panels.nameManager->unnamedText : name;
   }
-  auto* back = ui::MakeButton(e, modes, "Back", ui::kBottomLeft, {90, 40}, {130, 46}, "Back",
-                              Color::FromRgba8(60, 80, 110, 240));
-  back->gameObject().AddComponent<ClickAction>()->action = [menu] { menu->Back(); };
+  BuildPlayRow(e, mainPanel, *menu);
+  BuildSideButtons(e, mainPanel, *menu, panels);
   modes->SetActive(false);
+
   canvas->AddComponent<KeyAction>()->action = [menu] { menu->Back(); };
 }
 

@@ -136,3 +136,18 @@ class StartAction : public engine::Behaviour {
 };
 
 }  // namespace deepfin
+
+namespace deepfin {
+
+// Runs `action` every time its object becomes active.
+class EnableAction : public engine::Behaviour {
+ public:
+  std::function<void()> action;
+
+ protected:
+  void OnEnable() override {
+    if (action) action();
+  }
+};
+
+}  // namespace deepfin

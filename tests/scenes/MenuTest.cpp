@@ -35,6 +35,13 @@ class MenuRun : public testing::EngineFixture {
     for (int i = 0; i < 300 && e->activeSceneName() != scene; ++i) Frames(1);
     ASSERT_EQ(e->activeSceneName(), scene);
   }
+  // From the second visit on, the daily rewards open by themselves once a day.
+  void CloseDailyPanel() {
+    Seconds(1.6f);
+    engine::GameObject* daily = e->Find("DailyRewardPanel");
+    ASSERT_NE(daily, nullptr) << "the daily rewards open on the first return of the day";
+    daily->SetActive(false);
+  }
 
   MenuManager* menu = nullptr;
 };
@@ -82,6 +89,7 @@ TEST_F(MenuRun, PlayOpensTheModesBackReturnsAndEveryMatchLeadsBackToTheMenu) {
     ASSERT_NE(UiManager::instance.get(), nullptr);
     UiManager::instance->HomeBtn();
     WaitForScene(Constants::menuScene);
+    if (c.mode == Modes::Tap) CloseDailyPanel();
     Seconds(1.2f);
     menu = MenuManager::instance.get();
     ASSERT_NE(menu, nullptr);

@@ -1,0 +1,11 @@
+#pragma once
+// Addresses of the outside services the game talks to. Settings, kept here in one place.
+
+namespace deepfin::ServiceSettings {
+
+// The store pages the menu opens: this game's (to rate it) and a sister game's.
+inline constexpr const char* rateUsUrl = "https://play.google.com/store/apps/details?id=com.deepfin.game";
+inline constexpr const char* moreGamesUrl =
+    "https://play.google.com/store/apps/details?id=com.deepfin.reefrunner";
+
+}  // namespace deepfin::ServiceSettings
