@@ -8,7 +8,7 @@ namespace deepfin {
 
 DifficulltyLevel MainMenu::DifficultyFor(const engine::ProfileStore& store) {
   return store.GetInt("GamesWon") > store.GetInt("GamesLost") ? DifficulltyLevel::Medium
-                                                               : DifficulltyLevel::Easy;
+                                                              : DifficulltyLevel::Easy;
 }
 
 void MainMenu::SetDifficulty(int difficultyNum) {

@@ -35,8 +35,7 @@ void ModesData::Start() {
     }
     s.SetInt("ModeSelectionTut", 1);
   }
-  if (engine::Text* t = ioTimerText.get())
-    t->text = Seconds(s, "IOTime", Constants::ioBaseTime);
+  if (engine::Text* t = ioTimerText.get()) t->text = Seconds(s, "IOTime", Constants::ioBaseTime);
   if (engine::Text* t = swordTimerText.get())
     t->text = Seconds(s, "SwordTime", Constants::swordBaseTime);
 }

@@ -4,7 +4,8 @@
 namespace deepfin::ServiceSettings {
 
 // The store pages the menu opens: this game's (to rate it) and a sister game's.
-inline constexpr const char* rateUsUrl = "https://play.google.com/store/apps/details?id=com.deepfin.game";
+inline constexpr const char* rateUsUrl =
+    "https://play.google.com/store/apps/details?id=com.deepfin.game";
 inline constexpr const char* moreGamesUrl =
     "https://play.google.com/store/apps/details?id=com.deepfin.reefrunner";
 

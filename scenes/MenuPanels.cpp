@@ -51,16 +51,16 @@ engine::Button* ModeButton(engine::Engine& e, GameObject* parent, const char* la
                            engine::Text** detailText = nullptr) {
   auto* b = ui::MakeButton(e, parent, label, ui::kCenter, position, {210, 70}, "", color);
   ui::MakeText(e, &b->gameObject(), "Name", ui::kStretch, {0, 10}, {-10, -30}, label, 24);
-  engine::Text* d = ui::MakeText(e, &b->gameObject(), "Detail", ui::kStretch, {0, -17},
-                                 {-10, -44}, detail, 16, Color::FromRgba8(200, 225, 250));
+  engine::Text* d = ui::MakeText(e, &b->gameObject(), "Detail", ui::kStretch, {0, -17}, {-10, -44},
+                                 detail, 16, Color::FromRgba8(200, 225, 250));
   if (detailText) *detailText = d;
   return b;
 }
 
 engine::Button* CloseButton(engine::Engine& e, GameObject* box, std::function<void()> action) {
-  return Clickable(ui::MakeButton(e, box, "Close", {{0.5f, 0}, {0.5f, 0}}, {0, 34}, {130, 40},
-                                  "Close", kClose),
-                   std::move(action));
+  return Clickable(
+      ui::MakeButton(e, box, "Close", {{0.5f, 0}, {0.5f, 0}}, {0, 34}, {130, 40}, "Close", kClose),
+      std::move(action));
 }
 
 GameObject* Box(GameObject* panel) {
@@ -74,9 +74,9 @@ void BuildNamePanel(engine::Engine& e, GameObject* over, MenuPanels& out) {
                                        Color::FromRgba8(245, 250, 255), art::RoundedRect(260, 42));
   engine::Text* typed = ui::MakeText(e, &entry->gameObject(), "Text", ui::kStretch, {}, {-16, 0},
                                      "", 22, Color::FromRgba8(20, 40, 70));
-  engine::Text* hint = ui::MakeText(e, &entry->gameObject(), "Placeholder", ui::kStretch, {},
-                                    {-16, 0}, "up to 12 letters", 20,
-                                    Color::FromRgba8(120, 140, 160));
+  engine::Text* hint =
+      ui::MakeText(e, &entry->gameObject(), "Placeholder", ui::kStretch, {}, {-16, 0},
+                   "up to 12 letters", 20, Color::FromRgba8(120, 140, 160));
   auto* field = entry->gameObject().AddComponent<engine::InputField>();
   field->textComponent = typed;
   field->placeholder = hint;
@@ -105,7 +105,8 @@ GameObject* BuildModeSelection(engine::Engine& e, GameObject* canvas, MenuManage
 
   // The Tap button sits in a holder of its own, which the first-run hint takes in front of its
   // backdrop.
-  GameObject* tapHolder = &ui::MakeRect(e, modes, "TapModeParent", ui::kStretch, {}, {})->gameObject();
+  GameObject* tapHolder =
+      &ui::MakeRect(e, modes, "TapModeParent", ui::kStretch, {}, {})->gameObject();
   Clickable(ModeButton(e, tapHolder, "Tap levels", "beat the boss", {-230, 20}, kBlue),
             [m] { m->ModeSelect(static_cast<int>(Modes::Tap)); });
   engine::Text* ioTime = nullptr;
@@ -138,9 +139,8 @@ GameObject* BuildModeSelection(engine::Engine& e, GameObject* canvas, MenuManage
   engine::Image* hint = ui::MakeImage(e, modes, "ModeSelectionTut", ui::kStretch, {}, {},
                                       {0, 0.03f, 0.08f, 0.55f}, art::Square());
   hint->raycastTarget = false;
-  engine::Image* bubble =
-      ui::MakeImage(e, &hint->gameObject(), "Bubble", ui::kCenter, {-230, 86}, {250, 36}, kCream,
-                    art::RoundedRect(250, 36));
+  engine::Image* bubble = ui::MakeImage(e, &hint->gameObject(), "Bubble", ui::kCenter, {-230, 86},
+                                        {250, 36}, kCream, art::RoundedRect(250, 36));
   bubble->raycastTarget = false;
   ui::MakeText(e, &bubble->gameObject(), "Text", ui::kStretch, {}, {-10, 0},
                "New here? Start with Tap!", 16, Color::FromRgba8(40, 40, 60));

@@ -169,8 +169,7 @@ void BuildPlayRow(engine::Engine& e, GameObject* panel, MenuManager& menu) {
     label->GetComponent<engine::RectTransform>()->anchoredPosition = {0, 13};
   }
   GameObject* video = &ui::MakeRect(e, u, "Video", ui::kStretch, {}, {})->gameObject();
-  ui::MakeImage(e, video, "Icon", ui::kCenter, {-46, -14}, {18, 18}, {1, 1, 1, 1},
-                art::PlayIcon());
+  ui::MakeImage(e, video, "Icon", ui::kCenter, {-46, -14}, {18, 18}, {1, 1, 1, 1}, art::PlayIcon());
   ui::MakeText(e, video, "Text", ui::kCenter, {10, -14}, {110, 20}, "free video", 15,
                Color::FromRgba8(255, 240, 210));
   GameObject* coins = &ui::MakeRect(e, u, "Coins", ui::kStretch, {}, {})->gameObject();

@@ -1,11 +1,13 @@
-// The app's long-lived services: rewarded videos (the desktop's in-game video) and the loading
-// cover it holds. Made once, by whichever scene opens first, and kept across scene loads.
+// The app's long-lived services: rewarded videos (the desktop's in-game video) with the loading
+// cover it holds, and the review prompt. Made once, by whichever scene opens first, and kept across
+// scene loads.
 #include "engine/core/Engine.h"
 #include "presentation/LoadingGameplay.h"
 #include "scenes/Art.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
 #include "services/AdsManager.h"
+#include "services/InAppReviewManager.h"
 
 namespace deepfin {
 
@@ -16,6 +18,7 @@ void EnsureServices(engine::Engine& e) {
   auto* ads = root->AddComponent<AdsManager>();
   AdsManager::instance = ads;
   ads->video = std::make_shared<engine::DesktopRewardedVideo>();
+  root->AddComponent<InAppReviewManager>();
 
   // The cover: deep water over everything, with a word and a fish-shaped hint of motion.
   engine::GameObject* canvas = ui::MakeCanvas(e, "LoadingCanvas", 100);

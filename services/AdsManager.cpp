@@ -2,13 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/store/ProfileStore.h"
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/ProfileStore.h"
 
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"

@@ -1,0 +1,364 @@
+// The main menu as the game builds it: its opening, the date work once the server's day is
+// known, levels from experience, the upgrade, the video options, the name and the store links.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/RewardedVideo.h"
+#include "engine/store/ProfileStore.h"
+#include "engine/ui/Ui.h"
+#include "menu/DailyRewardManager.h"
+#include "menu/MenuManager.h"
+#include "menu/NamePanel.h"
+#include "profile/Constants.h"
+#include "profile/DateText.h"
+#include "profile/TimeManager.h"
+#include "scenes/Game.h"
+#include "services/AdsManager.h"
+#include "services/InAppReviewManager.h"
+#include "support/EngineFixture.h"
+
+namespace deepfin {
+namespace {
+
+using namespace std::chrono;
+using engine::DateTime;
+
+DateTime At(int y, int m, int d, int h = 12, int mi = 0, int s = 0) {
+  return *DateText::StartOfDay(y, m, d) + hours{h} + minutes{mi} + seconds{s};
+}
+
+class MenuTest : public testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    video = std::make_shared<engine::FakeRewardedVideo>();
+    video->ready = false;
+  }
+  engine::FakeDeviceClock& deviceClock() {
+    return static_cast<engine::FakeDeviceClock&>(*e->platform().clock);
+  }
+  engine::FakeNetworkReachability& network() {
+    return static_cast<engine::FakeNetworkReachability&>(*e->platform().network);
+  }
+  engine::FakeUrlOpener& urls() { return static_cast<engine::FakeUrlOpener&>(*e->platform().urls); }
+  // A player who has been here before (no first-run hints), unless told otherwise.
+  void Returning() { store().SetInt("PlayBtnTut", 1); }
+
+  // Starts the game and waits on the menu's first frames.
+  void OpenMenu() {
+    ASSERT_EQ(StartGame(*e, {}), "");
+    for (int i = 0; i < 200 && !MenuManager::instance; ++i) {
+      Frames(1);
+      // The videos are scripted from the first moment the service exists.
+      if (AdsManager::instance && AdsManager::instance->video != video)
+        AdsManager::instance->video = video;
+    }
+    ASSERT_NE(MenuManager::instance.get(), nullptr);
+    Frames(2);
+    menu = MenuManager::instance.get();
+  }
+  // The server clock announces `when` as the current time.
+  void DateArrives(DateTime when) {
+    TimeManager* clock = TimeManager::Instance();
+    ASSERT_NE(clock, nullptr);
+    clock->serverTime = when;
+    clock->dateReceived = true;
+    TimeManager::OnDateReceived.Invoke();
+  }
+  bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+  static bool Logged(const std::string& part) {
+    for (const std::string& line : engine::Log::CapturedLines())
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+  bool DailyOpen() {
+    auto* daily = e->FindObjectOfType<DailyRewardManager>(true);
+    return daily && daily->gameObject().activeInHierarchy();
+  }
+  engine::GameObject* UpgradeVariant(std::size_t i) {
+    return menu->upgradeBtn->children()[i].get();
+  }
+
+  std::shared_ptr<engine::FakeRewardedVideo> video;
+  MenuManager* menu = nullptr;
+};
+
+TEST_F(MenuTest, FirstStartShowsThePlayHintAndOpensTheDailyPanelOnlyAfterTheDateArrives) {
+  OpenMenu();
+  EXPECT_TRUE(Shown(menu->playBtnTut));
+  EXPECT_EQ(store().GetInt("PlayBtnTut"), 1);
+  EXPECT_FALSE(Shown(menu->passBtn)) << "no date yet";
+  EXPECT_FALSE(Shown(menu->dailyRewardBtnn));
+  Seconds(2);
+  EXPECT_FALSE(DailyOpen()) << "the first opening checks no daily panel";
+  EXPECT_FALSE(store().HasKey("FirstLoginDate"));
+
+  DateArrives(At(2026, 12, 30, 8, 30, 5));
+  EXPECT_EQ(store().GetString("FirstLoginDate"), "2026-12-30 08:30:05");
+  EXPECT_EQ(store().GetString("LastWheelSpinDate"), "2026-12-29 08:30:05");
+  EXPECT_EQ(menu->firstLoginDate, At(2026, 12, 30, 8, 30, 5));
+  EXPECT_TRUE(Shown(menu->passBtn));
+  EXPECT_FALSE(Shown(menu->dailyRewardBtnn)) << "hidden until the menu opens again";
+  Seconds(1.4f);
+  EXPECT_FALSE(DailyOpen());
+  Seconds(0.2f);
+  EXPECT_TRUE(DailyOpen()) << "1.5 s of real time after the date";
+
+  // A second date (the app came back to the front) keeps the first login.
+  DateArrives(At(2027, 1, 2));
+  EXPECT_EQ(store().GetString("FirstLoginDate"), "2026-12-30 08:30:05");
+}
+
+TEST_F(MenuTest, ADateKnownAtTheFirstOpeningOpensNoDailyPanelOnThatVisit) {
+  ASSERT_EQ(StartGame(*e, {}), "");
+  Frames(1);
+  DateArrives(At(2026, 12, 24));
+  OpenMenu();
+  EXPECT_TRUE(Shown(menu->passBtn));
+  EXPECT_TRUE(Shown(menu->dailyRewardBtnn));
+  EXPECT_TRUE(store().HasKey("FirstLoginDate"));
+  Seconds(2);
+  EXPECT_FALSE(DailyOpen());
+}
+
+// The automatic opening follows the device's local calendar, once a day; a stored date that
+// cannot be read back counts as none.
+struct DailyCase {
+  const char* stored;  // nullptr: missing
+  DateTime localNow;
+  bool opens;
+  bool warns;
+};
+
+class MenuDailyPanel : public MenuTest, public ::testing::WithParamInterface<DailyCase> {};
+
+TEST_P(MenuDailyPanel, OpensOncePerLocalCalendarDay) {
+  const DailyCase& c = GetParam();
+  Returning();
+  if (c.stored) store().SetString("DailyRewardPanelShownDate", c.stored);
+  // The local clock is two hours ahead of UTC.
+  deviceClock().offset = hours{2};
+  deviceClock().now = c.localNow - hours{2};
+  OpenMenu();
+  Seconds(1.6f);
+  EXPECT_EQ(DailyOpen(), c.opens);
+  EXPECT_EQ(store().GetString("DailyRewardPanelShownDate"), DateText::Format(c.localNow));
+  EXPECT_EQ(Logged("DailyRewardPanelShownDate"), c.warns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, MenuDailyPanel,
+    ::testing::Values(DailyCase{nullptr, At(2027, 1, 31), true, false},
+                      DailyCase{"2027-01-31 09:00:00", At(2027, 1, 31, 23, 59, 59), false, false},
+                      DailyCase{"2027-01-31 23:59:59", At(2027, 2, 1, 0, 0, 1), true, false},
+                      DailyCase{"2026-12-31 10:00:00", At(2027, 1, 1, 9), true, false},
+                      DailyCase{"", At(2027, 1, 31), true, true},
+                      DailyCase{"yesterday-ish", At(2027, 1, 31), true, true},
+                      DailyCase{"2027-02-30 10:00:00", At(2027, 1, 31), true, true},
+                      DailyCase{"9999-12-31 23:59:59", At(2027, 1, 31), true, true}));
+
+TEST_F(MenuTest, SecondVisitOnTheSameDayOpensTheDailyPanelOnce) {
+  Returning();
+  OpenMenu();
+  Seconds(1.6f);
+  ASSERT_TRUE(DailyOpen());
+  ClickOn("Close");
+  EXPECT_FALSE(DailyOpen());
+  e->LoadScene(Constants::menuScene);
+  Frames(3);
+  menu = MenuManager::instance.get();
+  Seconds(2);
+  EXPECT_FALSE(DailyOpen()) << "already opened today";
+}
+
+TEST_F(MenuTest, ThePassWindowIsHalfOpen) {
+  struct Case {
+    DateTime now;
+    bool shown;
+  };
+  OpenMenu();
+  const DateTime start =
+      *DateText::StartOfDay(menu->passStartingYear, menu->passStartingMonth, menu->passStartingDay);
+  const Case cases[] = {
+      {start - seconds{1}, false},
+      {start, true},
+      {start + days{60} - seconds{1}, true},
+      {start + days{60}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(DateText::Format(c.now));
+    DateArrives(c.now);
+    EXPECT_EQ(Shown(menu->passBtn), c.shown);
+    EXPECT_EQ(menu->passEndingDate, start + days{60});
+  }
+  EXPECT_TRUE(Logged("pass Start Time "));
+}
+
+TEST_F(MenuTest, ExperienceBecomesLevelsUntilTheNextRequirementIsOutOfReach) {
+  Returning();
+  store().SetInt(Constants::playerLevel, 10);
+  store().SetInt(Constants::xpPref, 1000);
+  OpenMenu();
+  EXPECT_EQ(store().GetInt(Constants::playerLevel), 11);
+  EXPECT_EQ(store().GetInt(Constants::xpPref), 450);
+  EXPECT_EQ(MenuManager::playerLevel, 11);
+  EXPECT_EQ(menu->playerLevelTxt->text, "11");
+  EXPECT_EQ(menu->xpNeededTxt->text, "450/600");
+  EXPECT_FLOAT_EQ(menu->xpNeededSlider->value(), 0.75f);
+  EXPECT_EQ(menu->coinsRequiredForLevelUp, 330);
+}
+
+TEST_F(MenuTest, TheGameLevelShowsOneAboveTheStoredOneAndAFinishedMatchGetsTheUpgradeGift) {
+  Returning();
+  store().SetInt(Constants::playerLevel, 10);
+  store().SetInt("gameLevel", 2);
+  OpenMenu();
+  EXPECT_EQ(menu->gameLevelTxt->text, "Level 3");
+  EXPECT_EQ(store().GetInt(Constants::coinsPref), 300) << "the first-upgrade gift";
+  EXPECT_EQ(store().GetInt("UpgradeTut"), 1);
+  EXPECT_TRUE(Shown(menu->upgradeTut));
+  EXPECT_TRUE(Shown(menu->upgradeBtn));
+  EXPECT_TRUE(UpgradeVariant(2)->activeSelf()) << "the gift pays for the upgrade";
+
+  // Exactly the price: the coins path, and the wallet is empty after it.
+  ClickOn("UpgradeBtn");
+  EXPECT_EQ(store().GetInt(Constants::coinsPref), 0);
+  EXPECT_EQ(store().GetInt(Constants::playerLevel), 12);
+  EXPECT_FALSE(Shown(menu->upgradeTut));
+  EXPECT_TRUE(Shown(menu->levelUpUIParticles));
+  EXPECT_TRUE(Shown(menu->levelUpPlayerParticles));
+  Seconds(1.1f);
+  EXPECT_FALSE(Shown(menu->levelUpUIParticles)) << "the effects last a second";
+  EXPECT_EQ(menu->playerLevelTxt->text, "12");
+  EXPECT_EQ(menu->coinsRequiredForLevelUp, 360);
+  EXPECT_FALSE(Shown(menu->upgradeBtn)) << "no coins and no video: no button";
+
+  // Later a video is ready: the button offers it, and the watched video pays two levels.
+  video->ready = true;
+  menu->GetPlayerData();
+  ASSERT_TRUE(Shown(menu->upgradeBtn));
+  EXPECT_TRUE(UpgradeVariant(1)->activeSelf());
+  EXPECT_FALSE(UpgradeVariant(2)->activeSelf());
+  ClickOn("UpgradeBtn");
+  EXPECT_EQ(video->shows, 1);
+  EXPECT_FALSE(Shown(menu->upgradeBtn));
+  ASSERT_TRUE(video->Finish(true));
+  EXPECT_EQ(store().GetInt(Constants::playerLevel), 14);
+  Seconds(1.1f);
+  EXPECT_EQ(menu->playerLevelTxt->text, "14");
+}
+
+TEST_F(MenuTest, VideoOptionsGrantTimeAndThePowerUp) {
+  Returning();
+  store().SetInt("IOTime", 20);
+  OpenMenu();
+  menu->IncreaseIOTimeBtn();
+  EXPECT_EQ(video->shows, 0) << "no video ready: nothing";
+  video->ready = true;
+  menu->PlayBtn();
+  Frames(2);
+  EXPECT_EQ(menu->ioTimerText->text, "110");
+  menu->IncreaseIOTimeBtn();
+  ASSERT_TRUE(video->Finish(true));
+  EXPECT_EQ(store().GetInt("IOTime"), 30);
+  EXPECT_EQ(menu->ioTimerText->text, "120");
+  menu->IncreaseSwordTimeBtn();
+  ASSERT_TRUE(video->Finish(true));
+  EXPECT_EQ(store().GetInt("SwordTime"), 10);
+  EXPECT_EQ(menu->swordTimerText->text, "100");
+  menu->IncreaseSwordTimeBtn();
+  ASSERT_TRUE(video->Finish(false));
+  EXPECT_EQ(store().GetInt("SwordTime"), 10) << "closed early: no reward";
+
+  menu->IOPower3XBtn();
+  ASSERT_TRUE(video->Finish(true));
+  EXPECT_EQ(store().GetInt("3xPowerUp"), 1);
+  EXPECT_EQ(MenuManager::modeSelected, Modes::IO);
+  for (int i = 0; i < 100 && e->activeSceneName() != Constants::ioLevelsScene; ++i) Frames(1);
+  EXPECT_EQ(e->activeSceneName(), Constants::ioLevelsScene);
+}
+
+TEST_F(MenuTest, TheModeHintShowsOnceWithTheTapButtonInFrontOfIt) {
+  Returning();
+  OpenMenu();
+  ClickOn("PlayBtn");
+  Frames(1);
+  engine::GameObject* hint = e->Find("ModeSelectionTut");
+  ASSERT_NE(hint, nullptr);
+  engine::GameObject* tap = e->Find("TapModeParent");
+  ASSERT_NE(tap, nullptr);
+  EXPECT_EQ(tap->transform().parent(), &hint->transform());
+  EXPECT_EQ(tap->transform().GetSiblingIndex(), 0);
+  EXPECT_EQ(store().GetInt("ModeSelectionTut"), 1);
+  Seconds(1.2f);
+  ClickOn("IO arena");  // the hint takes no pointer
+  for (int i = 0; i < 100 && e->activeSceneName() != Constants::ioLevelsScene; ++i) Frames(1);
+  EXPECT_EQ(e->activeSceneName(), Constants::ioLevelsScene);
+  e->LoadScene(Constants::menuScene);
+  Frames(3);
+  MenuManager::instance->PlayBtn();
+  Frames(1);
+  EXPECT_EQ(e->Find("ModeSelectionTut"), nullptr) << "once only";
+}
+
+TEST_F(MenuTest, TheNameTakesTwelveCharactersAndShowsOnceConfirmed) {
+  Returning();
+  OpenMenu();
+  auto* names = e->FindObjectOfType<NamePanel>(true);
+  ASSERT_NE(names, nullptr);
+  EXPECT_EQ(names->nameText->text, "Name your fish");
+  ClickOn("NameBtn");
+  ASSERT_NE(e->Find("NamePanel"), nullptr);
+  e->input().AddTypedText("Captain Finley");
+  Frames(1);
+  auto* field = e->FindObjectOfType<engine::InputField>();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->text(), "Captain Finl") << "a 13th character cannot be typed";
+  ClickOn("ConfirmName");
+  EXPECT_EQ(store().GetString("Name"), "Captain Finl");
+  EXPECT_EQ(e->Find("NamePanel"), nullptr);
+  EXPECT_EQ(names->nameText->text, "Captain Finl");
+}
+
+TEST_F(MenuTest, StoreLinksNeedANetwork) {
+  Returning();
+  OpenMenu();
+  Seconds(1.6f);
+  ClickOn("Close");  // the daily panel
+  ClickOn("RateUsBtn");
+  ClickOn("MoreGamesBtn");
+  EXPECT_TRUE(urls().opened.empty());
+  network().reachable = true;
+  ClickOn("RateUsBtn");
+  ClickOn("MoreGamesBtn");
+  ASSERT_EQ(urls().opened.size(), 2u);
+  EXPECT_EQ(urls().opened[0], menu->rateUsUrl);
+  EXPECT_EQ(urls().opened[1], menu->moreGamesUrl);
+  EXPECT_NE(menu->rateUsUrl, menu->moreGamesUrl);
+}
+
+TEST_F(MenuTest, TheOpeningSetsTheDifficultyTheModeAndAsksForAReview) {
+  Returning();
+  store().SetInt("GamesWon", 3);
+  store().SetInt("GamesLost", 2);
+  store().SetInt("gameLevel", 4);
+  store().SetInt("LevelsPlayed", 1);
+  MenuManager::difficulltyLevel = DifficulltyLevel::VeryHard;
+  MenuManager::modeSelected = Modes::Sword;
+  OpenMenu();
+  InAppReviewManager* review = InAppReviewManager::instance.get();
+  ASSERT_NE(review, nullptr);
+  EXPECT_EQ(MenuManager::difficulltyLevel, DifficulltyLevel::Medium);
+  EXPECT_EQ(MenuManager::modeSelected, Modes::IO);
+  EXPECT_EQ(review->requests, 1);
+  EXPECT_EQ(review->shows, 0);
+  Seconds(6.1f);
+  EXPECT_EQ(review->shows, 1) << "shown 6 s after the request";
+}
+
+}  // namespace
+}  // namespace deepfin
