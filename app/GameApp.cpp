@@ -94,6 +94,8 @@ int RunGame(const Options& options, std::ostream& err) {
   deepfin::LaunchSettings launch;
   launch.scene = options.scene;
   launch.bot = options.bot;
+  // Without a scene, the bot comes in through the menu like a player.
+  launch.throughMenu = options.bot && options.scene.empty();
   if (!options.mode.empty()) {
     launch.mode = deepfin::ParseMode(options.mode);
     if (!launch.mode) {
@@ -132,8 +134,9 @@ int RunGame(const Options& options, std::ostream& err) {
   auto done = [&] {
     if (interrupted || e.quitRequested()) return true;
     if (limit > 0 && e.time().unscaledTime >= limit) return true;
-    // Headless, a match plays to its end and the run stops there.
-    return options.headless && deepfin::MatchOver(e);
+    if (!options.headless) return false;
+    // Headless, the bot's tour ends back on the menu; any other run at the end of its match.
+    return launch.throughMenu ? deepfin::BotTourFinished() : deepfin::MatchOver(e);
   };
 
   int code = 0;

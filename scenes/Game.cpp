@@ -6,6 +6,7 @@
 #include "arena/PlayerController.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
+#include "engine/store/ProfileStore.h"
 #include "match/CompletePanel.h"
 #include "match/FailPanel.h"
 #include "match/GameManager.h"
@@ -13,6 +14,7 @@
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
+#include "scenes/BotTour.h"
 #include "scenes/Catalogue.h"
 #include "scenes/Scenes.h"
 #include "scenes/Startup.h"
@@ -65,7 +67,11 @@ std::string StartGame(engine::Engine& e, const LaunchSettings& settings) {
   if (!error.empty()) return error;
   RegisterProfileTemplates(e);
   RegisterScenes(e, settings);
-  if (settings.mode) MenuManager::modeSelected = *settings.mode;
+  if (settings.mode && !settings.throughMenu) MenuManager::modeSelected = *settings.mode;
+  if (settings.bot && settings.throughMenu) {
+    auto* tour = e.CreateObject("BotTour")->AddComponent<BotTour>();
+    tour->mode = settings.mode.value_or(Modes::IO);
+  }
   return e.LoadSceneNow("Startup") ? std::string() : std::string("the start-up scene is missing");
 }
 
@@ -90,9 +96,9 @@ bool MatchOver(engine::Engine& e) {
   return !fail || fail->paid();
 }
 
-nlohmann::json RunReport(engine::Engine& e, double wallSeconds) {
+// The match on screen (or "none" with zeros outside a match).
+static nlohmann::json MatchReport(engine::Engine& e) {
   nlohmann::json j;
-  j["scene"] = e.activeSceneName();
   j["mode"] = ModeName(MenuManager::modeSelected);
   j["result"] = MatchResult(e);
   PlayerStat* p = GameManager::playerStats.get();
@@ -104,6 +110,41 @@ nlohmann::json RunReport(engine::Engine& e, double wallSeconds) {
   const CompletePanel* results = ui ? ui->completePanel.get() : nullptr;
   j["coinsEarned"] = results && results->paid() ? results->coinsEarned : 0;
   j["timeSpent"] = GameManager::instance ? e.time().time - MatchStartTime() : 0.0;
+  return j;
+}
+
+bool BotTourFinished() {
+  const BotTour* tour = BotTour::instance.get();
+  return tour && tour->finished();
+}
+
+const char* DifficultyName(DifficulltyLevel d) {
+  switch (d) {
+    case DifficulltyLevel::Easy:
+      return "Easy";
+    case DifficulltyLevel::Medium:
+      return "Medium";
+    case DifficulltyLevel::Hard:
+      return "Hard";
+    case DifficulltyLevel::VeryHard:
+      return "VeryHard";
+  }
+  return "?";
+}
+
+nlohmann::json RunReport(engine::Engine& e, double wallSeconds) {
+  nlohmann::json j;
+  const BotTour* tour = BotTour::instance.get();
+  if (!GameManager::instance && tour && !tour->lastMatch().is_null()) {
+    // Back on the menu: the match the bot played.
+    j = tour->lastMatch();
+  } else {
+    j = MatchReport(e);
+  }
+  j["scene"] = e.activeSceneName();
+  j["gameLevel"] = e.store().GetInt("gameLevel");
+  j["difficulty"] = DifficultyName(MenuManager::difficulltyLevel);
+  j["menuActions"] = tour ? nlohmann::json(tour->menuActions()) : nlohmann::json::array();
   j["frames"] = e.time().frameCount;
   j["wallSeconds"] = wallSeconds;
   return j;

@@ -23,7 +23,8 @@ void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings) {
   engine::GameObject* o = e.CreateObject("initializer");
   auto* init = o->AddComponent<Initializer>();
   init->nextScene = settings.scene;
-  if (init->nextScene.empty() && settings.mode) init->nextScene = SceneOfMode(*settings.mode);
+  if (init->nextScene.empty() && settings.mode && !settings.throughMenu)
+    init->nextScene = SceneOfMode(*settings.mode);
 }
 
 void RegisterScenes(engine::Engine& e, const LaunchSettings& settings) {

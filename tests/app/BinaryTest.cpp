@@ -1,7 +1,9 @@
 // The deepfin binary end to end: a headless run makes the profile, a second run counts it, and
 // bad input gets a message and a non-zero exit with nothing written.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
@@ -59,12 +61,30 @@ TEST_F(Binary, AHeadlessRunMakesTheProfileAndASecondRunCountsIt) {
 }
 
 TEST_F(Binary, AMatchRunsHeadlessWithTheBotAndReports) {
-  Result r = Deepfin("--headless --seconds 5 --mode IO --bot --seed 7 --report - --data-dir " +
-                     (root / "data").string());
+  Result r = Deepfin(
+      "--headless --seconds 5 --scene IOMode --mode IO --bot --seed 7 --report - "
+      "--data-dir " +
+      (root / "data").string());
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("\"scene\": \"IOMode\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"playerLevel\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"result\": \"running\""), std::string::npos) << r.out;
+}
+
+// Without a scene the bot comes in through the menu, plays its mode and comes back.
+TEST_F(Binary, TheBotPlaysThroughTheMenuAndReportsWhatItDidThere) {
+  Result r = Deepfin("--headless --bot --mode IO --seed 3 --seconds 200 --report - --data-dir " +
+                     (root / "data").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto report =
+      nlohmann::json::parse(r.out.substr(r.out.find('{'), r.out.rfind('}') - r.out.find('{') + 1));
+  EXPECT_EQ(report["scene"], "MainMenu") << r.out;
+  EXPECT_EQ(report["mode"], "IO");
+  EXPECT_TRUE(report["result"] == "won" || report["result"] == "lost") << r.out;
+  ASSERT_TRUE(report["menuActions"].is_array());
+  ASSERT_FALSE(report["menuActions"].empty());
+  EXPECT_EQ(report["menuActions"][0], "play:IO");
+  EXPECT_TRUE(report.contains("gameLevel") && report.contains("difficulty")) << r.out;
 }
 
 TEST_F(Binary, BadInputGetsAMessageAndNothingIsWritten) {

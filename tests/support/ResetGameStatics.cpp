@@ -9,6 +9,7 @@
 #include "presentation/TimeStopOnEnable.h"
 #include "profile/DatabaseManager.h"
 #include "profile/GlobalManager.h"
+#include "scenes/BotTour.h"
 #include "services/AdsManager.h"
 #include "services/InAppReviewManager.h"
 #include "support/EngineFixture.h"
@@ -17,6 +18,7 @@ namespace deepfin::testing {
 
 void ResetGameStatics() {
   MenuManager::ResetStatics();
+  BotTour::ResetStatics();
   AdsManager::ResetStatics();
   GameManager::ResetStatics();
   UiManager::ResetStatics();

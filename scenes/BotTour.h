@@ -1,0 +1,59 @@
+#pragma once
+// The computer player's way through the menu: on the menu it waits a moment as a person would,
+// closes the daily rewards if they open, takes the upgrade whenever the coins allow, then presses
+// PLAY and the button of its mode; at the end of the match it answers the results and comes
+// back. It lives across scene loads and keeps what it did for the run's report. The fish itself
+// is steered in the match by BotPilot.
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "profile/Enums.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace deepfin {
+
+class MenuManager;
+
+class BotTour : public engine::Behaviour {
+ public:
+  static inline engine::Ref<BotTour> instance;
+
+  Modes mode = Modes::IO;
+  float lookSeconds = 2;  // real seconds on a menu before the first press
+
+  // What it did in the menu, in order: "close:daily", "upgrade", "play:<mode>".
+  const std::vector<std::string>& menuActions() const { return actions_; }
+  // The report of the match it played, taken as the results were answered; null before.
+  const nlohmann::json& lastMatch() const { return lastMatch_; }
+  // Back on the menu after a match with nothing left to do there.
+  bool finished() const { return finished_; }
+
+  static void ResetStatics() { instance = nullptr; }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void OnMenu(MenuManager& menu);
+  void OnResults();
+  // Presses the interface element `o` through the pointer, released on the next frame.
+  void Press(engine::GameObject& o);
+  std::vector<std::string> actions_;
+  nlohmann::json lastMatch_;
+  bool finished_ = false;
+  bool mouseHeld_ = false;
+  bool modePressed_ = false;
+  int matchesPlayed_ = 0;
+  float wait_ = 0;  // real seconds before the next press
+  const MenuManager* lastMenu_ = nullptr;
+};
+
+}  // namespace deepfin
