@@ -57,6 +57,7 @@ void InputField::SetText(std::string text) {
 void InputField::ActivateInputField() {
   if (!interactable || focused_) return;
   focused_ = true;
+  focusFrame_ = engine().time().frameCount;
   blink_ = 0;
   Show();
 }
@@ -79,9 +80,11 @@ void InputField::Start() {
 void InputField::Update() {
   if (!focused_) return;
   Input& in = engine().input();
-  // A press outside the entry ends the editing.
-  if (in.GetMouseButtonDown(0) ||
-      (in.touchCount() > 0 && in.GetTouch(0).phase == Touch::Phase::Began)) {
+  // A press outside the entry ends the editing; not the press that gave it the keyboard (a click
+  // whose press and release came in one frame, on a button that opened the entry).
+  if (engine().time().frameCount != focusFrame_ &&
+      (in.GetMouseButtonDown(0) ||
+       (in.touchCount() > 0 && in.GetTouch(0).phase == Touch::Phase::Began))) {
     const Vec2 at = in.GetMouseButtonDown(0) ? in.mousePosition() : in.GetTouch(0).position;
     auto* rect = gameObject().GetComponent<RectTransform>();
     if (!rect || !rect->ScreenRect().Contains(at)) {

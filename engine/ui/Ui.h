@@ -167,6 +167,7 @@ class InputField : public Behaviour, public PointerHandler {
   void Show();
   std::string text_;
   bool focused_ = false;
+  long focusFrame_ = -1;  // the frame it got the keyboard in
   float blink_ = 0;
 };
 

@@ -90,4 +90,27 @@ TEST_F(InputFieldTest, ReturnOrAPressElsewhereEndsEditingOnce) {
   EXPECT_EQ(field->textComponent->text, "Bubbles!") << "no caret once editing ends";
 }
 
+// A quick click (press and release in one frame) on a button that hands the entry the keyboard:
+// that press is not a press elsewhere.
+TEST_F(InputFieldTest, KeepsTheKeyboardGivenByAClickElsewhereInOneFrame) {
+  engine::GameObject& canvas = rect->gameObject().transform().parent()->gameObject();
+  engine::GameObject* o = e.CreateObject("opener", &canvas);
+  auto* r = o->AddComponent<engine::RectTransform>();
+  r->anchorMin = r->anchorMax = {0.5f, 0.9f};
+  r->sizeDelta = {100, 40};
+  o->AddComponent<engine::Image>();
+  auto* b = o->AddComponent<engine::Button>();
+  b->onClick.Add([this] { field->ActivateInputField(); });
+  Frame();
+  e.input().SetMousePosition(r->ScreenRect().center());
+  e.input().SetMouseButton(0, true);
+  e.input().SetMouseButton(0, false);
+  Frame();
+  ASSERT_TRUE(field->isFocused());
+  Type("Fin");
+  EXPECT_EQ(field->text(), "Fin");
+  ClickAt(rect->ScreenRect().center() + engine::Vec2{0, 300});
+  EXPECT_FALSE(field->isFocused()) << "a later press elsewhere still ends the editing";
+}
+
 }  // namespace
