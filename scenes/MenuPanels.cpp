@@ -115,11 +115,18 @@ GameObject* BuildModeSelection(engine::Engine& e, GameObject* canvas, MenuManage
             [m] { m->ModeSelect(static_cast<int>(Modes::IO)); });
   Clickable(ModeButton(e, modes, "Sword arena", "", {230, 20}, kBlue, &swordTime),
             [m] { m->ModeSelect(static_cast<int>(Modes::Sword)); });
-  // The durations: the menu and the video grants write the seconds, the label adds the unit.
+  // The durations: the menu and the video grants write the seconds, a label beside them the
+  // unit.
   for (engine::Text* t : {ioTime, swordTime}) {
-    engine::Text* unit = ui::MakeText(e, &t->gameObject(), "Unit", ui::kStretch, {34, 0}, {}, "s",
-                                      16, Color::FromRgba8(200, 225, 250));
-    (void)unit;
+    auto* r = t->gameObject().GetComponent<engine::RectTransform>();
+    r->anchorMin = r->anchorMax = {0.5f, 0.5f};
+    r->anchoredPosition = {-30, -17};
+    r->sizeDelta = {80, 22};
+    t->alignment = engine::Text::Align::Right;
+    GameObject* button = &t->gameObject().transform().parent()->gameObject();
+    engine::Text* unit = ui::MakeText(e, button, "Unit", ui::kCenter, {34, -17}, {60, 22},
+                                      "seconds", 16, Color::FromRgba8(200, 225, 250));
+    unit->alignment = engine::Text::Align::Left;
   }
   VideoOption(e, modes, "IncreaseIOTimeBtn", {-55, -32}, "+10 s", [m] { m->IncreaseIOTimeBtn(); });
   VideoOption(e, modes, "IOPower3XBtn", {55, -32}, "x10 start", [m] { m->IOPower3XBtn(); });

@@ -156,7 +156,7 @@ void BuildPlayRow(engine::Engine& e, GameObject* panel, MenuManager& menu) {
                               Color::FromRgba8(40, 170, 95, 240));
   MenuManager* m = &menu;
   play->gameObject().AddComponent<ClickAction>()->action = [m] { m->PlayBtn(); };
-  menu.playBtnTut = MakeHint(e, panel, "PlayBtnTut", {0, 150}, "Tap PLAY to start!");
+  menu.playBtnTut = MakeHint(e, panel, "PlayBtnTut", {0, 166}, "Tap PLAY to start!");
 
   auto* upgrade = ui::MakeButton(e, panel, "UpgradeBtn", bottom, {235, 62}, {180, 64}, "",
                                  Color::FromRgba8(230, 140, 30, 240));
