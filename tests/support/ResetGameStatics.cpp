@@ -9,6 +9,7 @@
 #include "presentation/TimeStopOnEnable.h"
 #include "profile/DatabaseManager.h"
 #include "profile/GlobalManager.h"
+#include "profile/TimeManager.h"
 #include "services/AdsManager.h"
 #include "services/InAppReviewManager.h"
 #include "support/EngineFixture.h"
@@ -23,6 +24,7 @@ void ResetGameStatics() {
   EnemyGenerator::ResetStatics();
   DatabaseManager::ResetStatics();
   GlobalManager::ResetStatics();
+  TimeManager::ResetStatics();
   InAppReviewManager::ResetStatics();
   PlayerStat::currentColumnNum = 0;
   SoundManager::ResetStatics();
