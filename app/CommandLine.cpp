@@ -1,7 +1,5 @@
 #include "app/CommandLine.h"
 
-#include "profile/ServiceSettings.h"
-
 #include <arpa/inet.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include <cmath>
 #include <functional>
 #include <string_view>
+
+#include "profile/ServiceSettings.h"
 
 namespace app {
 
@@ -37,8 +37,15 @@ std::optional<std::string> Flag(bool& field) {
   return std::nullopt;
 }
 
-// Whether `host` (as written in a URL, IPv6 in brackets) names this machine: 127.0.0.0/8 in
-// dotted-quad form, [::1] or localhost. Anything that only resolves here is not trusted.
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+// Whether `host` (as written in a URL, IPv6 in brackets) is this machine: 127.0.0.0/8 in
+// dotted-quad form, [::1] or localhost. Other names that happen to resolve here do not count.
 bool IsLoopbackHost(std::string_view host) {
   if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
     const std::string inner(host.substr(1, host.size() - 2));
@@ -48,10 +55,7 @@ bool IsLoopbackHost(std::string_view host) {
   const std::string name(host);
   in_addr v4{};
   if (inet_pton(AF_INET, name.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower == "localhost";
+  return LowerCase(name) == "localhost";
 }
 
 // The world-time base address: https:// to any host, http:// only to this machine. Returns the
@@ -61,9 +65,7 @@ std::optional<std::string> CheckTimeService(const std::string& url) {
       "option '--time-service' needs an https:// URL, or http:// to this machine (127.0.0.1, "
       "[::1], localhost), got '" +
       url + "'";
-  std::string lower = url;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string lower = LowerCase(url);
   const bool secure = lower.starts_with("https://");
   if (!secure && !lower.starts_with("http://")) return refusal;
   // No spaces, controls or backslashes: parsers disagree on what they mean.
@@ -320,10 +322,10 @@ std::string UsageText() {
          "  --report FILE|-       write a JSON summary of the run to FILE or stdout\n"
          "  --screenshot FILE     save a PNG of the last frame\n"
          "  --offline             act as if there were no network (dates follow the device)\n"
-         "  --time-service URL    base address of the world-time service (default: " +
+         "  --time-service URL    base address of the world-time service\n"
+         "                        (default: " +
          std::string(deepfin::ServiceSettings::worldTimeBase) +
-         ");\n"
-         "                        http:// only to this machine\n"
+         "; http:// only to this machine)\n"
          "  --touch-controls      show the phone controls on desktop\n"
          "  -h, --help            show this text\n"
          "\n"
