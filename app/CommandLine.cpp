@@ -1,9 +1,15 @@
 #include "app/CommandLine.h"
 
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <functional>
 #include <string_view>
+
+#include "profile/ServiceSettings.h"
 
 namespace app {
 
@@ -28,6 +34,77 @@ std::optional<std::string> Text(std::string& field, const std::string& value) {
 
 std::optional<std::string> Flag(bool& field) {
   field = true;
+  return std::nullopt;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+// Whether `host` (as written in a URL, IPv6 in brackets) is this machine: 127.0.0.0/8 in
+// dotted-quad form, [::1] or localhost. Other names that happen to resolve here do not count.
+bool IsLoopbackHost(std::string_view host) {
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+    const std::string inner(host.substr(1, host.size() - 2));
+    in6_addr v6{};
+    return inet_pton(AF_INET6, inner.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+  }
+  const std::string name(host);
+  in_addr v4{};
+  if (inet_pton(AF_INET, name.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  return LowerCase(name) == "localhost";
+}
+
+// The world-time base address: https:// to any host, http:// only to this machine. Returns the
+// problem, or nullopt when the address is usable.
+std::optional<std::string> CheckTimeService(const std::string& url) {
+  const std::string refusal =
+      "option '--time-service' needs an https:// URL, or http:// to this machine (127.0.0.1, "
+      "[::1], localhost), got '" +
+      url + "'";
+  const std::string lower = LowerCase(url);
+  const bool secure = lower.starts_with("https://");
+  if (!secure && !lower.starts_with("http://")) return refusal;
+  // No spaces, controls or backslashes: parsers disagree on what they mean.
+  for (unsigned char c : url)
+    if (c <= ' ' || c >= 0x7f || c == '\\') return refusal;
+  // A base address gets a path appended, so it cannot carry a query or a fragment.
+  if (url.find_first_of("?#") != std::string::npos) return refusal;
+
+  const std::string_view rest = std::string_view(url).substr(secure ? 8 : 7);
+  std::string_view authority = rest.substr(0, rest.find('/'));
+  const size_t at = authority.find('@');
+  if (at != std::string_view::npos) {
+    if (authority.find('@', at + 1) != std::string_view::npos) return refusal;
+    authority.remove_prefix(at + 1);
+  }
+  std::string_view host = authority, port;
+  if (authority.starts_with("[")) {
+    const size_t close = authority.find(']');
+    if (close == std::string_view::npos) return refusal;
+    host = authority.substr(0, close + 1);
+    const std::string_view after = authority.substr(close + 1);
+    if (!after.empty()) {
+      if (after.front() != ':') return refusal;
+      port = after.substr(1);
+      if (port.empty()) return refusal;
+    }
+  } else if (const size_t colon = authority.find(':'); colon != std::string_view::npos) {
+    host = authority.substr(0, colon);
+    port = authority.substr(colon + 1);
+    if (port.empty()) return refusal;
+  }
+  if (host.empty() || host == "[]") return refusal;
+  if (!port.empty()) {
+    unsigned number = 0;
+    const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), number);
+    if (ec != std::errc() || end != port.data() + port.size() || number == 0 || number > 65535)
+      return refusal;
+  }
+  if (!secure && !IsLoopbackHost(host)) return refusal;
   return std::nullopt;
 }
 
@@ -75,9 +152,7 @@ const std::vector<OptionSpec>& OptionTable() {
        [](Options& o, const std::string&) { return Flag(o.offline); }},
       {"--time-service", true, Applies::Game,
        [](Options& o, const std::string& v) -> std::optional<std::string> {
-         if (!v.starts_with("https://") && !v.starts_with("http://")) {
-           return "option '--time-service' needs an http:// or https:// URL, got '" + v + "'";
-         }
+         if (auto problem = CheckTimeService(v)) return problem;
          o.timeService = v;
          return std::nullopt;
        }},
@@ -246,8 +321,11 @@ std::string UsageText() {
          "  --seconds N           stop after N game seconds\n"
          "  --report FILE|-       write a JSON summary of the run to FILE or stdout\n"
          "  --screenshot FILE     save a PNG of the last frame\n"
-         "  --offline             act as if there were no network\n"
-         "  --time-service URL    where to ask for the world time (http:// or https://)\n"
+         "  --offline             act as if there were no network (dates follow the device)\n"
+         "  --time-service URL    base address of the world-time service\n"
+         "                        (default: " +
+         std::string(deepfin::ServiceSettings::worldTimeBase) +
+         "; http:// only to this machine)\n"
          "  --touch-controls      show the phone controls on desktop\n"
          "  -h, --help            show this text\n"
          "\n"

@@ -19,6 +19,8 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/store/ProfileStore.h"
 #include "menu/MenuManager.h"
+#include "profile/ServiceSettings.h"
+#include "profile/TimeManager.h"
 #include "scenes/Game.h"
 
 namespace app {
@@ -114,6 +116,9 @@ int RunGame(const Options& options, std::ostream& err) {
   eo.seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::random_device{}());
   eo.store = std::move(store);
   eo.headless = options.headless;
+  eo.platform = engine::Platform::Desktop(options.offline);
+  deepfin::TimeManager::serviceBase =
+      options.timeService.empty() ? deepfin::ServiceSettings::worldTimeBase : options.timeService;
   engine::Engine e(std::move(eo));
   e.input().SetPhoneControls(options.touchControls);
 

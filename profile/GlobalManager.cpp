@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/store/ProfileStore.h"
 #include "profile/Constants.h"
+#include "profile/TimeManager.h"
 
 namespace deepfin {
 namespace {
@@ -29,6 +30,7 @@ engine::Template MakeGlobalManagerTemplate() {
 
 void RegisterProfileTemplates(engine::Engine& e) {
   e.resources().Register(MakeGlobalManagerTemplate());
+  RegisterTimeTemplate(e);
 }
 
 GlobalManager* GlobalManager::Instance() {

@@ -48,8 +48,8 @@ class GlobalManager : public engine::Behaviour {
   void Change(const char* key, int amount, engine::Event<int>& event);
 };
 
-// Registers the profile's resource templates ("Managers/GlobalManager"); every scene set-up
-// calls it before anything asks for the profile manager.
+// Registers the profile's resource templates ("Managers/GlobalManager", "Managers/TimeManager");
+// every scene set-up calls it before anything asks for the profile manager or the clock.
 void RegisterProfileTemplates(engine::Engine& e);
 
 }  // namespace deepfin

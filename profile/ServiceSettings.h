@@ -3,6 +3,10 @@
 
 namespace deepfin::ServiceSettings {
 
+// The world-time service's base address; the server clock appends its path. `--time-service`
+// replaces it.
+inline constexpr const char* worldTimeBase = "https://worldtimeapi.org";
+
 // The store pages the menu opens: this game's (to rate it) and a sister game's.
 inline constexpr const char* rateUsUrl =
     "https://play.google.com/store/apps/details?id=com.deepfin.game";

@@ -24,10 +24,14 @@ class TimeManager : public engine::Behaviour {
   static constexpr const char* kTemplateName = "Managers/TimeManager";
   // The path asked for under the service's base address.
   static constexpr const char* kPath = "/api/timezone/Etc/UTC";
+  // A request not finished this long after it was sent is aborted; game seconds (scaled).
+  static constexpr float kRequestTimeout = 5.0f;
+  // Profile key: the device's local date-time when the clock was last deactivated (ISO form).
+  static constexpr const char* kLastDisabledTimeKey = "LastDisabledTime";
 
   static inline engine::Ref<TimeManager> instance;
   // Base address of the world-time service (no trailing path); the app sets it from its
-  // settings before the first fetch.
+  // settings before the first fetch. Empty: ServiceSettings::worldTimeBase.
   static inline std::string serviceBase;
   // Raised on the main thread each time a fetch completes.
   static inline engine::Event<> OnDateReceived;
@@ -42,8 +46,12 @@ class TimeManager : public engine::Behaviour {
   // The live clock: the registered one, else one among the loaded objects, else a new copy of
   // the template.
   static TimeManager* Instance();
+  // The address a fetch asks: the base address without trailing slashes, then kPath.
+  static std::string ServiceUrl();
 
   static void ResetStatics();
+
+  TimeManager();
 
  protected:
   void Awake() override;
@@ -53,6 +61,8 @@ class TimeManager : public engine::Behaviour {
 
  private:
   engine::Sequence getTime();
+  // Aborts `request` if it is still running kRequestTimeout game seconds from now.
+  engine::Sequence AbortGuard(std::weak_ptr<engine::HttpRequest> request);
 };
 
 // Registers "Managers/TimeManager"; RegisterProfileTemplates calls it.

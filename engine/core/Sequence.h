@@ -100,6 +100,9 @@ struct WaitRealSeconds {
   void await_suspend(Sequence::Handle h) const;
   void await_resume() const noexcept {}
 };
+// The condition must capture only references, pointers and plain values: GCC 12 destroys the
+// lambda's captures twice when the wait ends, so a captured std::shared_ptr or std::string is
+// released once too often.
 struct WaitUntil {
   std::function<bool()> condition;
   explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}

@@ -1,5 +1,7 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/platform/CurlHttpClient.h"
+
 namespace engine {
 
 void Platform::FillWithFakes() {
@@ -15,7 +17,7 @@ Platform Platform::Desktop(bool offline) {
   auto network = std::make_shared<DesktopNetworkReachability>();
   network->offline = offline;
   p.network = network;
-  // The desktop HTTP client (libcurl) comes with the server clock.
+  p.http = std::make_shared<CurlHttpClient>();
   p.urls = std::make_shared<SdlUrlOpener>();
   p.FillWithFakes();
   return p;

@@ -130,7 +130,6 @@ TEST(CommandLineTest, RejectsBadArgumentListsWithOneLineNamingTheCulprit) {
       {{"--seconds", "nan"}, "option '--seconds' needs a positive number"},
       {{"--seconds", "inf"}, "option '--seconds' needs a positive number"},
       {{"--seconds", "10s"}, "option '--seconds' needs a positive number"},
-      {{"--time-service", "ftp://x"}, "option '--time-service' needs an http:// or https://"},
       {{"profile"}, "'profile' needs one of"},
       {{"profile", "frob"}, "unknown profile command 'frob'"},
       {{"profile", "get"}, "'profile get' needs a KEY"},
@@ -149,6 +148,66 @@ TEST(CommandLineTest, RejectsBadArgumentListsWithOneLineNamingTheCulprit) {
     EXPECT_EQ(error->message.rfind("deepfin: ", 0), 0u) << error->message;
     EXPECT_NE(error->message.find(expected), std::string::npos) << error->message;
     EXPECT_EQ(error->message.find('\n'), std::string::npos) << error->message;
+  }
+}
+
+// Plain http:// is for a test server on this machine only; the host is what a client would
+// connect to, after any userinfo and before any port.
+TEST(CommandLineTest, TimeServiceTakesHttpsAnywhereAndHttpOnlyToThisMachine) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"https://time.example", true},
+      {"https://time.example:8443/base/", true},
+      {"HTTPS://Time.Example", true},
+      {"https://[2001:db8::1]:443", true},
+      {"http://127.0.0.1:8080", true},
+      {"http://127.255.3.4", true},
+      {"http://localhost:1/", true},
+      {"http://LocalHost", true},
+      {"http://[::1]:9000/t", true},
+      {"http://user@127.0.0.1:8080", true},
+      {"http://time.example", false},
+      {"http://127.0.0.1.evil.com", false},
+      {"http://localhost.evil.com", false},
+      {"http://localhost@evil.com", false},
+      {"http://127.0.0.1:80@evil.com", false},
+      {"http://a@127.0.0.1@evil.com", false},
+      {"http://evil.com#@127.0.0.1", false},
+      {"http://evil.com\\@127.0.0.1", false},
+      {"http://128.0.0.1", false},
+      {"http://10.0.0.1", false},
+      {"http://127.1", false},
+      {"http://0x7f.0.0.1", false},
+      {"http://localhost.", false},
+      {"http://[::2]", false},
+      {"http://[::1", false},
+      {"http://[::1]x", false},
+      {"http://::1", false},
+      {"http://[::ffff:127.0.0.1]", false},
+      {"http://127.0.0.1:", false},
+      {"http://127.0.0.1:0", false},
+      {"http://127.0.0.1:65536", false},
+      {"http://127.0.0.1:8o", false},
+      {"http://", false},
+      {"https://", false},
+      {"https://:443", false},
+      {"https://time.example/a b", false},
+      {"https://time.example/?q=1", false},
+      {"ftp://127.0.0.1", false},
+      {"127.0.0.1:8080", false},
+  };
+  for (const auto& [url, accepted] : cases) {
+    SCOPED_TRACE(url);
+    auto result = ParseCommandLine(Args{"--time-service", url});
+    if (accepted) {
+      ASSERT_TRUE(std::holds_alternative<Options>(result)) << std::get<ParseError>(result).message;
+      EXPECT_EQ(std::get<Options>(result).timeService, url);
+    } else {
+      ASSERT_TRUE(std::holds_alternative<ParseError>(result));
+      const std::string& message = std::get<ParseError>(result).message;
+      EXPECT_EQ(message.rfind("deepfin: option '--time-service' needs an https:// URL", 0), 0u)
+          << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
   }
 }
 

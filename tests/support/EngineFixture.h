@@ -30,8 +30,11 @@ class EngineFixture : public ::testing::Test {
     engine::Engine::Options o;
     o.seed = 12345;
     o.store = engine::ProfileStore::InMemory();
+    ConfigureEngine(o);
     e = std::make_unique<engine::Engine>(std::move(o));
   }
+  // Lets a fixture plug in its own services before the engine is built.
+  virtual void ConfigureEngine(engine::Engine::Options& /*options*/) {}
   void TearDown() override {
     e.reset();
     ResetGameStatics();

@@ -9,6 +9,7 @@
 #include "presentation/TimeStopOnEnable.h"
 #include "profile/DatabaseManager.h"
 #include "profile/GlobalManager.h"
+#include "profile/TimeManager.h"
 #include "scenes/BotTour.h"
 #include "services/AdsManager.h"
 #include "services/InAppReviewManager.h"
@@ -25,6 +26,7 @@ void ResetGameStatics() {
   EnemyGenerator::ResetStatics();
   DatabaseManager::ResetStatics();
   GlobalManager::ResetStatics();
+  TimeManager::ResetStatics();
   InAppReviewManager::ResetStatics();
   PlayerStat::currentColumnNum = 0;
   SoundManager::ResetStatics();
