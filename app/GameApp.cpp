@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/DataFolder.h"
 #include "engine/core/Engine.h"
@@ -146,7 +147,15 @@ int RunGame(const Options& options, std::ostream& err) {
 
   int code = 0;
   if (options.headless) {
-    while (!done()) e.Step(kHeadlessFrame);
+    // As fast as frames go, except while a request is on the network: then at the pace of real
+    // time, so that a reply has the time it takes (the request's guard counts game time).
+    auto last = std::chrono::steady_clock::now();
+    const auto frame = std::chrono::duration<double>(kHeadlessFrame);
+    while (!done()) {
+      if (e.platform().http->Busy()) std::this_thread::sleep_until(last + frame);
+      last = std::chrono::steady_clock::now();
+      e.Step(kHeadlessFrame);
+    }
   } else {
     code = RunWindow(e, done, err);
   }

@@ -152,6 +152,12 @@ std::shared_ptr<HttpRequest> CurlHttpClient::Get(const std::string& url) {
   return r;
 }
 
+bool CurlHttpClient::Busy() const {
+  for (const auto& r : inFlight_)
+    if (!r->finished()) return true;
+  return false;
+}
+
 void CurlHttpClient::Poll() {
   // A request nobody holds any more is not worth finishing.
   for (auto& r : inFlight_)

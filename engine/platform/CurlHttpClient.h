@@ -33,6 +33,7 @@ class CurlHttpClient : public HttpClient {
 
   std::shared_ptr<HttpRequest> Get(const std::string& url) override;
   void Poll() override;
+  bool Busy() const override;
 
  private:
   class Request;

@@ -29,6 +29,9 @@ class HttpClient {
   virtual std::shared_ptr<HttpRequest> Get(const std::string& url) = 0;
   // Advances every request in flight without waiting; call once per frame.
   virtual void Poll() = 0;
+  // Some request is still in flight (a headless run then keeps to real time, so the network
+  // has the time its answer takes).
+  virtual bool Busy() const = 0;
 };
 
 // Scripted by tests: every request stays in progress until the test answers it.
@@ -69,6 +72,11 @@ class FakeHttpClient : public HttpClient {
     return r;
   }
   void Poll() override { ++polls; }
+  bool Busy() const override {
+    for (const auto& r : requests)
+      if (!r->finished()) return true;
+    return false;
+  }
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // bad input gets a message and a non-zero exit with nothing written.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include "engine/platform/Network.h"
 
 namespace {
 
@@ -73,8 +77,9 @@ TEST_F(Binary, AMatchRunsHeadlessWithTheBotAndReports) {
 
 // Without a scene the bot comes in through the menu, plays its mode and comes back.
 TEST_F(Binary, TheBotPlaysThroughTheMenuAndReportsWhatItDidThere) {
-  Result r = Deepfin("--headless --bot --mode IO --seed 3 --seconds 200 --report - --data-dir " +
-                     (root / "data").string());
+  Result r =
+      Deepfin("--headless --offline --bot --mode IO --seed 3 --seconds 200 --report - --data-dir " +
+              (root / "data").string());
   ASSERT_EQ(r.code, 0) << r.out;
   const auto report =
       nlohmann::json::parse(r.out.substr(r.out.find('{'), r.out.rfind('}') - r.out.find('{') + 1));
@@ -85,6 +90,27 @@ TEST_F(Binary, TheBotPlaysThroughTheMenuAndReportsWhatItDidThere) {
   ASSERT_FALSE(report["menuActions"].empty());
   EXPECT_EQ(report["menuActions"][0], "play:IO");
   EXPECT_TRUE(report.contains("gameLevel") && report.contains("difficulty")) << r.out;
+}
+
+// A world-time service on this machine dates the first login.
+TEST_F(Binary, AHeadlessRunTakesTheFirstLoginDateFromTheTimeService) {
+  if (!engine::DesktopNetworkReachability().Reachable())
+    GTEST_SKIP() << "no network interface: the clock does not ask";
+  httplib::Server server;
+  server.Get("/api/timezone/Etc/UTC", [](const httplib::Request&, httplib::Response& reply) {
+    reply.set_content(R"({"datetime":"2027-01-15T09:08:09.000000+02:00"})", "application/json");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { server.listen_after_bind(); });
+  const std::string d = " --data-dir " + (root / "data").string();
+  Result run =
+      Deepfin("--headless --seconds 3 --time-service http://127.0.0.1:" + std::to_string(port) + d);
+  server.stop();
+  serving.join();
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(Deepfin("profile get FirstLoginDate" + d).out, "2027-01-15 07:08:09\n");
+  EXPECT_EQ(Deepfin("profile get LastWheelSpinDate" + d).out, "2027-01-14 07:08:09\n");
 }
 
 TEST_F(Binary, BadInputGetsAMessageAndNothingIsWritten) {
