@@ -14,6 +14,7 @@
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
 #include "menu/DailyRewardManager.h"
+#include "menu/SpinningWheel.h"
 #include "presentation/SettingsPanel.h"
 #include "profile/Constants.h"
 #include "profile/DateText.h"
@@ -91,6 +92,9 @@ void MenuManager::RegisterGrants() {
   });
   AdsManager::SetGrant(RewardType::IOPower3X, self,
                        [this] { ModeSelect(static_cast<int>(Modes::IO)); });
+  AdsManager::SetGrant(RewardType::SpinWheel, self, [this] {
+    if (SpinningWheel* wheel = spinWheel.get()) wheel->StartSpin();
+  });
   AdsManager::SetGrant(RewardType::infiniteIO, self, [this] {
     modeSelected = Modes::UnlimitedIO;
     matchFromMenu = true;

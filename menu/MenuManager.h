@@ -23,6 +23,7 @@ namespace deepfin {
 
 class PlayerController;
 class SettingsPanel;
+class SpinningWheel;
 
 class MenuManager : public engine::Behaviour {
  public:
@@ -59,6 +60,7 @@ class MenuManager : public engine::Behaviour {
   engine::Ref<engine::Text> ioTimerText;
   engine::Ref<engine::Text> swordTimerText;
   engine::Ref<SettingsPanel> settings;
+  engine::Ref<SpinningWheel> spinWheel;            // the video spin's grant starts it
   engine::Ref<PlayerController> playerController;  // the fish shown in the menu
 
   // First day of the holiday pass (UTC), set in the scene.

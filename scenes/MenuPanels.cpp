@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
-#include "menu/DailyRewardManager.h"
 #include "menu/MenuManager.h"
 #include "menu/ModesData.h"
 #include "menu/NamePanel.h"
@@ -57,14 +56,8 @@ engine::Button* ModeButton(engine::Engine& e, GameObject* parent, const char* la
   return b;
 }
 
-engine::Button* CloseButton(engine::Engine& e, GameObject* box, std::function<void()> action) {
-  return Clickable(
-      ui::MakeButton(e, box, "Close", {{0.5f, 0}, {0.5f, 0}}, {0, 34}, {130, 40}, "Close", kClose),
-      std::move(action));
-}
-
 GameObject* Box(GameObject* panel) {
-  return panel->children().empty() ? panel : panel->children()[0].get();
+  return PanelBox(panel);
 }
 
 void BuildNamePanel(engine::Engine& e, GameObject* over, MenuPanels& out) {
@@ -92,6 +85,17 @@ void BuildNamePanel(engine::Engine& e, GameObject* over, MenuPanels& out) {
 }
 
 }  // namespace
+
+GameObject* CloseButton(engine::Engine& e, GameObject* box, std::function<void()> action) {
+  return &Clickable(ui::MakeButton(e, box, "Close", {{0.5f, 0}, {0.5f, 0}}, {0, 34}, {130, 40},
+                                   "Close", kClose),
+                    std::move(action))
+              ->gameObject();
+}
+
+GameObject* PanelBox(GameObject* panel) {
+  return panel->children().empty() ? panel : panel->children()[0].get();
+}
 
 GameObject* BuildModeSelection(engine::Engine& e, GameObject* canvas, MenuManager& menu) {
   GameObject* modes =
@@ -165,15 +169,7 @@ MenuPanels BuildMenuPanels(engine::Engine& e, GameObject* canvas, GameObject* ov
   MenuPanels out;
   MenuManager* m = &menu;
 
-  // The shop takes the whole menu; its entries come with the catalogue's shelves.
-  GameObject* shop = &ui::MakeRect(e, canvas, "ShopPanel", ui::kStretch, {}, {})->gameObject();
-  ui::MakeImage(e, shop, "Backdrop", ui::kStretch, {}, {}, {0.02f, 0.1f, 0.2f, 0.85f},
-                art::Square());
-  ui::MakeText(e, shop, "Heading", ui::kTop, {0, -110}, {500, 50}, "Shop", 36, kCream);
-  Clickable(ui::MakeButton(e, shop, "Back", ui::kBottomLeft, {90, 40}, {130, 46}, "Back", kClose),
-            [m] { m->Back(); });
-  shop->SetActive(false);
-  menu.shopPanel = shop;
+  menu.shopPanel = BuildShopPanel(e, canvas, menu);
 
   GameObject* settings = ui::MakePanel(e, over, "SettingsPanel", "Settings");
   GameObject* settingsBox = Box(settings);
@@ -182,14 +178,9 @@ MenuPanels BuildMenuPanels(engine::Engine& e, GameObject* canvas, GameObject* ov
   menu.settings = settings->GetComponentInChildren<SettingsPanel>(true);
   out.settings = settings;
 
-  GameObject* daily = ui::MakePanel(e, over, "DailyRewardPanel", "Daily rewards");
-  daily->AddComponent<DailyRewardManager>();
-  CloseButton(e, Box(daily), [daily] { daily->SetActive(false); });
-  out.daily = daily;
-
-  GameObject* pass = ui::MakePanel(e, over, "PassPanel", "Holiday pass");
-  CloseButton(e, Box(pass), [m] { m->Back(); });
-  menu.passPanel = pass;
+  out.daily = BuildDailyPanel(e, over, menu);
+  out.wheel = BuildWheelPanel(e, over, menu);
+  menu.passPanel = BuildPassPanel(e, over, menu);
 
   BuildNamePanel(e, over, out);
 
