@@ -14,10 +14,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
+#include "match/CompletePanel.h"
 #include "match/GameManager.h"
 #include "match/RevivePanels.h"
 #include "match/TimerIO.h"
-#include "match/CompletePanel.h"
 #include "menu/MenuManager.h"
 #include "menu/UnlockObject.h"
 #include "profile/Constants.h"
@@ -33,6 +33,15 @@ void UiManager::Awake() {
   AdsManager::SetGrant(RewardType::MultiplyReward, self, [this] {
     if (CompletePanel* panel = completePanel.get()) panel->MultiplyReward();
   });
+  // The service has stored the power-up flag. The IO offer's video ends long after the player
+  // took its starting level, so the power-up is taken now rather than left for the next match;
+  // anywhere else the flag waits for the next start.
+  AdsManager::SetGrant(RewardType::IOPower3X, self, [this] {
+    if (engine().activeSceneName() != Constants::ioLevelsScene) return;
+    engine::SetActive(PowerPopUp3x, false);
+    if (MenuManager::modeSelected != Modes::IO) return;
+    if (PlayerStat* p = GameManager::playerStats.get()) p->TakePowerUp();
+  });
   AdsManager::SetGrant(RewardType::FishReward, self, [this] {
     CompletePanel* panel = completePanel.get();
     if (UnlockObject* bar = panel ? panel->unlockFish.get() : nullptr)
@@ -47,6 +56,7 @@ void UiManager::Start() {
 engine::Sequence UiManager::MatchSetUp() {
   while (AdsManager::LoadingCoverShown()) co_await engine::NextFrame();
   if (!IsArenaMode(MenuManager::modeSelected)) co_return;
+  if (MenuManager::modeSelected == Modes::IO) StartSequence(PowerOffer());
   engine::SetActive(ioModesUI, true);
   if (engine().input().phoneControls()) {
     // The stick goes on the side the player chose; the boost button on the other.
@@ -60,6 +70,22 @@ engine::Sequence UiManager::MatchSetUp() {
     engine::SetActive(ioControls, false);
     TapToPlayIO();
   }
+}
+
+engine::Sequence UiManager::PowerOffer() {
+  co_await engine::WaitUntil([] {
+    const PlayerStat* p = GameManager::playerStats.get();
+    return !p || p->levelTaken();
+  });
+  const PlayerStat* p = GameManager::playerStats.get();
+  if (!p || p->poweredUp()) co_return;  // started powered up from the menu's offer
+  engine::SetActive(PowerPopUp3x, true);
+  // Once the fish swims the start is over; a grant hides the offer itself.
+  co_await engine::WaitUntil([this] {
+    const PlayerController* pc = GameManager::playerController.get();
+    return !PowerPopUp3x || !PowerPopUp3x->activeSelf() || !pc || pc->moveX != 0 || pc->moveY != 0;
+  });
+  engine::SetActive(PowerPopUp3x, false);
 }
 
 void UiManager::PauseBtn() {

@@ -1,6 +1,7 @@
 // The match's interface: joystick and boost, the clock, the multi-kill notices, the tutorial
 // hints and the end-of-match panels.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -167,6 +168,35 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
   return complete;
 }
 
+// The IO arena's offer of a power-up start: a card in the top-left corner with the level the
+// fish would start at and a video button. Hidden until the match set-up shows it.
+void BuildPowerOffer(engine::Engine& e, GameObject* hud, UiManager* uim) {
+  const Color gold = Color::FromRgba8(255, 205, 70);
+  const std::int64_t start = std::max(1, MenuManager::playerLevel);
+  engine::Image* rim = ui::MakeImage(e, hud, "PowerPopUp3x", ui::kTopLeft, {124, -84}, {224, 132},
+                                     gold, art::RoundedRect(224, 132));
+  GameObject* card = &rim->gameObject();
+  ui::MakeImage(e, card, "Face", ui::kStretch, {}, {-6, -6}, Color::FromRgba8(12, 48, 92, 250),
+                art::RoundedRect(218, 126));
+  ui::MakeText(e, card, "Times", ui::kCenter, {-60, 20}, {84, 56}, "\u00D710", 34, gold);
+  engine::Text* caption = ui::MakeText(e, card, "Caption", ui::kCenter, {44, 34}, {112, 20},
+                                       "START AT", 15, Color::FromRgba8(170, 205, 235));
+  caption->alignment = engine::Text::Align::Left;
+  const std::string levelText = "LEVEL " + std::to_string(start * 10);
+  // About 0.6 em per character across the column, so a long number still fits.
+  const float fit = 112 / (0.62f * static_cast<float>(levelText.size()));
+  engine::Text* level = ui::MakeText(e, card, "Level", ui::kCenter, {44, 10}, {112, 30}, levelText,
+                                     std::min(22.0f, fit));
+  level->alignment = engine::Text::Align::Left;
+  auto* watch = ui::MakeButton(e, card, "PowerBtn", ui::kCenter, {0, -34}, {196, 42},
+                               "\u25B6  Watch video", Color::FromRgba8(40, 160, 90, 245));
+  watch->gameObject().AddComponent<ClickAction>()->action = [] {
+    if (GameManager* gm = GameManager::instance.get()) gm->IOPower3XBtn();
+  };
+  card->SetActive(false);
+  uim->PowerPopUp3x = card;
+}
+
 }  // namespace
 
 UiManager* BuildHud(engine::Engine& e, Modes mode) {
@@ -233,6 +263,8 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
     fill->fill = meterFill;
     uim->boostSlider = slider;
   }
+
+  if (mode == Modes::IO) BuildPowerOffer(e, hud, uim);
 
   // The match clock of the timed modes.
   auto* timerObj = ui::MakeRect(e, hud, "Timer", ui::kTop, {0, -30}, {160, 44});
