@@ -127,6 +127,14 @@ void Audio::Halt(Voice v) {
   if (Owns(v)) Mix_HaltChannel(v.channel);
 }
 
+void Audio::Pause(Voice v) {
+  if (Owns(v)) Mix_Pause(v.channel);
+}
+
+void Audio::Resume(Voice v) {
+  if (Owns(v)) Mix_Resume(v.channel);
+}
+
 void Audio::SetVolume(Voice v, float volume) {
   if (Owns(v)) Mix_Volume(v.channel, AudioMixVolume(volume));
 }
