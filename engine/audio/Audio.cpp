@@ -128,7 +128,11 @@ void Audio::Halt(Voice v) {
 }
 
 void Audio::Pause(Voice v) {
-  if (Owns(v)) Mix_Pause(v.channel);
+  if (!Owns(v)) return;
+  // The mixer marks a channel paused with the tick count: a pause in SDL's first millisecond
+  // would not hold.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
+  Mix_Pause(v.channel);
 }
 
 void Audio::Resume(Voice v) {
