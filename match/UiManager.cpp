@@ -20,6 +20,7 @@
 #include "match/TimerIO.h"
 #include "menu/MenuManager.h"
 #include "menu/UnlockObject.h"
+#include "presentation/SettingsPanel.h"
 #include "profile/Constants.h"
 #include "services/AdsManager.h"
 
@@ -59,13 +60,22 @@ engine::Sequence UiManager::MatchSetUp() {
   if (MenuManager::modeSelected == Modes::IO) StartSequence(PowerOffer());
   engine::SetActive(ioModesUI, true);
   if (engine().input().phoneControls()) {
-    // The stick goes on the side the player chose; the boost button on the other.
+    // The stick goes on the side the player chose in the settings, as stored now; the boost
+    // button on the other. Each keeps its distance from its own edge, so on the 800-wide
+    // reference a right-hand stick stands at (650, 100) and its boost button at (-670, 80) from
+    // the other corners, and on a wider screen they stay in reach of the thumbs.
     const engine::ProfileStore& s = engine().store();
-    const bool isLeft = !s.HasKey("isLeft") || s.GetInt("isLeft") == 1;
-    if (engine::RectTransform* r = moveJoyStick.get())
-      r->anchoredPosition = isLeft ? engine::Vec2{150, 100} : engine::Vec2{650, 100};
-    if (engine::RectTransform* r = boostBtn.get())
-      r->anchoredPosition = isLeft ? engine::Vec2{-130, 80} : engine::Vec2{-670, 80};
+    const bool isLeft =
+        !s.HasKey(SettingsPanel::kLeftKey) || s.GetInt(SettingsPanel::kLeftKey) == 1;
+    const engine::Vec2 leftCorner{0, 0}, rightCorner{1, 0};
+    if (engine::RectTransform* r = moveJoyStick.get()) {
+      r->anchorMin = r->anchorMax = isLeft ? leftCorner : rightCorner;
+      r->anchoredPosition = isLeft ? engine::Vec2{150, 100} : engine::Vec2{-150, 100};
+    }
+    if (engine::RectTransform* r = boostBtn.get()) {
+      r->anchorMin = r->anchorMax = isLeft ? rightCorner : leftCorner;
+      r->anchoredPosition = isLeft ? engine::Vec2{-130, 80} : engine::Vec2{130, 80};
+    }
   } else {
     engine::SetActive(ioControls, false);
     TapToPlayIO();

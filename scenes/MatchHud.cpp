@@ -239,14 +239,16 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
     });
     uim->boostBtnImg = boostImg;
     uim->boostBtn = boostImg->gameObject().GetComponent<engine::RectTransform>();
-    // The meter sits over the boost button on phones; on desktop, where Space boosts, it sits at
-    // the bottom centre with its key beside it.
+    // The meter rides above the boost button on phones (to whichever side the settings put
+    // it), and takes no pointer there; on desktop, where Space boosts, it sits at the bottom
+    // centre with its key beside it.
     const bool phone = e.input().phoneControls();
     engine::Image* meterBack =
-        phone ? ui::MakeImage(e, modesUi, "BoostMeter", ui::kBottomRight, {-150, 185}, {130, 14},
-                              {0, 0, 0, 0.45f}, art::Square())
+        phone ? ui::MakeImage(e, &boostImg->gameObject(), "BoostMeter", ui::kCenter, {0, 85},
+                              {130, 14}, {0, 0, 0, 0.45f}, art::Square())
               : ui::MakeImage(e, modesUi, "BoostMeter", {{0.5f, 0}, {0.5f, 0}}, {0, 24}, {180, 14},
                               {0, 0, 0, 0.45f}, art::Square());
+    meterBack->raycastTarget = !phone;
     if (!phone)
       ui::MakeText(e, &meterBack->gameObject(), "Key", ui::kCenter, {0, 18}, {180, 22},
                    "SPACE: BOOST", 14, Color::FromRgba8(220, 235, 250));
@@ -254,6 +256,7 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
         ui::MakeImage(e, &meterBack->gameObject(), "Fill", ui::kStretch, {}, {-4, -4},
                       Color::FromRgba8(255, 200, 60), art::Square());
     meterFill->filled = true;
+    meterFill->raycastTarget = !phone;
     auto* slider = meterBack->gameObject().AddComponent<engine::Slider>();
     slider->minValue = 0;
     slider->maxValue = 1;
