@@ -1,10 +1,9 @@
 #pragma once
 // A sound player on a game object: one main clip (Play, PlayDelayed, Stop, Pause and Resume,
-// loop) and any number
-// of overlapping one-shots. Its state (what plays, where, for how long) is kept on the engine's
-// real-time clock, so it behaves the same headless, with no device, and with sound: only the
-// output differs. Sounds follow real time, not the time scale, so a paused game still finishes
-// its sounds.
+// loop) and any number of overlapping one-shots. Its state (what plays, where, for how long) is
+// kept on the engine's real-time clock, so it behaves the same headless, with no device, and
+// with sound: only the output differs. Sounds follow real time, not the time scale, so a paused
+// game still finishes its sounds.
 //
 // Deactivating or destroying the object stops everything it plays.
 
