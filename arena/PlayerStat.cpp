@@ -33,11 +33,18 @@ engine::Sequence PlayerStat::PlayerStart() {
   CommonStart();
   co_await engine::WaitSeconds(kStartDelay);
   SetLevel(static_cast<float>(MenuManager::playerLevel));
+  levelTaken_ = true;
+  TakePowerUp();
+}
+
+bool PlayerStat::TakePowerUp() {
+  if (!levelTaken_) return false;
   engine::ProfileStore& store = engine().store();
-  if (store.GetInt(kPowerUpKey) == 1) {
-    SetLevel(level * 10);
-    store.SetInt(kPowerUpKey, 0);
-  }
+  if (store.GetInt(kPowerUpKey) != 1) return false;
+  SetLevel(level * 10);
+  store.SetInt(kPowerUpKey, 0);
+  poweredUp_ = true;
+  return true;
 }
 
 void PlayerStat::OnEnable() {

@@ -103,6 +103,17 @@ class PlayerStat : public Stats {
   // container, none past its last child. A streak ends 3 s (game time) after its last kill.
   void EnemyKillCounter();
 
+  // The power-up start: while the profile's "3xPowerUp" is 1, the level x 10 and the flag back
+  // to 0; returns whether it multiplied. The start step runs it right after taking the starting
+  // level; a flag that arrives later (the offer's video watched in the match) is taken by
+  // calling it again. Before the starting level is taken it does nothing and leaves the flag to
+  // the start step.
+  bool TakePowerUp();
+  // The starting level has been taken (0.1 s of game time into the match).
+  bool levelTaken() const { return levelTaken_; }
+  // This match's level was multiplied by a power-up start.
+  bool poweredUp() const { return poweredUp_; }
+
  protected:
   void Start() override;
   void OnEnable() override;
@@ -113,6 +124,8 @@ class PlayerStat : public Stats {
   engine::Sequence PlayerStart();
   engine::Sequence ResetCounter();
   std::uint64_t resetCounterId_ = 0;
+  bool levelTaken_ = false;
+  bool poweredUp_ = false;
 };
 
 class EnemyStat : public Stats {

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "arena/PlayerController.h"
@@ -12,7 +13,9 @@
 #include "match/CompletePanel.h"
 #include "match/TimerIO.h"
 #include "match/UiManager.h"
+#include "menu/MainMenu.h"
 #include "menu/MenuManager.h"
+#include "profile/Constants.h"
 #include "services/AdsManager.h"
 #include "services/InAppReviewManager.h"
 
@@ -28,6 +31,14 @@ bool VideoAvailable() {
 }
 
 }  // namespace
+
+void GameManager::TakeStartingState(const engine::ProfileStore& store) {
+  MenuManager::gameLevel = store.GetInt("gameLevel");
+  if (MenuManager::playerLevel <= 0)
+    MenuManager::playerLevel = std::max(1, store.GetInt(Constants::playerLevel));
+  if (!MenuManager::matchFromMenu) MenuManager::difficulltyLevel = MainMenu::DifficultyFor(store);
+  MenuManager::matchFromMenu = false;
+}
 
 void GameManager::Awake() {
   // A second manager replaces the registered one, so the match always keeps one.

@@ -11,7 +11,8 @@
 
 namespace engine {
 class GameObject;
-}
+class ProfileStore;
+}  // namespace engine
 
 namespace deepfin {
 
@@ -41,6 +42,14 @@ class GameManager : public engine::Behaviour {
   void LevelComplete();
   void IOPower3XBtn();
   void QuitYes();
+
+  // What a match scene takes before it is built, however it was opened (the menu, the command
+  // line, another go from the results): MenuManager::gameLevel from "gameLevel";
+  // MenuManager::playerLevel from "playerLevel" (at least 1) unless something set it this run
+  // (the menu, or a boss's level that a replay keeps); and, unless the menu opened this match,
+  // the difficulty the menu would hand on, so an endless match's raised difficulty does not
+  // carry into the next match. Clears MenuManager::matchFromMenu.
+  static void TakeStartingState(const engine::ProfileStore& store);
 
   static void ResetStatics() {
     instance = nullptr;

@@ -20,6 +20,7 @@
 #include "match/TimerIO.h"
 #include "menu/MenuManager.h"
 #include "menu/UnlockObject.h"
+#include "presentation/SettingsPanel.h"
 #include "profile/Constants.h"
 #include "services/AdsManager.h"
 
@@ -32,6 +33,15 @@ void UiManager::Awake() {
   AdsManager::SetGrant(RewardType::Continue, self, [this] { Continue(); });
   AdsManager::SetGrant(RewardType::MultiplyReward, self, [this] {
     if (CompletePanel* panel = completePanel.get()) panel->MultiplyReward();
+  });
+  // The service has stored the power-up flag. The IO offer's video ends long after the player
+  // took its starting level, so the power-up is taken now rather than left for the next match;
+  // anywhere else the flag waits for the next start.
+  AdsManager::SetGrant(RewardType::IOPower3X, self, [this] {
+    if (engine().activeSceneName() != Constants::ioLevelsScene) return;
+    engine::SetActive(PowerPopUp3x, false);
+    if (MenuManager::modeSelected != Modes::IO) return;
+    if (PlayerStat* p = GameManager::playerStats.get()) p->TakePowerUp();
   });
   AdsManager::SetGrant(RewardType::FishReward, self, [this] {
     CompletePanel* panel = completePanel.get();
@@ -47,19 +57,45 @@ void UiManager::Start() {
 engine::Sequence UiManager::MatchSetUp() {
   while (AdsManager::LoadingCoverShown()) co_await engine::NextFrame();
   if (!IsArenaMode(MenuManager::modeSelected)) co_return;
+  if (MenuManager::modeSelected == Modes::IO) StartSequence(PowerOffer());
   engine::SetActive(ioModesUI, true);
   if (engine().input().phoneControls()) {
-    // The stick goes on the side the player chose; the boost button on the other.
+    // The stick goes on the side the player chose in the settings, as stored now; the boost
+    // button on the other. Each keeps its distance from its own edge, so on the 800-wide
+    // reference a right-hand stick stands at (650, 100) and its boost button at (-670, 80) from
+    // the other corners, and on a wider screen they stay in reach of the thumbs.
     const engine::ProfileStore& s = engine().store();
-    const bool isLeft = !s.HasKey("isLeft") || s.GetInt("isLeft") == 1;
-    if (engine::RectTransform* r = moveJoyStick.get())
-      r->anchoredPosition = isLeft ? engine::Vec2{150, 100} : engine::Vec2{650, 100};
-    if (engine::RectTransform* r = boostBtn.get())
-      r->anchoredPosition = isLeft ? engine::Vec2{-130, 80} : engine::Vec2{-670, 80};
+    const bool isLeft =
+        !s.HasKey(SettingsPanel::kLeftKey) || s.GetInt(SettingsPanel::kLeftKey) == 1;
+    const engine::Vec2 leftCorner{0, 0}, rightCorner{1, 0};
+    if (engine::RectTransform* r = moveJoyStick.get()) {
+      r->anchorMin = r->anchorMax = isLeft ? leftCorner : rightCorner;
+      r->anchoredPosition = isLeft ? engine::Vec2{150, 100} : engine::Vec2{-150, 100};
+    }
+    if (engine::RectTransform* r = boostBtn.get()) {
+      r->anchorMin = r->anchorMax = isLeft ? rightCorner : leftCorner;
+      r->anchoredPosition = isLeft ? engine::Vec2{-130, 80} : engine::Vec2{130, 80};
+    }
   } else {
     engine::SetActive(ioControls, false);
     TapToPlayIO();
   }
+}
+
+engine::Sequence UiManager::PowerOffer() {
+  co_await engine::WaitUntil([] {
+    const PlayerStat* p = GameManager::playerStats.get();
+    return !p || p->levelTaken();
+  });
+  const PlayerStat* p = GameManager::playerStats.get();
+  if (!p || p->poweredUp()) co_return;  // started powered up from the menu's offer
+  engine::SetActive(PowerPopUp3x, true);
+  // Once the fish swims the start is over; a grant hides the offer itself.
+  co_await engine::WaitUntil([this] {
+    const PlayerController* pc = GameManager::playerController.get();
+    return !PowerPopUp3x || !PowerPopUp3x->activeSelf() || !pc || pc->moveX != 0 || pc->moveY != 0;
+  });
+  engine::SetActive(PowerPopUp3x, false);
 }
 
 void UiManager::PauseBtn() {

@@ -25,9 +25,11 @@ class UiManager : public engine::Behaviour {
   engine::Ref<engine::GameObject> gameOverPanel;  // Tap's loss panel
   engine::Ref<engine::GameObject> pausePanel;
   engine::Ref<engine::GameObject> hudPanel;
-  engine::Ref<engine::GameObject> PowerPopUp3x;  // the offer of the power-up start
-  engine::Ref<engine::GameObject> ioModesUI;     // arena controls and HUD elements
-  engine::Ref<engine::GameObject> revivePanel;   // revive for a video
+  // IO: the offer of the power-up start (the starting level x 10 for a video), up from the
+  // player's starting level until its first steering input or the video's grant.
+  engine::Ref<engine::GameObject> PowerPopUp3x;
+  engine::Ref<engine::GameObject> ioModesUI;    // arena controls and HUD elements
+  engine::Ref<engine::GameObject> revivePanel;  // revive for a video
   engine::Ref<engine::GameObject> freeRevivePanel;
   engine::Ref<engine::GameObject> charmRevivePanel;  // second chance
   engine::Ref<engine::GameObject> levelsTut_1;
@@ -69,6 +71,7 @@ class UiManager : public engine::Behaviour {
 
  private:
   engine::Sequence MatchSetUp();
+  engine::Sequence PowerOffer();
 };
 
 }  // namespace deepfin

@@ -20,6 +20,16 @@ engine::AudioSource* SettingsMusicPlayer() {
   return m ? m->loopSource.get() : nullptr;
 }
 
+// The theme goes on where the music switch held it, else starts unless it already plays.
+void SettingsPlayMusic() {
+  engine::AudioSource* music = SettingsMusicPlayer();
+  if (!music) return;
+  if (music->isPaused())
+    music->Resume();
+  else if (!music->isPlaying())
+    music->Play();
+}
+
 }  // namespace
 
 void SettingsPanel::StartingSettings() {
@@ -34,8 +44,7 @@ void SettingsPanel::StartingSettings() {
   ShowLayout();
   // The menu starts again after every match; a theme already playing carries on rather than
   // jumping back to its first bar.
-  if (engine::AudioSource* music = SettingsMusicPlayer(); isMusic && music && !music->isPlaying())
-    music->Play();
+  if (isMusic) SettingsPlayMusic();
 }
 
 void SettingsPanel::SoundChange() {
@@ -48,11 +57,10 @@ void SettingsPanel::MusicChange() {
   isMusic = !isMusic;
   ShowMusic();
   engine().store().SetInt(kMusicKey, isMusic ? 1 : 0);
-  if (engine::AudioSource* music = SettingsMusicPlayer()) {
-    if (!isMusic)
-      music->Stop();
-    else if (!music->isPlaying())
-      music->Play();
+  if (isMusic) {
+    SettingsPlayMusic();
+  } else if (engine::AudioSource* music = SettingsMusicPlayer()) {
+    music->Pause();
   }
 }
 

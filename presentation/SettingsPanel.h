@@ -36,11 +36,13 @@ class SettingsPanel : public engine::Behaviour {
   engine::Ref<engine::GameObject> rightToggleOff;
 
   // The main menu calls this when it starts: writes 1 for each missing key, loads the flags,
-  // shows the toggles and, with music on, starts the music unless it already plays.
+  // shows the toggles and, with music on, starts the music unless it already plays (music held
+  // by the switch goes on from where it was).
   void StartingSettings();
   // Sound toggle button.
   void SoundChange();
-  // Music toggle button: also starts or stops SoundManager's loopSource.
+  // Music toggle button: also holds SoundManager's loopSource (pause) or lets it go on from
+  // where it was held (started from the top if it never played).
   void MusicChange();
   // The two layout buttons; the new side applies from the next match's set-up.
   void LayoutChange(bool left);

@@ -27,6 +27,7 @@
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
 #include "presentation/FadeAndDestroy.h"
+#include "presentation/Moveable.h"
 #include "presentation/PlayerSounds.h"
 #include "profile/Constants.h"
 #include "profile/DatabaseManager.h"
@@ -160,6 +161,8 @@ engine::Template PickupTemplate(const char* name, const char* tag, engine::Sprit
     auto* r = o.AddComponent<engine::SpriteRenderer>();
     r->sprite = sprite;
     r->sortingOrder = -1;
+    // The magnet bonus fish pulls field items by this.
+    o.AddComponent<Moveable>();
   });
 }
 

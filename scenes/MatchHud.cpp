@@ -1,6 +1,7 @@
 // The match's interface: joystick and boost, the clock, the multi-kill notices, the tutorial
 // hints and the end-of-match panels.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -167,6 +168,35 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
   return complete;
 }
 
+// The IO arena's offer of a power-up start: a card in the top-left corner with the level the
+// fish would start at and a video button. Hidden until the match set-up shows it.
+void BuildPowerOffer(engine::Engine& e, GameObject* hud, UiManager* uim) {
+  const Color gold = Color::FromRgba8(255, 205, 70);
+  const std::int64_t start = std::max(1, MenuManager::playerLevel);
+  engine::Image* rim = ui::MakeImage(e, hud, "PowerPopUp3x", ui::kTopLeft, {124, -84}, {224, 132},
+                                     gold, art::RoundedRect(224, 132));
+  GameObject* card = &rim->gameObject();
+  ui::MakeImage(e, card, "Face", ui::kStretch, {}, {-6, -6}, Color::FromRgba8(12, 48, 92, 250),
+                art::RoundedRect(218, 126));
+  ui::MakeText(e, card, "Times", ui::kCenter, {-60, 20}, {84, 56}, "\u00D710", 34, gold);
+  engine::Text* caption = ui::MakeText(e, card, "Caption", ui::kCenter, {44, 34}, {112, 20},
+                                       "START AT", 15, Color::FromRgba8(170, 205, 235));
+  caption->alignment = engine::Text::Align::Left;
+  const std::string levelText = "LEVEL " + std::to_string(start * 10);
+  // About 0.6 em per character across the column, so a long number still fits.
+  const float fit = 112 / (0.62f * static_cast<float>(levelText.size()));
+  engine::Text* level = ui::MakeText(e, card, "Level", ui::kCenter, {44, 10}, {112, 30}, levelText,
+                                     std::min(22.0f, fit));
+  level->alignment = engine::Text::Align::Left;
+  auto* watch = ui::MakeButton(e, card, "PowerBtn", ui::kCenter, {0, -34}, {196, 42},
+                               "\u25B6  Watch video", Color::FromRgba8(40, 160, 90, 245));
+  watch->gameObject().AddComponent<ClickAction>()->action = [] {
+    if (GameManager* gm = GameManager::instance.get()) gm->IOPower3XBtn();
+  };
+  card->SetActive(false);
+  uim->PowerPopUp3x = card;
+}
+
 }  // namespace
 
 UiManager* BuildHud(engine::Engine& e, Modes mode) {
@@ -209,14 +239,16 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
     });
     uim->boostBtnImg = boostImg;
     uim->boostBtn = boostImg->gameObject().GetComponent<engine::RectTransform>();
-    // The meter sits over the boost button on phones; on desktop, where Space boosts, it sits at
-    // the bottom centre with its key beside it.
+    // The meter rides above the boost button on phones (to whichever side the settings put
+    // it), and takes no pointer there; on desktop, where Space boosts, it sits at the bottom
+    // centre with its key beside it.
     const bool phone = e.input().phoneControls();
     engine::Image* meterBack =
-        phone ? ui::MakeImage(e, modesUi, "BoostMeter", ui::kBottomRight, {-150, 185}, {130, 14},
-                              {0, 0, 0, 0.45f}, art::Square())
+        phone ? ui::MakeImage(e, &boostImg->gameObject(), "BoostMeter", ui::kCenter, {0, 85},
+                              {130, 14}, {0, 0, 0, 0.45f}, art::Square())
               : ui::MakeImage(e, modesUi, "BoostMeter", {{0.5f, 0}, {0.5f, 0}}, {0, 24}, {180, 14},
                               {0, 0, 0, 0.45f}, art::Square());
+    meterBack->raycastTarget = !phone;
     if (!phone)
       ui::MakeText(e, &meterBack->gameObject(), "Key", ui::kCenter, {0, 18}, {180, 22},
                    "SPACE: BOOST", 14, Color::FromRgba8(220, 235, 250));
@@ -224,6 +256,7 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
         ui::MakeImage(e, &meterBack->gameObject(), "Fill", ui::kStretch, {}, {-4, -4},
                       Color::FromRgba8(255, 200, 60), art::Square());
     meterFill->filled = true;
+    meterFill->raycastTarget = !phone;
     auto* slider = meterBack->gameObject().AddComponent<engine::Slider>();
     slider->minValue = 0;
     slider->maxValue = 1;
@@ -233,6 +266,8 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
     fill->fill = meterFill;
     uim->boostSlider = slider;
   }
+
+  if (mode == Modes::IO) BuildPowerOffer(e, hud, uim);
 
   // The match clock of the timed modes.
   auto* timerObj = ui::MakeRect(e, hud, "Timer", ui::kTop, {0, -30}, {160, 44});

@@ -20,7 +20,7 @@ class UiManager;
 engine::GameObject* BuildPlayer(engine::Engine& e, engine::Camera* cam, engine::Vec3 at);
 // An enemy fish wearing a random catalogue body.
 engine::Template EnemyTemplate(EnemyDifficulty difficulty);
-// A pickup tagged "Food" or "Gem".
+// A field item tagged "Food" or "Gem", which the magnet bonus fish can pull (Moveable).
 engine::Template PickupTemplate(const char* name, const char* tag, engine::Sprite sprite,
                                 float radius);
 engine::Template DeadBodyTemplate();

@@ -163,8 +163,7 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
   if (scene == Constants::tapLevelsScene) mode = Modes::Tap;
   if (scene == Constants::ioLevelsScene && !IsIOMode(mode)) mode = Modes::IO;
   if (scene == Constants::swordLevelsScene && !IsSwordMode(mode)) mode = Modes::Sword;
-  if (MenuManager::playerLevel <= 0)
-    MenuManager::playerLevel = std::max(1, e.store().GetInt(Constants::playerLevel));
+  GameManager::TakeStartingState(e.store());
 
   ConfigureArenaLayers(e.physics());
   BuildBackground(e, IsArenaMode(mode));

@@ -17,7 +17,7 @@ void RegisterScenes(engine::Engine& e, const LaunchSettings& settings);
 void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings);
 void BuildMenuScene(engine::Engine& e);
 // The sound manager, and the settings read from the profile on the scene's first frame (music
-// starts if it is on); the sound and music switches are shown on `canvas` when asked.
+// starts if it is on); the sound, music and stick-side switches are shown on `canvas` when asked.
 void AddSoundSettings(engine::Engine& e, engine::GameObject* canvas, bool showToggles);
 // The services kept across scene loads (rewarded videos, the loading cover); made once.
 void EnsureServices(engine::Engine& e);

@@ -1,8 +1,11 @@
-// The sound and music switches and the settings read from the profile, shared by the menu and
-// the match scenes.
+// The sound, music and stick-side switches and the settings read from the profile, shared by the
+// menu and the match scenes.
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "presentation/SettingsPanel.h"
 #include "presentation/SoundManager.h"
+#include "scenes/Art.h"
 #include "scenes/SceneBehaviours.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
@@ -13,7 +16,7 @@ using engine::GameObject;
 
 void AddSoundSettings(engine::Engine& e, GameObject* canvas, bool showToggles) {
   SoundManager::Ensure();
-  // Sound and music switches in the top corner; each shows its state by its label.
+  // The switches in the top corner; each shows its state by its label.
   using engine::Color;
   GameObject* holder = &ui::MakeRect(e, canvas, "Settings", ui::kStretch, {}, {})->gameObject();
   auto* panel = holder->AddComponent<SettingsPanel>();
@@ -34,9 +37,30 @@ void AddSoundSettings(engine::Engine& e, GameObject* canvas, bool showToggles) {
       toggle("Sound", -70, "Sound: on", "Sound: off", panel->soundToggleOn, panel->soundToggleOff);
   engine::Button* music =
       toggle("Music", -110, "Music: on", "Music: off", panel->musicToggleOn, panel->musicToggleOff);
-  panel->Wire(sound, music, nullptr, nullptr);
-  sound->gameObject().SetActive(showToggles);
-  music->gameObject().SetActive(showToggles);
+  // The side of the on-screen stick (the boost button takes the other): two buttons, the chosen
+  // one lit with a filled mark, the other dim with an empty one.
+  auto side = [&](const char* name, float y, const char* label, engine::Ref<GameObject>& onObj,
+                  engine::Ref<GameObject>& offObj) {
+    auto* b = ui::MakeButton(e, holder, name, ui::kTopLeft, {90, y}, {150, 34}, "",
+                             Color::FromRgba8(20, 50, 90, 190));
+    GameObject* lit = &ui::MakeImage(e, &b->gameObject(), "On", ui::kStretch, {}, {},
+                                     Color::FromRgba8(40, 160, 90, 235), art::RoundedRect(150, 34))
+                           ->gameObject();
+    ui::MakeText(e, lit, "Label", ui::kStretch, {}, {}, std::string("\u25CF ") + label, 18);
+    GameObject* dim =
+        &ui::MakeText(e, &b->gameObject(), "Off", ui::kStretch, {}, {},
+                      std::string("\u25CB ") + label, 18, Color::FromRgba8(170, 185, 205))
+             ->gameObject();
+    onObj = lit;
+    offObj = dim;
+    return b;
+  };
+  engine::Button* left =
+      side("StickLeft", -150, "Stick: left", panel->leftToggleOn, panel->leftToggleOff);
+  engine::Button* right =
+      side("StickRight", -190, "Stick: right", panel->rightToggleOn, panel->rightToggleOff);
+  panel->Wire(sound, music, left, right);
+  for (engine::Button* b : {sound, music, left, right}) b->gameObject().SetActive(showToggles);
   holder->AddComponent<StartAction>()->action = [panel] { panel->StartingSettings(); };
 }
 

@@ -127,6 +127,18 @@ void Audio::Halt(Voice v) {
   if (Owns(v)) Mix_HaltChannel(v.channel);
 }
 
+void Audio::Pause(Voice v) {
+  if (!Owns(v)) return;
+  // The mixer marks a channel paused with the tick count: a pause in SDL's first millisecond
+  // would not hold.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
+  Mix_Pause(v.channel);
+}
+
+void Audio::Resume(Voice v) {
+  if (Owns(v)) Mix_Resume(v.channel);
+}
+
 void Audio::SetVolume(Voice v, float volume) {
   if (Owns(v)) Mix_Volume(v.channel, AudioMixVolume(volume));
 }

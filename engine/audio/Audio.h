@@ -43,6 +43,10 @@ class Audio {
   // silent, the clip is empty, or every channel is busy.
   Voice Start(const Clip& clip, bool loop, float volume);
   void Halt(Voice v);
+  // Holds the voice where it is, and lets it go on from there. A paused voice keeps its
+  // channel and still reads as Sounding.
+  void Pause(Voice v);
+  void Resume(Voice v);
   void SetVolume(Voice v, float volume);
   // The mixer is still playing this voice.
   bool Sounding(Voice v) const;

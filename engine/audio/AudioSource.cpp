@@ -55,6 +55,29 @@ void AudioSource::Stop() {
   HaltAll();
 }
 
+void AudioSource::Pause() {
+  if (state_ != State::Waiting && state_ != State::Sounding) return;
+  if (state_ == State::Sounding && !isPlaying()) return;  // a clip that has run out
+  const double now = Now();
+  pausedWaiting_ = state_ == State::Waiting;
+  pausedFor_ = pausedWaiting_ ? mainAt_ - now : now - mainAt_;
+  engine().audio().Pause(mainVoice_);
+  state_ = State::Paused;
+}
+
+void AudioSource::Resume() {
+  if (state_ != State::Paused) return;
+  const double now = Now();
+  if (pausedWaiting_) {
+    mainAt_ = now + pausedFor_;
+    state_ = State::Waiting;
+    return;
+  }
+  mainAt_ = now - pausedFor_;
+  state_ = State::Sounding;
+  engine().audio().Resume(mainVoice_);
+}
+
 void AudioSource::HaltAll() {
   // Engine teardown destroys objects before the audio, so audio() is still there.
   Audio& a = engine().audio();
@@ -68,7 +91,8 @@ void AudioSource::HaltAll() {
 
 float AudioSource::time() const {
   if (state_ == State::Stopped || !playing_) return 0;
-  const double elapsed = Now() - mainAt_;
+  if (state_ == State::Paused && pausedWaiting_) return 0;
+  const double elapsed = state_ == State::Paused ? pausedFor_ : Now() - mainAt_;
   if (elapsed <= 0) return 0;
   const double len = playing_->length();
   if (playingLoop_) return static_cast<float>(std::fmod(elapsed, len));
@@ -78,6 +102,7 @@ float AudioSource::time() const {
 bool AudioSource::isPlaying() const {
   switch (state_) {
     case State::Stopped:
+    case State::Paused:
       return false;
     case State::Waiting:
       return true;

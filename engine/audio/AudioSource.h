@@ -1,9 +1,9 @@
 #pragma once
-// A sound player on a game object: one main clip (Play, PlayDelayed, Stop, loop) and any number
-// of overlapping one-shots. Its state (what plays, where, for how long) is kept on the engine's
-// real-time clock, so it behaves the same headless, with no device, and with sound: only the
-// output differs. Sounds follow real time, not the time scale, so a paused game still finishes
-// its sounds.
+// A sound player on a game object: one main clip (Play, PlayDelayed, Stop, Pause and Resume,
+// loop) and any number of overlapping one-shots. Its state (what plays, where, for how long) is
+// kept on the engine's real-time clock, so it behaves the same headless, with no device, and
+// with sound: only the output differs. Sounds follow real time, not the time scale, so a paused
+// game still finishes its sounds.
 //
 // Deactivating or destroying the object stops everything it plays.
 
@@ -36,12 +36,20 @@ class AudioSource : public Behaviour {
   void PlayOneShot(const Clip& c, float volumeScale = 1);
   // Stops the main clip (and its pending start) and every one-shot; the main clip rewinds.
   void Stop();
+  // Holds the main clip where it is (a pending delayed start keeps the rest of its wait);
+  // one-shots play on. Nothing happens unless the main clip plays or waits.
+  void Pause();
+  // Lets a paused main clip go on from where it was held; nothing happens unless paused. Play
+  // or Stop on a paused source starts over or stops as usual.
+  void Resume();
 
-  // The main clip plays, or waits to start.
+  // The main clip plays, or waits to start (false while paused).
   bool isPlaying() const;
+  bool isPaused() const { return state_ == State::Paused; }
   // Waiting out a PlayDelayed.
   bool isWaiting() const { return state_ == State::Waiting; }
-  // Seconds into the main clip (0 while stopped or waiting; wraps when looping).
+  // Seconds into the main clip (0 while stopped or waiting; held while paused; wraps when
+  // looping).
   float time() const;
   // One-shots still sounding.
   int oneShotCount() const;
@@ -57,7 +65,7 @@ class AudioSource : public Behaviour {
   void OnDestroy() override;
 
  private:
-  enum class State { Stopped, Waiting, Sounding };
+  enum class State { Stopped, Waiting, Sounding, Paused };
   struct OneShot {
     Clip clip;
     double startedAt;  // engine real time, seconds
@@ -73,6 +81,9 @@ class AudioSource : public Behaviour {
   Clip playing_;  // the main clip as of the last Play; `clip` may be swapped meanwhile
   bool playingLoop_ = false;
   double mainAt_ = 0;  // start time, or due time while waiting
+  // While paused: seconds played (or, for a pending start, seconds still to wait).
+  double pausedFor_ = 0;
+  bool pausedWaiting_ = false;  // paused before the clip began
   Audio::Voice mainVoice_;
   std::vector<OneShot> oneShots_;
   Clip lastOneShot_;

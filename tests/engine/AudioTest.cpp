@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -142,6 +143,49 @@ TEST_F(AudioSourceTest, ADelayedStartWaitsInRealTimeAndReplacesTheClipPlaying) {
   }
 }
 
+TEST_F(AudioSourceTest, APausedClipHoldsItsPlaceAndResumesFromThere) {
+  src->clip = TestClip(0.5f);
+  src->Play();
+  RunFor(e, 0.3f);
+  src->Pause();
+  EXPECT_TRUE(src->isPaused());
+  EXPECT_FALSE(src->isPlaying());
+  RunFor(e, 1);  // twice the clip's length: a paused clip does not run out
+  EXPECT_NEAR(src->time(), 0.3f, 1e-3);
+  src->Resume();
+  EXPECT_TRUE(src->isPlaying());
+  RunFor(e, 0.1f);
+  EXPECT_NEAR(src->time(), 0.4f, 1e-3);
+  RunFor(e, 0.12f);
+  EXPECT_FALSE(src->isPlaying()) << "the rest of the clip, then its end";
+
+  // A pending start keeps the rest of its wait.
+  src->PlayDelayed(0.2f);
+  RunFor(e, 0.1f);
+  src->Pause();
+  RunFor(e, 1);
+  EXPECT_FALSE(src->isPlaying());
+  src->Resume();
+  EXPECT_TRUE(src->isWaiting());
+  RunFor(e, 0.08f);
+  EXPECT_TRUE(src->isWaiting());
+  RunFor(e, 0.04f);
+  EXPECT_FALSE(src->isWaiting());
+  EXPECT_TRUE(src->isPlaying());
+
+  // Play and Stop go on as usual; Pause and Resume do nothing out of turn.
+  src->Pause();
+  src->Play();
+  EXPECT_FALSE(src->isPaused());
+  EXPECT_FLOAT_EQ(src->time(), 0);
+  src->Pause();
+  src->Stop();
+  src->Resume();
+  EXPECT_FALSE(src->isPlaying());
+  src->Pause();
+  EXPECT_FALSE(src->isPaused()) << "nothing to pause";
+}
+
 TEST_F(AudioSourceTest, OneShotsOverlapOutliveReplaysAndEndWithStop) {
   src->PlayOneShot(TestClip(0.3f));
   RunFor(e, 0.1f);
@@ -212,6 +256,23 @@ TEST(AudioDeviceTest, TheDummyDriverMixesVoicesOnChannelsAndStaleVoicesTouchNoth
     EXPECT_TRUE(a.Sounding(second));
   }
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);  // closed with its owner
+}
+
+TEST(AudioDeviceTest, APausedVoiceKeepsItsChannelUntilResumed) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  Audio a(false);
+  const Audio::Voice v = a.Start(TestClip(2), true, 1);
+  ASSERT_TRUE(v);
+  a.Pause(v);
+  EXPECT_EQ(Mix_Paused(v.channel), 1);
+  EXPECT_TRUE(a.Sounding(v));
+  const Audio::Voice other = a.Start(TestClip(2), true, 1);
+  EXPECT_NE(other.channel, v.channel) << "a paused channel is not taken";
+  a.Resume(v);
+  EXPECT_EQ(Mix_Paused(v.channel), 0);
+  a.Halt(v);
+  a.Resume(v);  // stale: touches nothing
+  EXPECT_TRUE(a.Sounding(other));
 }
 
 TEST(AudioDeviceTest, AnEngineWithSoundDrivesTheMixerFromItsSources) {

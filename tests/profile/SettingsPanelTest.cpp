@@ -160,7 +160,7 @@ TEST(SettingsPanelRuns, TheSwitchesPersistToTheNextRun) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(SettingsPanelTest, TheMusicSwitchStopsAndRestartsTheThemeAndAMenuRestartKeepsItGoing) {
+TEST_F(SettingsPanelTest, TheMusicSwitchHoldsTheThemeAndLetsItGoOnWhereItWas) {
   SoundManager::Ensure();
   SettingsPanel* p = MakePanel();
   p->StartingSettings();
@@ -172,16 +172,32 @@ TEST_F(SettingsPanelTest, TheMusicSwitchStopsAndRestartsTheThemeAndAMenuRestartK
   p->SoundChange();  // the sound switch does not touch the music
   p->SoundChange();
   EXPECT_FALSE(Music().isPlaying());
+  Seconds(2);
   p->MusicChange();
   EXPECT_TRUE(Music().isPlaying());
-  EXPECT_FLOAT_EQ(Music().time(), 0);  // a stopped player starts over
+  EXPECT_NEAR(Music().time(), 1, 0.05) << "on again, it goes on from where it was";
   Seconds(0.5f);
   p->SoundChange();
   EXPECT_TRUE(Music().isPlaying());
-  EXPECT_NEAR(Music().time(), 0.5, 0.05);
+  EXPECT_NEAR(Music().time(), 1.5, 0.05);
   p->MusicChange();
   p->StartingSettings();  // music off: the menu does not start it
   EXPECT_FALSE(Music().isPlaying());
+  store().SetInt("Music", 1);  // switched on elsewhere (the profile command) before the menu
+  p->StartingSettings();
+  EXPECT_NEAR(Music().time(), 1.5, 0.05);
+}
+
+TEST_F(SettingsPanelTest, MusicSwitchedOnBeforeItEverPlayedStartsFromTheTop) {
+  store().SetInt("Music", 0);
+  SoundManager::Ensure();
+  SettingsPanel* p = MakePanel();
+  p->StartingSettings();
+  Seconds(1);
+  EXPECT_FALSE(Music().isPlaying());
+  p->MusicChange();
+  EXPECT_TRUE(Music().isPlaying());
+  EXPECT_FLOAT_EQ(Music().time(), 0);
 }
 
 TEST_F(SettingsPanelTest, EnsureBuildsOneManagerEvenWhileASceneIsBeingBuilt) {

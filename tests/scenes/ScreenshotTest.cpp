@@ -183,6 +183,17 @@ TEST_F(Screens, TheTapLossPanel) {
   ExpectText(pic, "Title", "taploss");
 }
 
+TEST_F(Screens, TheIOPowerOfferBeforeTheFishSwims) {
+  LaunchSettings s;
+  s.mode = Modes::IO;
+  Launch(s);
+  Seconds(3);
+  Picture pic = Shoot("iooffer");
+  ExpectRealPicture(pic, "iooffer");
+  ExpectText(pic, "PowerPopUp3x", "iooffer");
+  ExpectText(pic, "PowerBtn", "iooffer");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, MatchScreens,
                          ::testing::Values(MatchShot{Modes::IO, "io", 6, "Clock"},
                                            MatchShot{Modes::Sword, "sword", 6, "Clock"},

@@ -1,0 +1,67 @@
+// The magnet bonus fish in a real IO arena: touched by the player, it pulls the field of coins
+// and gems around it towards the player.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "arena/EnemyGenerator.h"
+#include "arena/Stats.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "match/GameManager.h"
+#include "profile/Constants.h"
+#include "scenes/Game.h"
+#include "support/EngineFixture.h"
+
+namespace deepfin {
+namespace {
+
+class MagnetInArena : public testing::EngineFixture {};
+
+TEST_F(MagnetInArena, ATouchedMagnetFishPullsTheFieldAroundItTowardsThePlayer) {
+  LaunchSettings s;
+  s.mode = Modes::IO;
+  ASSERT_EQ(StartGame(*e, s), "");
+  for (int i = 0; i < 300 && e->activeSceneName() != Constants::ioLevelsScene; ++i) Frames(1);
+  Seconds(1);  // the field is laid and the magnet fish are out
+  EnemyStatBonus* magnet = nullptr;
+  for (EnemyStatBonus* b : e->FindObjectsOfType<EnemyStatBonus>())
+    if (b->gameObject().activeInHierarchy()) magnet = b;
+  ASSERT_NE(magnet, nullptr);
+  PlayerStat* player = GameManager::playerStats.get();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(EnemyGenerator::instance.get(), nullptr);
+
+  // The field items in the magnet's reach, but beyond the player's mouth once it is there.
+  const engine::Vec3 at = magnet->transform().position();
+  struct Item {
+    engine::GameObject* object;
+    float distance;
+  };
+  std::vector<Item> items;
+  for (const auto& child : EnemyGenerator::instance->gameObject().children()) {
+    if (!child->activeSelf() || !(child->CompareTag("Food") || child->CompareTag("Gem"))) continue;
+    const float d = engine::Vec3::Distance(child->transform().position(), at);
+    if (d > 3 && d < EnemyStatBonus::kMagnetRadius - 1) items.push_back({child.get(), d});
+  }
+  ASSERT_GE(items.size(), 5u) << "the field is laid around the magnet";
+
+  // Put the player on it; the body's own move queued last frame would undo a plain jump.
+  player->transform().SetPosition(at);
+  player->GetComponent<engine::Rigidbody2D>()->MovePosition(at.xy());
+  Frames(2);
+  EXPECT_GT(engine::Vec3::Distance(magnet->transform().position(), at), 5)
+      << "the magnet fish goes, and comes back elsewhere";
+  Seconds(1.5f);
+  int pulled = 0;
+  for (const Item& it : items) {
+    const float now =
+        engine::Vec3::Distance(it.object->transform().position(), player->transform().position());
+    // Eaten on arrival (and put back in its place), or still on its way.
+    pulled += !it.object->activeSelf() || now < it.distance - 1;
+  }
+  EXPECT_GE(pulled, static_cast<int>(items.size()) * 3 / 4) << pulled << " of " << items.size();
+}
+
+}  // namespace
+}  // namespace deepfin
