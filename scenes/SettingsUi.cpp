@@ -16,13 +16,14 @@ using engine::GameObject;
 
 void AddSoundSettings(engine::Engine& e, GameObject* canvas, bool showToggles) {
   SoundManager::Ensure();
-  // The switches in the top corner; each shows its state by its label.
+  // Two columns under the top of `canvas` (the settings panel's box): sound and music, then
+  // the stick's side; each shows its state by its label.
   using engine::Color;
   GameObject* holder = &ui::MakeRect(e, canvas, "Settings", ui::kStretch, {}, {})->gameObject();
   auto* panel = holder->AddComponent<SettingsPanel>();
   auto toggle = [&](const char* name, float y, const char* on, const char* off,
                     engine::Ref<GameObject>& onObj, engine::Ref<GameObject>& offObj) {
-    auto* b = ui::MakeButton(e, holder, name, ui::kTopLeft, {90, y}, {150, 34}, "",
+    auto* b = ui::MakeButton(e, holder, name, ui::kTop, {-88, y}, {150, 34}, "",
                              Color::FromRgba8(30, 110, 190, 200));
     GameObject* onLabel =
         &ui::MakeText(e, &b->gameObject(), "On", ui::kStretch, {}, {}, on, 18)->gameObject();
@@ -34,14 +35,14 @@ void AddSoundSettings(engine::Engine& e, GameObject* canvas, bool showToggles) {
     return b;
   };
   engine::Button* sound =
-      toggle("Sound", -70, "Sound: on", "Sound: off", panel->soundToggleOn, panel->soundToggleOff);
+      toggle("Sound", -88, "Sound: on", "Sound: off", panel->soundToggleOn, panel->soundToggleOff);
   engine::Button* music =
-      toggle("Music", -110, "Music: on", "Music: off", panel->musicToggleOn, panel->musicToggleOff);
+      toggle("Music", -128, "Music: on", "Music: off", panel->musicToggleOn, panel->musicToggleOff);
   // The side of the on-screen stick (the boost button takes the other): two buttons, the chosen
   // one lit with a filled mark, the other dim with an empty one.
   auto side = [&](const char* name, float y, const char* label, engine::Ref<GameObject>& onObj,
                   engine::Ref<GameObject>& offObj) {
-    auto* b = ui::MakeButton(e, holder, name, ui::kTopLeft, {90, y}, {150, 34}, "",
+    auto* b = ui::MakeButton(e, holder, name, ui::kTop, {88, y}, {150, 34}, "",
                              Color::FromRgba8(20, 50, 90, 190));
     GameObject* lit = &ui::MakeImage(e, &b->gameObject(), "On", ui::kStretch, {}, {},
                                      Color::FromRgba8(40, 160, 90, 235), art::RoundedRect(150, 34))
@@ -56,9 +57,9 @@ void AddSoundSettings(engine::Engine& e, GameObject* canvas, bool showToggles) {
     return b;
   };
   engine::Button* left =
-      side("StickLeft", -150, "Stick: left", panel->leftToggleOn, panel->leftToggleOff);
+      side("StickLeft", -88, "Stick: left", panel->leftToggleOn, panel->leftToggleOff);
   engine::Button* right =
-      side("StickRight", -190, "Stick: right", panel->rightToggleOn, panel->rightToggleOff);
+      side("StickRight", -128, "Stick: right", panel->rightToggleOn, panel->rightToggleOff);
   panel->Wire(sound, music, left, right);
   for (engine::Button* b : {sound, music, left, right}) b->gameObject().SetActive(showToggles);
   holder->AddComponent<StartAction>()->action = [panel] { panel->StartingSettings(); };

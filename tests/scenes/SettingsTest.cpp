@@ -29,6 +29,14 @@ class MenuSettings : public testing::EngineFixture {
     ASSERT_EQ(e->activeSceneName(), scene);
     Seconds(1.5f);  // the loading cover takes the pointer until it has gone
   }
+  // Opens the menu's settings panel (out of the way of the daily rewards, which open by
+  // themselves once a day).
+  void OpenSettings() {
+    Seconds(0.2f);
+    if (engine::GameObject* daily = e->Find("DailyRewardPanel")) daily->SetActive(false);
+    if (!e->Find("SettingsPanel")) ClickOn("SettingsBtn");
+    ASSERT_NE(e->Find("SettingsPanel"), nullptr);
+  }
   // Centre of an element in canvas units from the bottom-left corner of the screen.
   engine::Vec2 CanvasCentre(const engine::Ref<engine::RectTransform>& r) {
     const engine::Rect rect = r->CanvasRect();
@@ -44,6 +52,7 @@ TEST_F(MenuSettings, TheStickSideChosenInTheMenuIsWhereTheNextMatchPutsTheStick)
   e->input().SetScreenSize(2340, 1080);
   ASSERT_EQ(StartGame(*e, {}), "");
   WaitForScene(Constants::menuScene);
+  OpenSettings();
   engine::GameObject* left = e->Find("StickLeft");
   engine::GameObject* right = e->Find("StickRight");
   ASSERT_TRUE(left && right);
@@ -56,6 +65,7 @@ TEST_F(MenuSettings, TheStickSideChosenInTheMenuIsWhereTheNextMatchPutsTheStick)
   };
   for (const Case& c : {Case{"StickRight", false}, Case{"StickLeft", true}}) {
     SCOPED_TRACE(c.button);
+    OpenSettings();
     ClickOn(c.button);
     EXPECT_EQ(SettingsPanel::isLeft, c.left);
     EXPECT_EQ(store().GetInt("isLeft"), c.left ? 1 : 0);
@@ -98,6 +108,7 @@ TEST_F(MenuSettings, MusicSwitchedOffAndOnAgainGoesOnWhereItWas) {
   ASSERT_NE(SoundManager::instance.get(), nullptr);
   engine::AudioSource& music = *SoundManager::instance->loopSource;
   ASSERT_TRUE(music.isPlaying());
+  OpenSettings();
   ClickOn("Music");
   EXPECT_FALSE(music.isPlaying());
   EXPECT_TRUE(e->Find("Music")->FindChild("Off")->activeSelf()) << "its label says so";
