@@ -653,6 +653,33 @@ auto Inspect(engine::Engine& e, const engine::Template& t, F inspect) {
 
 }  // namespace
 
+namespace {
+
+template <typename Look, typename Paint>
+engine::Sprite IconOf(const std::vector<Look>& looks, int index, Paint paint) {
+  static std::vector<engine::Sprite> made = [&] {
+    std::vector<engine::Sprite> v;
+    for (const Look& l : looks) v.push_back(paint(l));
+    return v;
+  }();
+  if (index < 0 || static_cast<std::size_t>(index) >= made.size()) return nullptr;
+  return made[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+engine::Sprite FishIcon(int index) {
+  return IconOf(FishLooks(), index, [](const FishLook& l) { return FishSprite(l); });
+}
+
+engine::Sprite CrownIcon(int index) {
+  return IconOf(CrownLooks(), index, [](const CrownLook& l) { return CrownSprite(l); });
+}
+
+engine::Sprite SwordIcon(int index) {
+  return IconOf(SwordLooks(), index, [](const SwordLook& l) { return SwordSprite(l, false); });
+}
+
 const Database& CatalogueDatabase() {
   static const Database db = BuildDatabase();
   return db;

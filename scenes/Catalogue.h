@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/render/Sprite.h"
 #include "profile/DatabaseManager.h"
 
 namespace engine {
@@ -15,6 +16,12 @@ namespace deepfin {
 
 // The game's catalogue, built on first use and kept for the life of the process.
 const Database& CatalogueDatabase();
+
+// The picture of catalogue item `index` for the menus (shop entries, rewards); null outside the
+// list.
+engine::Sprite FishIcon(int index);
+engine::Sprite CrownIcon(int index);
+engine::Sprite SwordIcon(int index);
 
 // Checks the catalogue's invariant by building each body once on `e`: every body template
 // carries a FishData whose fishID is its index; there are at least 15 fish (fish 14 is the
