@@ -113,6 +113,19 @@ TEST_F(MenuTest, FirstStartShowsThePlayHintAndOpensTheDailyPanelOnlyAfterTheDate
   EXPECT_EQ(store().GetString("FirstLoginDate"), "2026-12-30 08:30:05");
 }
 
+TEST_F(MenuTest, StoredDatesThatCannotBeReadBackCountAsMissing) {
+  Returning();
+  store().SetString("FirstLoginDate", "the day I started");
+  store().SetString("LastWheelSpinDate", "9999-12-31 23:59:59");
+  OpenMenu();
+  DateArrives(At(2027, 1, 10, 9));
+  EXPECT_EQ(store().GetString("FirstLoginDate"), "2027-01-10 09:00:00");
+  EXPECT_EQ(store().GetString("LastWheelSpinDate"), "2027-01-09 09:00:00");
+  EXPECT_EQ(menu->firstLoginDate, At(2027, 1, 10, 9));
+  EXPECT_TRUE(Logged("\"FirstLoginDate\" holds 'the day I started'"));
+  EXPECT_TRUE(Logged("LastWheelSpinDate"));
+}
+
 TEST_F(MenuTest, ADateKnownAtTheFirstOpeningOpensNoDailyPanelOnThatVisit) {
   ASSERT_EQ(StartGame(*e, {}), "");
   Frames(1);
