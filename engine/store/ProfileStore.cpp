@@ -3,7 +3,10 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -54,6 +57,34 @@ bool IsTransient(int rc) {
     default:
       return false;
   }
+}
+
+// Failures that blame the file's contents: only these make a file "damaged" and move it aside.
+// Everything else (a full disk, an I/O error, permissions, a file that cannot be opened) leaves
+// the file as it is.
+bool IsDamage(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// SQLite reads a file shorter than its header as an empty database and would write a fresh one
+// over it; a file with bytes that do not start with SQLite's header is not ours to reuse.
+bool HasBytesButNoDatabaseHeader(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size == 0) return false;
+  static constexpr char kHeader[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (f == nullptr) return false;  // unreadable: the open that follows says so
+  char head[sizeof kHeader] = {};
+  const std::size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  return n < sizeof head || std::memcmp(head, kHeader, sizeof head) != 0;
 }
 
 std::string Describe(sqlite3* db, int rc) {
@@ -196,7 +227,9 @@ Inspection Inspect(sqlite3* db) {
 // False when the file is fine or the question stays open (it then goes to a writable open).
 bool CertainlyDamaged(const std::string& sqliteName, std::string& reason) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(sqliteName.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  // Absolute paths never start with "file:": only the read-only open's escaped name does.
+  const int flags = SQLITE_OPEN_READONLY | (sqliteName.starts_with("file:") ? SQLITE_OPEN_URI : 0);
+  const int rc = sqlite3_open_v2(sqliteName.c_str(), &raw, flags, nullptr);
   DbHandle db(raw);
   if (rc != SQLITE_OK) return false;
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
@@ -226,22 +259,28 @@ ProfileStore::~ProfileStore() {
 
 std::unique_ptr<ProfileStore> ProfileStore::OpenAt(const std::string& sqliteName,
                                                    std::filesystem::path file, bool existed,
-                                                   bool& damaged, std::string& reason) {
+                                                   bool& damaged, std::string& reason,
+                                                   bool readOnly) {
   damaged = false;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(sqliteName.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  // No URI names: a path is a path, whatever it starts with.
+  // The read-only open of a file without journal files names it by an escaped URI marked
+  // immutable, so that reading it creates no journal or shared-memory file.
+  const bool uri = readOnly && sqliteName.starts_with("file:");
+  const int flags = readOnly ? (SQLITE_OPEN_READONLY | (uri ? SQLITE_OPEN_URI : 0))
+                             : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  int rc = sqlite3_open_v2(sqliteName.c_str(), &raw, flags, nullptr);
   DbHandle db(raw);
-  // Until the contents are known good, any failure but a transient one blames the file.
+  // Until the contents are known good, a failure that blames the contents marks the file.
   bool validating = existed;
   auto fail = [&](int code, std::string_view what) {
-    damaged = validating && !IsTransient(code);
+    damaged = validating && IsDamage(code);
     reason = std::string(what) + Describe(db.get(), code);
     return nullptr;
   };
   if (rc != SQLITE_OK) return fail(rc, "");
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  if (sqlite3_db_readonly(db.get(), "main") == 1) {
+  if (!readOnly && sqlite3_db_readonly(db.get(), "main") == 1) {
     reason = "the file is read-only";
     return nullptr;
   }
@@ -254,6 +293,12 @@ std::unique_ptr<ProfileStore> ProfileStore::OpenAt(const std::string& sqliteName
   }
   if (found.rc != SQLITE_OK) return fail(found.rc, "");
   const bool fresh = found.fresh;
+  if (fresh && readOnly) {
+    // Nothing stored yet: an empty profile, and nothing written.
+    std::unique_ptr<ProfileStore> store(new ProfileStore(db.release(), std::move(file)));
+    store->readOnly_ = true;
+    return store;
+  }
   if (fresh) {
     validating = false;
     if ((rc = ChooseJournal(db.get())) != SQLITE_OK) return fail(rc, "cannot set the journal: ");
@@ -266,53 +311,133 @@ std::unique_ptr<ProfileStore> ProfileStore::OpenAt(const std::string& sqliteName
   }
 
   std::unique_ptr<ProfileStore> store(new ProfileStore(db.release(), std::move(file)));
+  store->readOnly_ = readOnly;
   sqlite3* handle = store->db_;
-  if (!store->PrepareStatements()) {
-    damaged = validating && !IsTransient(sqlite3_errcode(handle));
-    reason = "the profile table has the wrong shape: " + Describe(handle, sqlite3_errcode(handle));
+  if (!readOnly && !store->PrepareStatements()) {
+    const int code = sqlite3_errcode(handle);
+    // A statement that does not fit the table: another schema, so not ours.
+    damaged = validating && (IsDamage(code) || (code & 0xff) == SQLITE_ERROR);
+    reason = "the profile table has the wrong shape: " + Describe(handle, code);
     return nullptr;
   }
   if (!store->Load()) {
-    damaged = validating && !IsTransient(sqlite3_errcode(handle));
+    damaged = validating && IsDamage(sqlite3_errcode(handle));
     reason = "cannot read the profile: " + Describe(handle, sqlite3_errcode(handle));
     return nullptr;
   }
-  if (!fresh && (rc = ChooseJournal(handle)) != SQLITE_OK) {
+  if (!readOnly && !fresh && (rc = ChooseJournal(handle)) != SQLITE_OK) {
     reason = "cannot set the journal: " + Describe(handle, rc);
     return nullptr;
   }
   return store;
 }
 
-std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& file) {
-  // SQLite reads this exact name as a request for a memory database.
-  const std::string sqliteName = file.string() == ":memory:" ? "./:memory:" : file.string();
+namespace {
+
+// The name SQLite is given for `file`: its absolute path, which no URI or special name can be
+// mistaken for. Empty, with `error` set, when the path is longer than SQLite takes.
+std::string SqliteName(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+  if (ec) {
+    error = "cannot find the absolute path of " + file.string() + ": " + ec.message();
+    return {};
+  }
+  std::string name = absolute.lexically_normal().string();
+  const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+  const std::size_t limit = vfs != nullptr ? static_cast<std::size_t>(vfs->mxPathname) : 512;
+  // Its journal files add up to 8 bytes to the name.
+  if (name.size() + 8 >= limit) {
+    error = "the profile's path is " + std::to_string(name.size()) +
+            " bytes long; the profile store takes at most " + std::to_string(limit - 9) +
+            " (choose a shorter --data-dir)";
+    return {};
+  }
+  return name;
+}
+
+}  // namespace
+
+std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& file,
+                                                 std::string* error) {
+  std::string reason;
+  auto refuse = [&](const std::string& why) -> std::unique_ptr<ProfileStore> {
+    spdlog::error("cannot open profile file {}: {}", file.string(), why);
+    if (error) *error = why;
+    return nullptr;
+  };
+  const std::string sqliteName = SqliteName(file, reason);
+  if (sqliteName.empty()) return refuse(reason);
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   const bool existed = std::filesystem::exists(status);
-  if (existed && !std::filesystem::is_regular_file(status)) {
-    spdlog::error("cannot open profile file {}: it is not a regular file", file.string());
-    return nullptr;
-  }
+  if (existed && !std::filesystem::is_regular_file(status))
+    return refuse("it is not a regular file");
 
   bool damaged = false;
-  std::string reason;
-  if (!existed || !CertainlyDamaged(sqliteName, reason)) {
+  if (existed && HasBytesButNoDatabaseHeader(file)) {
+    damaged = true;
+    reason = "it is not a database";
+  } else if (!existed || !CertainlyDamaged(sqliteName, reason)) {
     if (auto store = OpenAt(sqliteName, file, existed, damaged, reason)) return store;
-    if (!damaged) {
-      spdlog::error("cannot open profile file {}: {}", file.string(), reason);
-      return nullptr;
-    }
+    if (!damaged) return refuse(reason);
   }
 
   const auto aside = MoveAside(file);
-  if (!aside) return nullptr;
+  if (!aside) return refuse("it is damaged (" + reason + ") and could not be moved aside");
   spdlog::error("profile file {} is damaged ({}); kept it as {} and started a fresh profile",
                 file.string(), reason, aside->string());
   auto store = OpenAt(sqliteName, file, false, damaged, reason);
-  if (store == nullptr) {
-    spdlog::error("cannot create a fresh profile file {}: {}", file.string(), reason);
+  if (store == nullptr) return refuse("cannot create a fresh profile: " + reason);
+  return store;
+}
+
+std::unique_ptr<ProfileStore> ProfileStore::OpenReadOnly(const std::filesystem::path& file,
+                                                         std::string& error, bool& damaged) {
+  damaged = false;
+  const std::string sqliteName = SqliteName(file, error);
+  if (sqliteName.empty()) return nullptr;
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) {
+    auto store = InMemory();
+    if (store) store->readOnly_ = true;
+    return store;
   }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = "it is not a regular file";
+    return nullptr;
+  }
+  if (HasBytesButNoDatabaseHeader(file)) {
+    damaged = true;
+    error = "it is not a database";
+    return nullptr;
+  }
+  std::string reason;
+  // While a game has the profile open its journal files exist and hold the latest commits: read
+  // through them. Otherwise read the file alone, creating nothing beside it.
+  std::string name = sqliteName;
+  if (!Exists(WithSuffix(file, "-wal"))) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    name = "file:";
+    for (unsigned char c : sqliteName) {
+      if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+        name += static_cast<char>(c);
+      } else {
+        name += '%';
+        name += kHex[c >> 4];
+        name += kHex[c & 15];
+      }
+    }
+    name += "?immutable=1";
+  }
+  if (CertainlyDamaged(name, reason)) {
+    damaged = true;
+    error = reason;
+    return nullptr;
+  }
+  auto store = OpenAt(name, file, true, damaged, reason, true);
+  if (!store) error = reason;
   return store;
 }
 
@@ -340,8 +465,9 @@ bool ProfileStore::Load() {
   const std::string where = file_.string();
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     sqlite3_stmt* row = select.get();
-    if (sqlite3_column_type(row, 0) == SQLITE_NULL) {
-      spdlog::warn("profile {}: skipped a value stored without a key", where);
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+      // Keys are text; a binary or numeric one could hide the text key it resembles.
+      spdlog::warn("profile {}: skipped a value stored under a key that is not text", where);
       continue;
     }
     const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
@@ -445,7 +571,9 @@ std::vector<std::pair<std::string, ProfileStore::Value>> ProfileStore::Entries()
 bool ProfileStore::Flush() {
   if (!Dirty()) return true;
   std::string reason;
-  if (!Commit(reason)) {
+  if (readOnly_) reason = "the profile was opened for reading only";
+  if (readOnly_ || !Commit(reason)) {
+    saveProblem_ = reason;
     if (!flushFailing_) {
       spdlog::error("profile {}: cannot save changes ({}); keeping them to retry",
                     file_.empty() ? std::string("in memory") : file_.string(), reason);
@@ -455,6 +583,7 @@ bool ProfileStore::Flush() {
   }
   if (flushFailing_) spdlog::info("profile {}: saved the pending changes", file_.string());
   flushFailing_ = false;
+  saveProblem_.clear();
   pending_.clear();
   clearAll_ = false;
   return true;

@@ -30,13 +30,21 @@ class ProfileStore {
  public:
   using Value = std::variant<int32_t, std::string>;
 
-  // Opens `file`, creating it and its schema if it does not exist. A file that exists but cannot
-  // be used (not a database, fails the integrity check, another schema, unreadable) is renamed to
-  // `<file>.damaged-<UTC yyyymmdd-hhmmss>[-N]` together with its journal files, reported with
-  // spdlog::error, and a fresh profile is created in its place. Returns nullptr (after logging
-  // the reason) when no usable profile can be had, e.g. the folder is not writable or another
-  // process holds the file locked.
-  static std::unique_ptr<ProfileStore> Open(const std::filesystem::path& file);
+  // Opens `file` by its absolute path (never read as an SQLite URI), creating it and its schema
+  // if it does not exist. Only a damaged file (SQLite finds it corrupt or not a database, it
+  // fails the integrity check, it holds another schema, or it has bytes but is no database) is
+  // renamed to `<file>.damaged-<UTC yyyymmdd-hhmmss>[-N]` together with its journal files,
+  // reported with spdlog::error, and replaced by a fresh profile. Any other failure (disk full,
+  // I/O error, permission, cannot open, path too long, busy) leaves the file exactly as it is
+  // and returns nullptr, with the reason in `error` (when given) and in the log.
+  static std::unique_ptr<ProfileStore> Open(const std::filesystem::path& file,
+                                            std::string* error = nullptr);
+
+  // Opens an existing profile for reading only: nothing is created, moved, repaired or written
+  // (Flush fails). nullptr with the reason in `error` when it cannot be read; `damaged` says
+  // whether the file's contents are to blame.
+  static std::unique_ptr<ProfileStore> OpenReadOnly(const std::filesystem::path& file,
+                                                    std::string& error, bool& damaged);
 
   // A store that behaves like Open() but keeps nothing on disk.
   static std::unique_ptr<ProfileStore> InMemory();
@@ -65,6 +73,9 @@ class ProfileStore {
   // when the store is clean.
   bool Flush();
   bool Dirty() const { return clearAll_ || !pending_.empty(); }
+  // Changes are pending that the last flush could not save; `saveProblem` says why.
+  bool SaveFailing() const { return flushFailing_; }
+  const std::string& saveProblem() const { return saveProblem_; }
 
   // Every key with its value, sorted by key (bytewise).
   std::vector<std::pair<std::string, Value>> Entries() const;
@@ -79,7 +90,8 @@ class ProfileStore {
   // the file's contents are to blame (so moving it aside may help).
   static std::unique_ptr<ProfileStore> OpenAt(const std::string& sqliteName,
                                               std::filesystem::path file, bool existed,
-                                              bool& damaged, std::string& reason);
+                                              bool& damaged, std::string& reason,
+                                              bool readOnly = false);
   bool PrepareStatements();
   bool Load();
   void Set(std::string_view key, Value value);
@@ -95,6 +107,8 @@ class ProfileStore {
   bool clearAll_ = false;
   // Set while flushes keep failing, so a persistent failure is logged once, not every frame.
   bool flushFailing_ = false;
+  std::string saveProblem_;
+  bool readOnly_ = false;
 };
 
 }  // namespace engine
