@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string_view>
 
@@ -147,7 +148,16 @@ const std::vector<OptionSpec>& OptionTable() {
       {"--report", true, Applies::Game,
        [](Options& o, const std::string& v) { return Text(o.report, v); }},
       {"--screenshot", true, Applies::Game,
-       [](Options& o, const std::string& v) { return Text(o.screenshot, v); }},
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         std::string ext = std::filesystem::path(v).extension().string();
+         for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+         if (ext != ".png" && ext != ".jpg" && ext != ".jpeg")
+           return "option '--screenshot' writes PNG or JPEG: the file name must end in .png, "
+                  ".jpg or .jpeg, got '" +
+                  v + "'";
+         o.screenshot = v;
+         return std::nullopt;
+       }},
       {"--offline", false, Applies::Game,
        [](Options& o, const std::string&) { return Flag(o.offline); }},
       {"--time-service", true, Applies::Game,

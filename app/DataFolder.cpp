@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,29 @@ bool PrepareDataFolder(const std::filesystem::path& dir, std::string& error) {
   ::close(fd);
   ::unlink(probe.c_str());
   return true;
+}
+
+std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::path& dir,
+                                                        std::string& error) {
+  const std::filesystem::path file = dir / "deepfin.lock";
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot lock data folder " + dir.string() + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int why = errno;
+    ::close(fd);
+    error = why == EWOULDBLOCK
+                ? "another deepfin is using the data folder " + dir.string() + " (quit it first)"
+                : "cannot lock data folder " + dir.string() + ": " + std::strerror(why);
+    return nullptr;
+  }
+  return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
+}
+
+DataFolderLock::~DataFolderLock() {
+  ::close(fd_);
 }
 
 std::filesystem::path ProfileFile(const std::filesystem::path& dir) {

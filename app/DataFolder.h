@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace app {
@@ -14,6 +15,22 @@ std::filesystem::path DefaultDataFolder();
 // nothing outside `dir` and leaves no probe behind. On failure fills `error` with a one-line
 // message ("cannot create data folder /x/y: Permission denied") and returns false.
 bool PrepareDataFolder(const std::filesystem::path& dir, std::string& error);
+
+// Holds the data folder for one process at a time: an exclusive lock on a file in it, which the
+// kernel releases when the process ends however it ends.
+class DataFolderLock {
+ public:
+  // The lock, or nullptr with `error` set ("another deepfin is using the data folder ...").
+  static std::unique_ptr<DataFolderLock> Acquire(const std::filesystem::path& dir,
+                                                 std::string& error);
+  ~DataFolderLock();
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+ private:
+  explicit DataFolderLock(int fd) : fd_(fd) {}
+  int fd_;
+};
 
 // The profile store's file inside the data folder.
 std::filesystem::path ProfileFile(const std::filesystem::path& dir);

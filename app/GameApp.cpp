@@ -107,11 +107,31 @@ int RunGame(const Options& options, std::ostream& err) {
       return 2;
     }
   }
+  // A match scene plays only its own modes.
+  if (launch.mode && !options.scene.empty() &&
+      deepfin::SceneOfMode(*launch.mode) != options.scene &&
+      (options.scene == deepfin::SceneOfMode(deepfin::Modes::Tap) ||
+       options.scene == deepfin::SceneOfMode(deepfin::Modes::IO) ||
+       options.scene == deepfin::SceneOfMode(deepfin::Modes::Sword))) {
+    err << "deepfin: mode '" << options.mode << "' is not played in scene '" << options.scene
+        << "' (it is played in " << deepfin::SceneOfMode(*launch.mode) << ")\n";
+    return 2;
+  }
 
-  auto store = engine::ProfileStore::Open(ProfileFile(dataDir));
-  if (!store) {
-    err << "deepfin: cannot open the profile in " << dataDir.string() << " (see the log)\n";
+  std::string lockError;
+  auto folderLock = DataFolderLock::Acquire(dataDir, lockError);
+  if (!folderLock) {
+    err << "deepfin: " << lockError << "\n";
     return 1;
+  }
+  std::string storeError;
+  auto store = engine::ProfileStore::Open(ProfileFile(dataDir), &storeError);
+  if (!store) {
+    // The file stays exactly as it is; this run plays on without saving and says so.
+    const std::string why =
+        "cannot use the profile " + ProfileFile(dataDir).string() + ": " + storeError;
+    err << "deepfin: " << why << "; playing on without saving (the saved progress is untouched)\n";
+    store = engine::ProfileStore::Unsaved(why);
   }
   engine::Engine::Options eo;
   eo.seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::random_device{}());
@@ -135,6 +155,7 @@ int RunGame(const Options& options, std::ostream& err) {
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  std::signal(SIGHUP, OnSignal);
   const double limit = options.seconds ? *options.seconds : -1;
   const auto wallStart = std::chrono::steady_clock::now();
   auto done = [&] {
@@ -166,10 +187,14 @@ int RunGame(const Options& options, std::ostream& err) {
       code = code ? code : 1;
     }
   }
+  e.FlushStore();
+  if (e.store().Dirty()) {
+    err << "deepfin: the last changes could not be saved (" << e.store().saveProblem() << ")\n";
+    code = code ? code : 1;
+  }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (!options.report.empty() && !WriteReport(e, options.report, wall, err)) code = code ? code : 1;
-  e.FlushStore();
   return code;
 }
 

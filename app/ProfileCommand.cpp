@@ -1,5 +1,6 @@
 #include "app/ProfileCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -23,8 +24,52 @@ std::optional<int32_t> ParseInt32(const std::string& text) {
   return value;
 }
 
+// A key or text that could be misread in a `key=value` line (it holds '=', a quote, a
+// backslash, a line break or another control byte) is printed in double quotes with escapes.
+std::string Quoted(const std::string& text) {
+  const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return c == '=' || c == '"' || c == '\\' || u < 0x20 || u == 0x7f;
+  });
+  if (plain) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        if (u < 0x20 || u == 0x7f) {
+          static constexpr char kHex[] = "0123456789abcdef";
+          out += "\\x";
+          out += kHex[u >> 4];
+          out += kHex[u & 15];
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
 void Print(std::ostream& out, const engine::ProfileStore::Value& value) {
-  std::visit([&out](const auto& v) { out << v; }, value);
+  if (const auto* text = std::get_if<std::string>(&value))
+    out << Quoted(*text);
+  else
+    out << std::get<int32_t>(value);
 }
 
 }  // namespace
@@ -60,30 +105,58 @@ int RunProfileCommand(const Options& options, std::ostream& out, std::ostream& e
     return kFailed;
   }
   const auto file = ProfileFile(dir);
-  auto store = engine::ProfileStore::Open(file);
+  const bool reads = request.action == ProfileRequest::Action::List ||
+                     request.action == ProfileRequest::Action::Get;
+  if (reads) {
+    // Reading never creates, moves or repairs anything, and works while a game runs.
+    std::string problem;
+    bool damaged = false;
+    auto store = engine::ProfileStore::OpenReadOnly(file, problem, damaged);
+    if (store == nullptr) {
+      if (damaged)
+        err << "deepfin: the profile " << file.string() << " is damaged (" << problem
+            << "); the game will keep it aside and start a fresh one\n";
+      else
+        err << "deepfin: cannot read the profile " << file.string() << ": " << problem << "\n";
+      return kFailed;
+    }
+    if (request.action == ProfileRequest::Action::List) {
+      for (const auto& [key, value] : store->Entries()) {
+        out << Quoted(key) << '=';
+        Print(out, value);
+        out << '\n';
+      }
+      return kDone;
+    }
+    const auto value = store->Find(request.key);
+    if (!value) {
+      err << "deepfin: the profile has no key '" << request.key << "'\n";
+      return kFailed;
+    }
+    // One value alone: as it is stored.
+    std::visit([&out](const auto& v) { out << v; }, *value);
+    out << '\n';
+    return kDone;
+  }
+
+  // A change waits for no game: one writer per profile.
+  std::string lockError;
+  auto lock = DataFolderLock::Acquire(dir, lockError);
+  if (!lock) {
+    err << "deepfin: " << lockError << "; the profile was not changed\n";
+    return kFailed;
+  }
+  std::string openError;
+  auto store = engine::ProfileStore::Open(file, &openError);
   if (store == nullptr) {
-    err << "deepfin: cannot open the profile " << file.string() << " (the log says why)\n";
+    err << "deepfin: cannot open the profile " << file.string() << ": " << openError << "\n";
     return kFailed;
   }
 
   switch (request.action) {
     case ProfileRequest::Action::List:
-      for (const auto& [key, value] : store->Entries()) {
-        out << key << '=';
-        Print(out, value);
-        out << '\n';
-      }
+    case ProfileRequest::Action::Get:
       return kDone;
-    case ProfileRequest::Action::Get: {
-      const auto value = store->Find(request.key);
-      if (!value) {
-        err << "deepfin: the profile has no key '" << request.key << "'\n";
-        return kFailed;
-      }
-      Print(out, *value);
-      out << '\n';
-      return kDone;
-    }
     case ProfileRequest::Action::Set:
       if (number) {
         store->SetInt(request.key, *number);

@@ -67,6 +67,7 @@ std::string StartGame(engine::Engine& e, const LaunchSettings& settings) {
   if (!error.empty()) return error;
   RegisterProfileTemplates(e);
   RegisterScenes(e, settings);
+  BuildStorageNotice(e);
   if (settings.mode && !settings.throughMenu) MenuManager::modeSelected = *settings.mode;
   if (settings.bot && settings.throughMenu) {
     auto* tour = e.CreateObject("BotTour")->AddComponent<BotTour>();
@@ -145,6 +146,8 @@ nlohmann::json RunReport(engine::Engine& e, double wallSeconds) {
   j["gameLevel"] = e.store().GetInt("gameLevel");
   j["difficulty"] = DifficultyName(MenuManager::difficulltyLevel);
   j["menuActions"] = tour ? nlohmann::json(tour->menuActions()) : nlohmann::json::array();
+  // False while changes wait that could not be written (the pay of a match included).
+  j["profileSaved"] = !e.store().Dirty();
   j["frames"] = e.time().frameCount;
   j["wallSeconds"] = wallSeconds;
   return j;

@@ -21,6 +21,8 @@ void BuildMenuScene(engine::Engine& e);
 void AddSoundSettings(engine::Engine& e, engine::GameObject* canvas, bool showToggles);
 // The services kept across scene loads (rewarded videos, the loading cover); made once.
 void EnsureServices(engine::Engine& e);
+// The banner shown over every scene while the profile cannot be saved; made once at start.
+void BuildStorageNotice(engine::Engine& e);
 // With `bot`, a computer player steers the player's fish.
 void BuildMatchScene(engine::Engine& e, bool bot = false);
 // Game time at which the current match scene opened.

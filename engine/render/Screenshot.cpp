@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cctype>
+
 #include "engine/core/Engine.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlRenderer.h"
@@ -28,8 +30,12 @@ std::string Screenshot::Save(Engine& engine, const std::filesystem::path& file) 
   }  // textures go before their renderer
   SDL_DestroyRenderer(renderer);
   std::string error;
-  if (IMG_SavePNG(surface, file.string().c_str()) != 0)
-    error = "screenshot: cannot write " + file.string() + ": " + IMG_GetError();
+  std::string ext = file.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool jpeg = ext == ".jpg" || ext == ".jpeg";
+  const int rc = jpeg ? IMG_SaveJPG(surface, file.string().c_str(), 90)
+                      : IMG_SavePNG(surface, file.string().c_str());
+  if (rc != 0) error = "screenshot: cannot write " + file.string() + ": " + IMG_GetError();
   SDL_FreeSurface(surface);
   return error;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// One frame of an Engine drawn offscreen into a PNG file, without a window: works headless
+// One frame of an Engine drawn offscreen into a PNG or JPEG file, without a window: works headless
 // (SDL_VIDEODRIVER=dummy, or no video subsystem at all).
 
 #include <filesystem>
@@ -12,7 +12,8 @@ class Engine;
 class Screenshot {
  public:
   // Draws the engine's current state (no frame is stepped) at its render size with a software
-  // renderer and writes it to `file` as an opaque PNG. Returns an empty string on success,
+  // renderer and writes it to `file`: JPEG when its name ends in .jpg or .jpeg, else an opaque
+  // PNG. Returns an empty string on success,
   // otherwise what failed; the file is then not written or incomplete.
   static std::string Save(Engine& engine, const std::filesystem::path& file);
 };

@@ -449,6 +449,16 @@ std::unique_ptr<ProfileStore> ProfileStore::InMemory() {
   return store;
 }
 
+std::unique_ptr<ProfileStore> ProfileStore::Unsaved(std::string reason) {
+  auto store = InMemory();
+  if (store) {
+    store->readOnly_ = true;
+    store->saveProblem_ = std::move(reason);
+    store->flushFailing_ = true;
+  }
+  return store;
+}
+
 bool ProfileStore::PrepareStatements() {
   static constexpr const char* kUpsert =
       "INSERT INTO profile(key, value) VALUES(?1, ?2)"
@@ -571,7 +581,8 @@ std::vector<std::pair<std::string, ProfileStore::Value>> ProfileStore::Entries()
 bool ProfileStore::Flush() {
   if (!Dirty()) return true;
   std::string reason;
-  if (readOnly_) reason = "the profile was opened for reading only";
+  if (readOnly_)
+    reason = saveProblem_.empty() ? "the profile was opened for reading only" : saveProblem_;
   if (readOnly_ || !Commit(reason)) {
     saveProblem_ = reason;
     if (!flushFailing_) {

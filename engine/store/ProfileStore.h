@@ -48,6 +48,9 @@ class ProfileStore {
 
   // A store that behaves like Open() but keeps nothing on disk.
   static std::unique_ptr<ProfileStore> InMemory();
+  // An empty store for a run whose profile could not be opened: it plays like any other, but
+  // every save fails with `reason`, so the changes show as unsaved.
+  static std::unique_ptr<ProfileStore> Unsaved(std::string reason);
 
   ~ProfileStore();
   ProfileStore(const ProfileStore&) = delete;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -12,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "app/DataFolder.h"
 #include "engine/platform/Network.h"
 
 namespace {
@@ -113,6 +116,42 @@ TEST_F(Binary, AHeadlessRunTakesTheFirstLoginDateFromTheTimeService) {
   EXPECT_EQ(Deepfin("profile get LastWheelSpinDate" + d).out, "2027-01-14 07:08:09\n");
 }
 
+// One game per data folder: a second one, or a profile change, waits for no running game.
+TEST_F(Binary, ASecondGameOnAFolderInUseStopsAndTheFirstSavesAll) {
+  const fs::path data = root / "data";
+  const std::string d = " --data-dir " + data.string();
+  ASSERT_EQ(Deepfin("profile set coins 40" + d).code, 0);
+  const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec ") +
+                          DEEPFIN_BINARY + " --headless --offline --seconds 100000" + d +
+                          " > /dev/null 2>&1";
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Until the first game holds the folder.
+  bool held = false;
+  for (int i = 0; i < 500 && !held; ++i) {
+    std::string error;
+    held = app::DataFolderLock::Acquire(data, error) == nullptr;
+    if (!held) usleep(10000);
+  }
+  ASSERT_TRUE(held);
+  Result second = Deepfin("--headless --offline --seconds 1" + d);
+  EXPECT_EQ(second.code, 1);
+  EXPECT_NE(second.out.find("another deepfin is using"), std::string::npos) << second.out;
+  Result change = Deepfin("profile set coins 5" + d);
+  EXPECT_EQ(change.code, 1) << change.out;
+  EXPECT_EQ(Deepfin("profile get coins" + d).out, "40\n") << "reading goes on meanwhile";
+  kill(first, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, 0), first);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Deepfin("profile get UserSession" + d).out, "1\n") << "the second game counted nothing";
+  EXPECT_EQ(Deepfin("profile get coins" + d).out, "40\n");
+}
+
 TEST_F(Binary, BadInputGetsAMessageAndNothingIsWritten) {
   struct Case {
     std::string args;
@@ -131,6 +170,10 @@ TEST_F(Binary, BadInputGetsAMessageAndNothingIsWritten) {
       {"--headless --seconds 1 --scene Nowhere --data-dir " + (root / "s").string(), 2,
        "unknown scene"},
       {"--headless --seconds 1 --data-dir " + (file / "under").string(), 1, "data folder"},
+      {"--headless --seconds 1 --mode Tap --scene IOMode --data-dir " + (root / "m").string(), 2,
+       "is not played in scene 'IOMode'"},
+      {"--headless --seconds 1 --screenshot shot.gif --data-dir " + (root / "m").string(), 2,
+       "PNG or JPEG"},
   };
   for (const Case& c : cases) {
     Result r = Deepfin(c.args);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/DataFolder.h"
@@ -117,6 +118,50 @@ TEST_F(ProfileCommandTest, ResetNeedsYes) {
 
   EXPECT_EQ(Run({"reset", "--yes"}).code, 0);
   EXPECT_EQ(Run({"list"}).out, "");
+}
+
+TEST_F(ProfileCommandTest, ListQuotesWhatCouldBeMisread) {
+  ASSERT_EQ(Run({"set", "--string", "a=b", "x"}).code, 0);
+  ASSERT_EQ(Run({"set", "--string", "name", "two\nlines \"and\" \x01"}).code, 0);
+  EXPECT_EQ(Run({"list"}).out, "\"a=b\"=x\nname=\"two\\nlines \\\"and\\\" \\x01\"\n");
+  EXPECT_EQ(Run({"get", "a=b"}).out, "x\n") << "one value alone is printed as stored";
+}
+
+// Reading reports a damaged profile and leaves it be; changing waits for no running game.
+TEST_F(ProfileCommandTest, ReadingNeverRepairsAndChangesNeedTheFolder) {
+  ASSERT_EQ(Run({"set", "coins", "5"}).code, 0);
+  const fs::path file = ProfileFile(dataDir_);
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string broken = bytes;
+  broken.replace(0, 16, "garbage garbage!");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << broken;
+  const auto before = Contents(dataDir_);
+  for (const char* action : {"list", "get"}) {
+    SCOPED_TRACE(action);
+    const Outcome read = Run(action == std::string("get") ? std::vector<std::string>{"get", "coins"}
+                                                          : std::vector<std::string>{"list"});
+    EXPECT_EQ(read.code, 1);
+    EXPECT_NE(read.err.find("is damaged"), std::string::npos) << read.err;
+    EXPECT_EQ(Contents(dataDir_), before) << "nothing moved, nothing made";
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+  std::string error;
+  auto held = DataFolderLock::Acquire(dataDir_, error);
+  ASSERT_NE(held, nullptr) << error;
+  for (std::vector<std::string> change : {std::vector<std::string>{"set", "coins", "9"},
+                                          std::vector<std::string>{"reset", "--yes"}}) {
+    const Outcome refused = Run(change);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("another deepfin is using"), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(Run({"get", "coins"}).out, "5\n") << "reading works while a game holds the folder";
+  held.reset();
+  EXPECT_EQ(Run({"set", "coins", "9"}).code, 0);
 }
 
 TEST_F(ProfileCommandTest, UnusableDataFolderFailsAndCreatesNothing) {
