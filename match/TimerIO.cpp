@@ -9,6 +9,7 @@
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
+#include "profile/StoredValues.h"
 
 namespace deepfin {
 
@@ -16,11 +17,10 @@ void TimerIO::Start() {
   const engine::ProfileStore& s = engine().store();
   switch (MenuManager::modeSelected) {
     case Modes::IO:
-      startTime = currentTime = static_cast<float>(s.GetInt("IOTime")) + Constants::ioBaseTime;
+      startTime = currentTime = static_cast<float>(TimedModeSeconds(s, false));
       break;
     case Modes::Sword:
-      startTime = currentTime =
-          static_cast<float>(s.GetInt("SwordTime")) + Constants::swordBaseTime;
+      startTime = currentTime = static_cast<float>(TimedModeSeconds(s, true));
       break;
     default:
       currentTime = startTime;

@@ -21,6 +21,7 @@
 #include "profile/GlobalManager.h"
 #include "profile/Statics.h"
 #include "profile/StoredDate.h"
+#include "profile/StoredValues.h"
 #include "profile/TimeManager.h"
 #include "profile/TolvarUtilities.h"
 #include "services/AdsManager.h"
@@ -67,11 +68,6 @@ bool ShowVideoFor(RewardType reward, bool cover) {
   return true;
 }
 
-// The length of a timed mode in seconds, as its button shows it.
-std::string ModeSeconds(const engine::ProfileStore& s, const char* key, int base) {
-  return std::to_string(Saturate(static_cast<std::int64_t>(s.GetInt(key)) + base));
-}
-
 }  // namespace
 
 void MenuManager::Awake() {
@@ -84,11 +80,11 @@ void MenuManager::RegisterGrants() {
   AdsManager::SetGrant(RewardType::upgrade, self, [this] { UpgradeAdWork(); });
   AdsManager::SetGrant(RewardType::IOTime, self, [this] {
     if (engine::Text* t = ioTimerText.get())
-      t->text = ModeSeconds(engine().store(), "IOTime", Constants::ioBaseTime);
+      t->text = std::to_string(TimedModeSeconds(engine().store(), false));
   });
   AdsManager::SetGrant(RewardType::SwordTime, self, [this] {
     if (engine::Text* t = swordTimerText.get())
-      t->text = ModeSeconds(engine().store(), "SwordTime", Constants::swordBaseTime);
+      t->text = std::to_string(TimedModeSeconds(engine().store(), true));
   });
   AdsManager::SetGrant(RewardType::IOPower3X, self,
                        [this] { ModeSelect(static_cast<int>(Modes::IO)); });

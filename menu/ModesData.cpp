@@ -9,17 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
-#include "profile/Constants.h"
+#include "profile/StoredValues.h"
 
 namespace deepfin {
-namespace {
-
-std::string Seconds(const engine::ProfileStore& s, const char* key, int base) {
-  const std::int64_t total = static_cast<std::int64_t>(s.GetInt(key)) + base;
-  return std::to_string(std::min<std::int64_t>(total, std::numeric_limits<int>::max()));
-}
-
-}  // namespace
 
 void ModesData::Start() {
   engine::ProfileStore& s = engine().store();
@@ -35,9 +27,8 @@ void ModesData::Start() {
     }
     s.SetInt("ModeSelectionTut", 1);
   }
-  if (engine::Text* t = ioTimerText.get()) t->text = Seconds(s, "IOTime", Constants::ioBaseTime);
-  if (engine::Text* t = swordTimerText.get())
-    t->text = Seconds(s, "SwordTime", Constants::swordBaseTime);
+  if (engine::Text* t = ioTimerText.get()) t->text = std::to_string(TimedModeSeconds(s, false));
+  if (engine::Text* t = swordTimerText.get()) t->text = std::to_string(TimedModeSeconds(s, true));
 }
 
 }  // namespace deepfin

@@ -40,6 +40,7 @@
 #include "profile/DatabaseManager.h"
 #include "profile/FishData.h"
 #include "profile/GlobalManager.h"
+#include "profile/StoredValues.h"
 #include "scenes/Art.h"
 
 #include <functional>
@@ -273,11 +274,9 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
   auto* timerObj = ui::MakeRect(e, hud, "Timer", ui::kTop, {0, -30}, {160, 44});
   auto* timer = timerObj->gameObject().AddComponent<TimerIO>();
   if (mode == Modes::IO)
-    timer->startTime = timer->currentTime =
-        static_cast<float>(Constants::ioBaseTime + e.store().GetInt("IOTime"));
+    timer->startTime = timer->currentTime = static_cast<float>(TimedModeSeconds(e.store(), false));
   if (mode == Modes::Sword)
-    timer->startTime = timer->currentTime =
-        static_cast<float>(Constants::swordBaseTime + e.store().GetInt("SwordTime"));
+    timer->startTime = timer->currentTime = static_cast<float>(TimedModeSeconds(e.store(), true));
   uim->timer = timer;
   if (mode == Modes::IO || mode == Modes::Sword) {
     timer->timerTxt =

@@ -66,3 +66,26 @@ TEST_F(StorageDuringMatch, ThePayIsSavedOnceTheDiskHasRoomAgain) {
 
 }  // namespace
 }  // namespace deepfin
+
+namespace deepfin {
+namespace {
+
+// Extra time the profile should not hold: a normal match either way, never an instant end.
+class OddStoredTime : public testing::EngineFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OddStoredTime, PlaysANormalIOMatch) {
+  store().SetInt("IOTime", GetParam());
+  LaunchSettings s;
+  s.mode = Modes::IO;
+  s.bot = true;
+  ASSERT_EQ(StartGame(*e, s), "");
+  for (int i = 0; i < 300 && e->activeSceneName() != Constants::ioLevelsScene; ++i) Frames(1);
+  for (int i = 0; i < 60 * 20; ++i) e->Step(1.0f / 60);
+  EXPECT_EQ(MatchResult(*e), "running") << "twenty seconds in, the match still runs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OddStoredTime,
+                         ::testing::Values(2147483647, -1000, -2147483647 - 1));
+
+}  // namespace
+}  // namespace deepfin
