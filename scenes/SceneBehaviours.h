@@ -106,13 +106,15 @@ namespace deepfin {
 // Carries a layer of scenery along with the main camera by a fraction of the camera's travel,
 // each axis on its own: 0 leaves it with the world, 1 keeps it fixed on screen. A far layer
 // (near 1) drifts by slower than the play field. Where the object stands when it starts is its
-// place with the camera at the world origin. LateUpdate runs in creation order: build the layer
-// after the camera's follower, or it trails the camera by a frame.
+// place with the camera at the world origin. It runs after every behaviour of the default
+// order, the camera's follower included, so it never trails the camera by a frame.
 class ParallaxLayer : public engine::Behaviour {
  public:
+  static constexpr int kExecutionOrder = 100;
   engine::Vec2 factor{0.5f, 0.5f};
 
  protected:
+  void Awake() override { SetExecutionOrder(kExecutionOrder); }
   void Start() override;
   void LateUpdate() override;
 

@@ -35,6 +35,12 @@ bool Behaviour::isActiveAndEnabled() const {
   return enableNotified_;
 }
 
+void Behaviour::SetExecutionOrder(int order) {
+  if (order == executionOrder_) return;
+  executionOrder_ = order;
+  engine().orderChanged_ = true;
+}
+
 std::uint64_t Behaviour::StartSequence(Sequence sequence) {
   static std::uint64_t lastId = 0;
   if (!sequence.Valid()) return 0;

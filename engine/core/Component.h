@@ -57,6 +57,13 @@ class Behaviour : public Component {
   // Active in the hierarchy and enabled.
   bool isActiveAndEnabled() const;
 
+  // Where this behaviour's per-frame hooks run among all behaviours: lower numbers first, and
+  // in creation order within a number (0 by default). A change takes effect from the next
+  // frame; a behaviour that sets it in its constructor or at creation is in place before its
+  // first frame.
+  int executionOrder() const { return executionOrder_; }
+  void SetExecutionOrder(int order);
+
   // Starts a timed sequence owned by this behaviour; it runs at once up to its first wait.
   // Returns an id for StopSequence.
   std::uint64_t StartSequence(Sequence sequence);
@@ -101,6 +108,7 @@ class Behaviour : public Component {
   bool pendingConstruction_ = false;
   bool startQueued_ = false;
   bool skipUpdate_ = false, skipLateUpdate_ = false, skipFixedUpdate_ = false;
+  int executionOrder_ = 0;
   std::size_t registryIndex_ = 0;  // place in the engine's list of behaviours
   std::vector<std::shared_ptr<SequenceSlot>> sequences_;
 };

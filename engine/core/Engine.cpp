@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
@@ -15,7 +16,6 @@
 namespace engine {
 namespace {
 Engine* current = nullptr;
-constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
 Engine* Engine::Current() {
@@ -184,6 +184,10 @@ void Engine::OnComponentAttached(GameObject& o, Component& c) {
   if (!b) return;
   b->registryIndex_ = behaviours_.size();
   behaviours_.push_back(b);
+  // A new behaviour goes last; one that must run earlier is moved at the end of the frame.
+  if (behaviours_.size() > 1 && behaviours_[behaviours_.size() - 2] &&
+      behaviours_[behaviours_.size() - 2]->executionOrder_ > b->executionOrder_)
+    orderChanged_ = true;
   if (constructionDepth_ > 0) {
     b->pendingConstruction_ = true;
     constructed_.emplace_back(b);
@@ -444,9 +448,13 @@ void Engine::RunStarts() {
 void Engine::RunFixedSteps() {
   fixedAccumulator_ += time_.deltaTime;
   const double step = time_.fixedDeltaTime;
+  // As many steps as the longest frame counted needs at time scale 1, so such a frame runs all
+  // of its physics. A frame that needs more (a time scale above 1) runs this many, and the
+  // game's clock keeps to them: timers and sequences never run ahead of physics.
+  const int cap = std::max(1, static_cast<int>(std::ceil(time_.maximumDeltaTime / step - 1e-6)));
   int steps = 0;
   float frameDelta = time_.deltaTime;
-  while (fixedAccumulator_ + 1e-7 >= step && steps < kMaxFixedStepsPerFrame) {
+  while (fixedAccumulator_ + 1e-7 >= step && steps < cap) {
     fixedAccumulator_ -= step;
     ++steps;
     time_.deltaTime = time_.fixedDeltaTime;
@@ -458,7 +466,14 @@ void Engine::RunFixedSteps() {
     physics_->Step(time_.fixedDeltaTime);
     physics_->DispatchTriggers();
   }
-  if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ > step) fixedAccumulator_ = 0;
+  if (steps == cap && fixedAccumulator_ + 1e-7 >= step) {
+    // The whole steps this frame could not run are dropped from the frame; the part of a step
+    // left over carries to the next frame as usual.
+    const double dropped = std::floor((fixedAccumulator_ + 1e-7) / step) * step;
+    fixedAccumulator_ -= dropped;
+    frameDelta = std::max(0.0f, frameDelta - static_cast<float>(dropped));
+    time_.time -= dropped;
+  }
   time_.deltaTime = frameDelta;
 }
 
@@ -501,10 +516,18 @@ void Engine::Step(float unscaledSeconds) {
     pendingSceneLoad_ = -1;
     DoSceneLoad(index);
   }
-  if (behaviourHoles_) {
+  if (behaviourHoles_ || orderChanged_) {
     std::erase(behaviours_, nullptr);
+    // Creation order within an execution order: the list is kept in creation order, and a
+    // stable sort keeps it so inside each number.
+    if (orderChanged_)
+      std::stable_sort(behaviours_.begin(), behaviours_.end(),
+                       [](const Behaviour* a, const Behaviour* b) {
+                         return a->executionOrder_ < b->executionOrder_;
+                       });
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
     behaviourHoles_ = false;
+    orderChanged_ = false;
   }
   FlushStore();
   input_->EndFrame();

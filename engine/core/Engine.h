@@ -183,6 +183,7 @@ class Engine {
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order; null entries are compacted per frame
   bool behaviourHoles_ = false;
+  bool orderChanged_ = false;  // behaviours_ is re-sorted by execution order at the frame's end
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> constructed_;
   int constructionDepth_ = 0;

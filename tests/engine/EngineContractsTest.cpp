@@ -1,0 +1,136 @@
+// Contracts of the engine's frame that the game leans on: one clock for timers and physics,
+// the frame clamp, destroys raised while destroying, handlers added while an event is raised,
+// and the order behaviours run in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+
+class CountsSteps : public Behaviour {
+ public:
+  int steps = 0;
+
+ protected:
+  void FixedUpdate() override { ++steps; }
+};
+
+// Game time and physics time agree whatever the frame's length and the time scale.
+TEST(FrameClock, TimersNeverRunAheadOfPhysics) {
+  struct Case {
+    float frame;      // real seconds per frame
+    float timeScale;  //
+    int frames;
+    int steps;        // fixed steps in all
+    double gameTime;  // seconds
+  };
+  const Case cases[] = {
+      {0.02f, 1, 10, 10, 0.2},  {0.1f, 1, 10, 50, 1.0},    {0.2f, 1, 10, 100, 2.0},
+      {0.25f, 1, 4, 50, 1.0},   {1.0f, 1, 4, 50, 1.0},  // clamped to 0.25 s a frame
+      {0.1f, 0, 10, 0, 0.0},    {0.1f, 0.5f, 10, 25, 0.5}, {0.25f, 2, 4, 52, 1.04},
+      {0.005f, 1, 40, 10, 0.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.frame) + " s at x" + std::to_string(c.timeScale));
+    Engine e;
+    auto* counter = e.CreateObject("o")->AddComponent<CountsSteps>();
+    e.Step(0);  // its first frame
+    const double start = e.time().time;
+    e.time().timeScale = c.timeScale;
+    for (int i = 0; i < c.frames; ++i) e.Step(c.frame);
+    EXPECT_EQ(counter->steps, c.steps);
+    EXPECT_NEAR(e.time().time - start, c.gameTime, 1e-4);
+    EXPECT_NEAR(e.time().time - start, counter->steps * e.time().fixedDeltaTime, 0.021)
+        << "game time within a step of physics time";
+  }
+}
+
+TEST(FrameClock, AStalledFrameCountsAsTheLongestFrame) {
+  Engine e;
+  e.Step(10);
+  EXPECT_FLOAT_EQ(e.time().unscaledDeltaTime, e.time().maximumDeltaTime);
+  EXPECT_NEAR(e.time().time, e.time().maximumDeltaTime, 1e-6);
+}
+
+class DestroysAnother : public Behaviour {
+ public:
+  GameObject* next = nullptr;
+  std::vector<std::string>* log = nullptr;
+
+ protected:
+  void OnDestroy() override {
+    log->push_back(gameObject().name());
+    if (next) engine().Destroy(next);
+  }
+};
+
+TEST(EndOfFrame, DestroysRaisedWhileDestroyingHappenInTheSameFrame) {
+  Engine e;
+  std::vector<std::string> log;
+  GameObject* objects[3];
+  for (int i = 0; i < 3; ++i) objects[i] = e.CreateObject("o" + std::to_string(i));
+  for (int i = 0; i < 3; ++i) {
+    auto* d = objects[i]->AddComponent<DestroysAnother>();
+    d->log = &log;
+    d->next = i < 2 ? objects[i + 1] : nullptr;
+  }
+  e.Destroy(objects[0]);
+  e.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"o0", "o1", "o2"}));
+  EXPECT_EQ(e.Find("o2"), nullptr);
+}
+
+TEST(EventContract, AHandlerAddedWhileRaisingWaitsForTheNextRaise) {
+  Event<> event;
+  int late = 0;
+  event.Add([&] { event.Add([&] { ++late; }); });
+  event.Invoke();
+  EXPECT_EQ(late, 0);
+  event.Invoke();
+  EXPECT_EQ(late, 1) << "the first raise's addition runs now (and the second raise added one more)";
+}
+
+class Records : public Behaviour {
+ public:
+  std::vector<std::string>* log = nullptr;
+
+ protected:
+  void Update() override { log->push_back("U" + gameObject().name()); }
+  void LateUpdate() override { log->push_back("L" + gameObject().name()); }
+};
+
+TEST(ExecutionOrder, LowerNumbersRunFirstAndCreationOrderHoldsWithinANumber) {
+  Engine e;
+  std::vector<std::string> log;
+  auto make = [&](const char* name, int order) {
+    auto* r = e.CreateObject(name)->AddComponent<Records>();
+    r->log = &log;
+    r->SetExecutionOrder(order);
+    return r;
+  };
+  make("a", 0);
+  make("b", 10);
+  make("c", -5);
+  make("d", 0);
+  Records* late = make("e", -5);
+  e.Step(0.02f);  // first frames: Start
+  log.clear();
+  e.Step(0.02f);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Uc", "Ue", "Ua", "Ud", "Ub", "Lc", "Le", "La", "Ld", "Lb"}));
+  late->SetExecutionOrder(20);
+  e.Step(0.02f);
+  log.clear();
+  e.Step(0.02f);
+  EXPECT_EQ(log.front(), "Uc");
+  EXPECT_EQ(log[4], "Ue") << "moved last from the next frame on";
+}
+
+}  // namespace
+}  // namespace engine
