@@ -20,6 +20,8 @@
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
+#include "profile/DateText.h"
+#include "profile/TimeManager.h"
 #include "scenes/Game.h"
 #include "support/EngineFixture.h"
 
@@ -199,6 +201,35 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MatchScreens,
                                            MatchShot{Modes::Sword, "sword", 6, "Clock"},
                                            MatchShot{Modes::Tap, "tap", 4, nullptr}),
                          [](const auto& shot) { return std::string(shot.param.name); });
+
+}  // namespace
+}  // namespace deepfin
+
+namespace deepfin {
+namespace {
+
+TEST_F(Screens, TheHolidayPass) {
+  Launch({});
+  Frames(2);
+  // Level 3 of the pass, its first free reward taken, 12 days and 5 hours before the end.
+  store().SetInt("HolidayPassXP", 1200);
+  store().SetInt("FreePassRewardClaimed1", 1);
+  MenuManager* menu = MenuManager::instance.get();
+  ASSERT_NE(menu, nullptr);
+  TimeManager* clock = TimeManager::Instance();
+  clock->serverTime = *DateText::StartOfDay(menu->passStartingYear, menu->passStartingMonth,
+                                            menu->passStartingDay) +
+                      std::chrono::days{47} + std::chrono::hours{18} + std::chrono::minutes{30};
+  clock->dateReceived = true;
+  TimeManager::OnDateReceived.Invoke();
+  menu->PassBtn();
+  Seconds(1);
+  Picture pic = Shoot("pass");
+  ExpectRealPicture(pic, "pass");
+  for (const char* text : {"Title", "PassLevel", "SpringPassTimeLeft", "Free3Reward", "Gold2Claim",
+                           "PassPageText", "Close"})
+    ExpectText(pic, text, "pass");
+}
 
 }  // namespace
 }  // namespace deepfin
