@@ -116,6 +116,7 @@ void Shop::DressShownFish(ObjectType changed) {
 // ---- tabs and the highlight ------------------------------------------------------------
 
 void Shop::TurnPanelOn(int _index) {
+  if (drawing_) return;  // the draw keeps its tab
   if (_index < 0 || _index > 2) {
     spdlog::warn("shop: there is no tab {}", _index);
     return;
@@ -234,7 +235,8 @@ void Shop::RandomBuySwordsGems() {
 }
 
 void Shop::RandomBuy(ObjectType tab, Currency currency) {
-  if (drawing_) return;
+  // A closed shop could not run the draw's show, and would leave the blocker up.
+  if (drawing_ || !gameObject().activeInHierarchy()) return;
   // The list as the profile stands now, so a draw can never land on an item already owned.
   RebuildBuyable(tab);
   const std::vector<engine::Ref<ShopObj>> candidates = Buyable(tab);

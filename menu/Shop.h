@@ -32,7 +32,8 @@ class Shop : public engine::Behaviour {
     int gems = 0;
   };
 
-  // The first shop created, while it lives.
+  // The first shop created, while it lives; set when it wakes, at its first opening (the menu
+  // builds it hidden).
   static inline engine::Ref<Shop> instance;
 
   // The entries of each tab. crowns and swords are ordered by catalogue index (entry i is item

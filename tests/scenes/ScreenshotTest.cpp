@@ -220,6 +220,11 @@ TEST_F(Screens, TheShopWithItsFishAndCrownTabs) {
   ExpectRealPicture(crowns, "shopcrowns");
   ExpectText(crowns, "CrownEntry2", "shopcrowns");
   ExpectText(crowns, "CrownBuyGemsBtn", "shopcrowns");
+  ClickOn("CrownBuyGemsBtn");
+  Frames(2);
+  Picture shortage = Shoot("shopshortage");
+  ExpectText(shortage, "ShortagePanel", "shopshortage");
+  ExpectText(shortage, "ShortageClose", "shopshortage");
 }
 
 }  // namespace
