@@ -126,10 +126,11 @@ TEST_F(ShopTest, OpensOverTheMenuHidingItsFishAndReopensOnTheLastTab) {
   EXPECT_EQ(shop->fishShopPanelBtn->sprite, shop->panelBtnNormalSprite);
   EXPECT_EQ(Highlighted(), "CrownEntry0");
 
+  menu->GetPlayerData();  // as the end of an upgrade does; it finds no fish while hidden
   PressKey(engine::Key::Escape);
   EXPECT_FALSE(Shown(menu->shopPanel));
   EXPECT_TRUE(Shown(menu->mainMenuPanel));
-  EXPECT_TRUE(fish->gameObject().activeSelf());
+  EXPECT_TRUE(fish->gameObject().activeSelf()) << "the fish the shop hid comes back";
 
   OpenShop();
   EXPECT_TRUE(Shown(shop->crownShopPanel)) << "the tab shown last";
