@@ -353,6 +353,7 @@ void MenuManager::PassBtn() {
 }
 
 void MenuManager::Back() {
+  if (MenuPanelShown(stopAllInput)) return;  // the blocker stops the Escape key too
   if (MenuPanelShown(modeSelectionPanel)) {
     engine::SetActive(mainMenuPanel, true);
     engine::SetActive(modeSelectionPanel, false);

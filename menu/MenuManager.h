@@ -96,7 +96,8 @@ class MenuManager : public engine::Behaviour {
   void GetPlayerData();
   void OpenFishMenu();
   void PassBtn();
-  // Undoes one step of the panel stack: mode selection, else shop, else pass.
+  // Undoes one step of the panel stack: mode selection, else shop, else pass. Nothing while the
+  // input blocker is up.
   void Back();
   // The store page of this game, and of a sister game; nothing without a network.
   void RateUs();

@@ -202,6 +202,33 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MatchScreens,
                                            MatchShot{Modes::Tap, "tap", 4, nullptr}),
                          [](const auto& shot) { return std::string(shot.param.name); });
 
+TEST_F(Screens, TheShopWithItsFishAndCrownTabs) {
+  store().SetInt("Fish3", 1);
+  store().SetInt("Crown2", 1);
+  store().SetInt("coins", 7300);
+  Launch({});
+  Seconds(0.5f);
+  MenuManager::instance->OpenFishMenu();
+  Seconds(1.5f);
+  Picture fish = Shoot("shop");
+  ExpectRealPicture(fish, "shop");
+  ExpectText(fish, "Heading", "shop");
+  ExpectText(fish, "FishBuyCoinBtn", "shop");
+  ExpectText(fish, "WatchAdForCoinsBtn", "shop");
+  ExpectText(fish, "FishEntry3", "shop");
+  ClickOn("CrownTab");
+  Frames(2);
+  Picture crowns = Shoot("shopcrowns");
+  ExpectRealPicture(crowns, "shopcrowns");
+  ExpectText(crowns, "CrownEntry2", "shopcrowns");
+  ExpectText(crowns, "CrownBuyGemsBtn", "shopcrowns");
+  ClickOn("CrownBuyGemsBtn");
+  Frames(2);
+  Picture shortage = Shoot("shopshortage");
+  ExpectText(shortage, "ShortagePanel", "shopshortage");
+  ExpectText(shortage, "ShortageClose", "shopshortage");
+}
+
 }  // namespace
 }  // namespace deepfin
 
