@@ -109,15 +109,15 @@ int RunProfileCommand(const Options& options, std::ostream& out, std::ostream& e
                      request.action == ProfileRequest::Action::Get;
   if (reads) {
     // Reading never creates, moves or repairs anything, and works while a game runs.
-    std::string problem;
+    std::string why;
     bool damaged = false;
-    auto store = engine::ProfileStore::OpenReadOnly(file, problem, damaged);
+    auto store = engine::ProfileStore::OpenReadOnly(file, why, damaged);
     if (store == nullptr) {
       if (damaged)
-        err << "deepfin: the profile " << file.string() << " is damaged (" << problem
+        err << "deepfin: the profile " << file.string() << " is damaged (" << why
             << "); the game will keep it aside and start a fresh one\n";
       else
-        err << "deepfin: cannot read the profile " << file.string() << ": " << problem << "\n";
+        err << "deepfin: cannot read the profile " << file.string() << ": " << why << "\n";
       return kFailed;
     }
     if (request.action == ProfileRequest::Action::List) {

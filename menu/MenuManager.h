@@ -69,7 +69,7 @@ class MenuManager : public engine::Behaviour {
   engine::DateTime passStartingDate{};
   engine::DateTime passEndingDate{};
   // The first menu visit with a known server date; the earliest date until then.
-  engine::DateTime firstLoginDate{};
+  engine::DateTime firstLoginDate = std::chrono::sys_days{std::chrono::year{1} / 1 / 1};
 
   // Store pages, from the settings.
   std::string rateUsUrl;

@@ -167,7 +167,6 @@ GameObject* BuildModeSelection(engine::Engine& e, GameObject* canvas, MenuManage
 MenuPanels BuildMenuPanels(engine::Engine& e, GameObject* canvas, GameObject* over,
                            MenuManager& menu) {
   MenuPanels out;
-  MenuManager* m = &menu;
 
   menu.shopPanel = BuildShopPanel(e, canvas, menu);
 

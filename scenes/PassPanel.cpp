@@ -40,7 +40,7 @@ constexpr Vec2 kIconBox{72, 40};
 
 const Color kCaption = Color::FromRgba8(170, 205, 235);
 const Color kGold = Color::FromRgba8(255, 215, 90);
-const Color kCream = Color::FromRgba8(255, 245, 200);
+const Color kPassCream = Color::FromRgba8(255, 245, 200);
 const Color kCard = Color::FromRgba8(10, 40, 75, 210);
 const Color kClaimGreen = Color::FromRgba8(40, 170, 95, 245);
 const Color kArrow = Color::FromRgba8(40, 120, 180, 240);
@@ -60,7 +60,7 @@ const TrackLook kGoldLook{"Gold",
                           Color::FromRgba8(132, 92, 24),
                           Color::FromRgba8(200, 140, 30),
                           Color::FromRgba8(255, 228, 160),
-                          kCream};
+                          kPassCream};
 
 // ---- art ---------------------------------------------------------------------------------
 
@@ -154,7 +154,7 @@ engine::Sprite ClockIcon() {
 
 // ---- pieces ------------------------------------------------------------------------------
 
-engine::Button* Clickable(engine::Button* b, std::function<void()> action) {
+engine::Button* PassClickable(engine::Button* b, std::function<void()> action) {
   b->gameObject().AddComponent<ClickAction>()->action = std::move(action);
   return b;
 }
@@ -253,9 +253,9 @@ std::vector<engine::Ref<PassRewardUI>> BuildTrack(engine::Engine& e, GameObject*
     const engine::Sprite crown = CrownIcon(0);
     ui::MakeImage(e, t, "Crown", ui::kCenter, {0, 16}, Fit(crown, {36, 30}), {1, 1, 1, 1}, crown)
         ->raycastTarget = false;
-    ui::MakeText(e, t, "Label", ui::kCenter, {0, -16}, {56, 20}, "GOLD", 15, kCream);
+    ui::MakeText(e, t, "Label", ui::kCenter, {0, -16}, {56, 20}, "GOLD", 15, kPassCream);
   } else {
-    ui::MakeText(e, t, "Label", ui::kCenter, {0, 0}, {56, 20}, "FREE", 15, kCream);
+    ui::MakeText(e, t, "Label", ui::kCenter, {0, 0}, {56, 20}, "FREE", 15, kPassCream);
   }
 
   GameObject* slots =
@@ -294,7 +294,7 @@ void BuildTrackBar(engine::Engine& e, GameObject* box, PassMainScript* pass, int
                                           {markerX(i), y}, {26, 26}, {1, 1, 1, 1}, Marker(false));
     ui::MakeText(e, &marker->gameObject(), "Number", ui::kStretch, {0, 1}, {},
                  std::to_string(i + 1), 12, Color::FromRgba8(30, 25, 10));
-    Clickable(marker->gameObject().AddComponent<engine::Button>(),
+    PassClickable(marker->gameObject().AddComponent<engine::Button>(),
               [pass, i] { pass->ShowPage(i / kLevelsPerPage); });
     pass->rewardsCountImages.emplace_back(marker);
   }
@@ -329,7 +329,7 @@ void BuildCountdown(engine::Engine& e, GameObject* box, PassMainScript* pass) {
       ui::MakeText(e, c, "Caption", ui::kCenter, {15, 11}, {150, 14}, "ENDS IN", 10, kCaption);
   caption->alignment = engine::Text::Align::Left;
   pass->springPassTimeLeft =
-      ui::MakeText(e, c, "SpringPassTimeLeft", ui::kCenter, {15, -7}, {150, 22}, "", 17, kCream);
+      ui::MakeText(e, c, "SpringPassTimeLeft", ui::kCenter, {15, -7}, {150, 22}, "", 17, kPassCream);
   pass->springPassTimeLeft->alignment = engine::Text::Align::Left;
 }
 
@@ -375,11 +375,11 @@ engine::GameObject* BuildPassPanel(engine::Engine& e, engine::GameObject* over, 
   pass->goldRewards = BuildTrack(e, box, kGoldLook, true, kGoldRowY, gold);
 
   constexpr float arrowY = (kFreeRowY + kGoldRowY) / 2;
-  pass->prevPageBtn = &Clickable(ui::MakeButton(e, box, "PassPrevPage", ui::kCenter, {-352, arrowY},
+  pass->prevPageBtn = &PassClickable(ui::MakeButton(e, box, "PassPrevPage", ui::kCenter, {-352, arrowY},
                                                 {40, 80}, "\u25C0", kArrow),
                                  [pass] { pass->PrevPageBtn(); })
                            ->gameObject();
-  pass->nextPageBtn = &Clickable(ui::MakeButton(e, box, "PassNextPage", ui::kCenter, {352, arrowY},
+  pass->nextPageBtn = &PassClickable(ui::MakeButton(e, box, "PassNextPage", ui::kCenter, {352, arrowY},
                                                 {40, 80}, "\u25B6", kArrow),
                                  [pass] { pass->NextPageBtn(); })
                            ->gameObject();
