@@ -12,6 +12,7 @@
 #include "engine/store/ProfileStore.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuManager.h"
+#include "menu/NamePanel.h"
 #include "presentation/OffsetMover.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
