@@ -12,7 +12,6 @@
 #include "engine/store/ProfileStore.h"
 #include "menu/DailyReward.h"
 #include "menu/DailyRewardManager.h"
-#include "menu/MenuManager.h"
 #include "profile/Constants.h"
 #include "scenes/Art.h"
 #include "scenes/DailyRewardTable.h"
@@ -173,8 +172,8 @@ void BuildDay(engine::Engine& e, GameObject* days, int day, PassReward reward) {
         ui::MakeText(e, c, "Kind", ui::kCenter, {0, -22}, {88, 22}, "", 14, kCaption);
     const std::string key = std::string(prefix) + std::to_string(reward.index);
     const std::string name = ItemName(reward.rewardType);
-    kind->gameObject().AddComponent<EnableAction>()->action = [&e, kind, key, name] {
-      kind->text = e.store().GetInt(key) > 0 ? "owned" : "new " + name;
+    kind->gameObject().AddComponent<EnableAction>()->action = [kind, key, name] {
+      kind->text = kind->engine().store().GetInt(key) > 0 ? "owned" : "new " + name;
     };
   }
   slot->reward = std::move(reward);
