@@ -258,5 +258,25 @@ TEST_F(Screens, TheHolidayPass) {
     ExpectText(pic, text, "pass");
 }
 
+// The daily rewards of a player on the third day who took the first gift: one day claimed, two
+// ready, the rest locked. The date comes from the server clock's fallback to the device's clock
+// once the time service gives up.
+TEST_F(Screens, TheDailyRewards) {
+  store().SetInt("PlayBtnTut", 1);
+  store().SetString("FirstLoginDate", "2026-03-03 09:00:00");  // the fake clock: 03-05 10:00
+  store().SetInt("DailyRewardClaimed_0", 1);
+  static_cast<engine::FakeNetworkReachability&>(*e->platform().network).reachable = true;
+  Launch({});
+  Seconds(7);
+  ASSERT_NE(e->Find("DailyRewardPanel"), nullptr) << "the panel opens by itself once a day";
+  Picture pic = Shoot("daily");
+  ExpectRealPicture(pic, "daily");
+  ExpectText(pic, "Status", "daily");
+  ExpectText(pic, "Day1", "daily");
+  ExpectText(pic, "ClaimBtn2", "daily");
+  EXPECT_EQ(e->Find("ClaimBtn1"), nullptr) << "day 1 is claimed";
+  EXPECT_EQ(e->Find("ClaimBtn4"), nullptr) << "day 4 is ahead";
+}
+
 }  // namespace
 }  // namespace deepfin
