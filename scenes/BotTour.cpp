@@ -1,14 +1,22 @@
 #include "scenes/BotTour.h"
 
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
 #include "match/CompletePanel.h"
 #include "match/UiManager.h"
 #include "menu/DailyRewardManager.h"
 #include "menu/MenuManager.h"
+#include "menu/Shop.h"
+#include "profile/Constants.h"
 #include "scenes/Game.h"
+#include "scenes/ShopStock.h"
 #include "services/AdsManager.h"
 
 namespace deepfin {
@@ -82,6 +90,8 @@ void BotTour::Update() {
       lastMenu_ = menu;
       wait_ = lookSeconds;
       modePressed_ = false;
+      visited_.clear();
+      dailyWaited_ = 0;
     }
     if (wait_ <= 0) OnMenu(*menu);
     return;
@@ -90,14 +100,130 @@ void BotTour::Update() {
   if (wait_ <= 0 && MatchOver(engine())) OnResults();
 }
 
-void BotTour::OnMenu(MenuManager& menu) {
-  if (auto* daily = engine().FindObjectOfType<DailyRewardManager>()) {
-    if (engine::GameObject* close = ButtonUnder(daily->gameObject(), "Close")) {
-      actions_.push_back("close:daily");
-      Press(*close);
-      return;
+bool BotTour::Visited(const std::string& panel) const {
+  return std::find(visited_.begin(), visited_.end(), panel) != visited_.end();
+}
+
+bool BotTour::OnDaily() {
+  auto* daily = engine().FindObjectOfType<DailyRewardManager>();
+  if (!daily) return false;
+  engine::GameObject& panel = daily->gameObject();
+  for (int day = 1; day <= 7; ++day) {
+    if (engine::GameObject* claim = ButtonUnder(panel, "ClaimBtn" + std::to_string(day))) {
+      actions_.push_back("daily:" + std::to_string(day));
+      Press(*claim);
+      return true;
     }
   }
+  // The days are counted once the date is known; offline it never is.
+  dailyWaited_ += kAfterPress;
+  if (!daily->counted() && dailyWaited_ < 4) {
+    wait_ = kAfterPress;
+    return true;
+  }
+  if (engine::GameObject* close = ButtonUnder(panel, "Close")) {
+    actions_.push_back("close:daily");
+    Press(*close);
+    return true;
+  }
+  return false;
+}
+
+bool BotTour::OnPass(MenuManager& menu) {
+  engine::GameObject* panel = menu.passPanel.get();
+  if (!panel) return false;
+  if (Shown(panel)) {
+    for (const char* track : {"Free", "Gold"}) {
+      for (int level = 1; level <= 30; ++level) {
+        const std::string name = std::string(track) + std::to_string(level) + "Claim";
+        if (engine::GameObject* claim = ButtonUnder(*panel, name)) {
+          std::string kind = track;
+          kind[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(kind[0])));
+          actions_.push_back("pass:" + kind + ":" + std::to_string(level));
+          Press(*claim);
+          return true;
+        }
+      }
+    }
+    if (engine::GameObject* next = ButtonUnder(*panel, "PassNextPage")) {
+      Press(*next);
+      return true;
+    }
+    visited_.push_back("pass");
+    if (engine::GameObject* close = ButtonUnder(*panel, "Close")) {
+      Press(*close);
+      return true;
+    }
+    return false;
+  }
+  if (Visited("pass") || !Shown(menu.passBtn.get())) return false;
+  Press(*menu.passBtn);
+  return true;
+}
+
+bool BotTour::OnWheel(MenuManager& /*menu*/) {
+  return false;
+}
+
+bool BotTour::OnShop(MenuManager& menu) {
+  engine::ProfileStore& s = engine().store();
+  const int coins = s.GetInt(Constants::coinsPref);
+  engine::GameObject* panel = menu.shopPanel.get();
+  if (!panel) return false;
+  struct Tab {
+    const char* name;
+    const char* tabButton;
+    const char* buyButton;
+  };
+  static constexpr Tab kTabs[] = {{"fish", "FishTab", "FishBuyCoinBtn"},
+                                  {"crown", "CrownTab", "CrownBuyBtn"},
+                                  {"sword", "SwordTab", "SwordBuyBtn"}};
+  if (Shown(panel)) {
+    Shop* shop = Shop::instance.get();
+    if (!shop || shop->drawing() || Shown(menu.stopAllInput.get())) {
+      wait_ = kAfterPress;
+      return true;
+    }
+    for (int t = 0; t < 3; ++t) {
+      const std::string done = std::string("shop:") + kTabs[t].name;
+      if (Visited(done)) continue;
+      if (shop->panelIndex != t) {
+        if (engine::GameObject* tab = ButtonUnder(*panel, kTabs[t].tabButton)) Press(*tab);
+        return true;
+      }
+      visited_.push_back(done);
+      const auto& buyable = t == 0 ? shop->allBuyableFish
+                                   : (t == 1 ? shop->allBuyableCrowns : shop->allBuyableSwords);
+      if (buyable.empty() || coins < shop->drawPrices[static_cast<std::size_t>(t)].coins)
+        return false;
+      if (engine::GameObject* buy = ButtonUnder(*panel, kTabs[t].buyButton)) {
+        actions_.push_back(done + ":coins");
+        Press(*buy);
+        wait_ = 3;  // the draw's show
+        return true;
+      }
+    }
+    visited_.push_back("shop");
+    if (engine::GameObject* back = ButtonUnder(*panel, "Back")) {
+      Press(*back);
+      return true;
+    }
+    return false;
+  }
+  // Worth a visit only when the cheapest draw can be paid in coins.
+  int cheapest = std::numeric_limits<int>::max();
+  for (const auto& price : ShopStock::kDrawPrices) cheapest = std::min(cheapest, price.coins);
+  if (Visited("shop") || coins < cheapest) return false;
+  if (engine::GameObject* open = ButtonUnder(*menu.mainMenuPanel, "ShopBtn")) {
+    Press(*open);
+    wait_ = 1.5f;  // the loading cover and the shop's first look
+    return true;
+  }
+  return false;
+}
+
+void BotTour::OnMenu(MenuManager& menu) {
+  if (OnDaily() || OnPass(menu) || OnWheel(menu) || OnShop(menu)) return;
   if (Shown(menu.upgradeBtn.get()) && ChildShown(menu.upgradeBtn, 2)) {
     actions_.push_back("upgrade");
     Press(*menu.upgradeBtn);

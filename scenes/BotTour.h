@@ -1,9 +1,10 @@
 #pragma once
 // The computer player's way through the menu: on the menu it waits a moment as a person would,
-// closes the daily rewards if they open, takes the upgrade whenever the coins allow, then presses
-// PLAY and the button of its mode; at the end of the match it answers the results and comes
-// back. It lives across scene loads and keeps what it did for the run's report. The fish itself
-// is steered in the match by BotPilot.
+// claims every daily and pass reward it can, takes the free spin of the wheel and claims it, buys
+// one random item on each shop tab it can pay for in coins, takes the upgrade whenever the coins
+// allow, then presses PLAY and the button of its mode; at the end of the match it answers the
+// results and comes back. It lives across scene loads and keeps what it did for the run's report.
+// The fish itself is steered in the match by BotPilot.
 
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ class BotTour : public engine::Behaviour {
   Modes mode = Modes::IO;
   float lookSeconds = 2;  // real seconds on a menu before the first press
 
-  // What it did in the menu, in order: "close:daily", "upgrade", "play:<mode>".
+  // What it did in the menu, in order: "daily:<day>", "close:daily", "pass:free:<level>",
+  // "pass:gold:<level>", "wheel:free:<slot>", "shop:fish:coins" (crown, sword), "upgrade",
+  // "play:<mode>".
   const std::vector<std::string>& menuActions() const { return actions_; }
   // The report of the match it played, taken as the results were answered; null before.
   const nlohmann::json& lastMatch() const { return lastMatch_; }
@@ -43,6 +46,12 @@ class BotTour : public engine::Behaviour {
 
  private:
   void OnMenu(MenuManager& menu);
+  // Each handles its panel while it is open, or opens it when there is something to take there;
+  // true when it pressed something.
+  bool OnDaily();
+  bool OnPass(MenuManager& menu);
+  bool OnWheel(MenuManager& menu);
+  bool OnShop(MenuManager& menu);
   void OnResults();
   // Presses the interface element `o` through the pointer, released on the next frame.
   void Press(engine::GameObject& o);
@@ -52,6 +61,9 @@ class BotTour : public engine::Behaviour {
   bool mouseHeld_ = false;
   bool modePressed_ = false;
   int matchesPlayed_ = 0;
+  std::vector<std::string> visited_;  // the panels done on this menu visit
+  float dailyWaited_ = 0;             // real seconds the open daily panel has waited for its date
+  bool Visited(const std::string& panel) const;
   float wait_ = 0;  // real seconds before the next press
   const MenuManager* lastMenu_ = nullptr;
 };
