@@ -223,6 +223,11 @@ bool BotTour::OnShop(MenuManager& menu) {
 }
 
 void BotTour::OnMenu(MenuManager& menu) {
+  // The shop's draw holds every press until it has shown the winner.
+  if (Shown(menu.stopAllInput.get())) {
+    wait_ = kAfterPress;
+    return;
+  }
   if (OnDaily() || OnPass(menu) || OnWheel(menu) || OnShop(menu)) return;
   if (Shown(menu.upgradeBtn.get()) && ChildShown(menu.upgradeBtn, 2)) {
     actions_.push_back("upgrade");

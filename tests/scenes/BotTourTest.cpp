@@ -2,6 +2,9 @@
 // answers the results and comes back, taking the upgrade whenever the coins allow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
@@ -42,6 +45,40 @@ TEST_F(BotTourRun, PlaysAModeThroughTheMenuAndComesBack) {
     EXPECT_GE(store().GetInt(Constants::playerLevel), 12);
   }
   EXPECT_EQ(r["menuActions"].size(), actions.size());
+}
+
+// A player with coins to spend: the bot takes the first daily gift, the first pass level on both
+// tracks and a random fish before it plays, and the profile shows each of them.
+TEST_F(BotTourRun, TakesWhatTheMenuOffersBeforeItPlays) {
+  store().SetInt(Constants::coinsPref, 6000);
+  store().SetInt(Constants::gemsPref, 30);
+  // The world-time service never answers: after its guard the clock takes the device's time.
+  static_cast<engine::FakeNetworkReachability&>(*e->platform().network).reachable = true;
+  // A day inside the holiday pass's window.
+  static_cast<engine::FakeDeviceClock&>(*e->platform().clock).now =
+      std::chrono::sys_days{std::chrono::year{2027} / 1 / 2} + std::chrono::hours{9};
+  LaunchSettings s;
+  s.bot = true;
+  s.throughMenu = true;
+  s.mode = Modes::IO;
+  ASSERT_EQ(StartGame(*e, s), "");
+  for (int i = 0; i < 60 * 300 && !BotTourFinished(); ++i) e->Step(1.0f / 60);
+  ASSERT_TRUE(BotTourFinished());
+  const auto& actions = BotTour::instance->menuActions();
+  auto did = [&](const char* a) {
+    return std::find(actions.begin(), actions.end(), a) != actions.end();
+  };
+  for (const char* a : {"daily:1", "pass:free:1", "pass:gold:1", "shop:fish:coins", "play:IO"})
+    EXPECT_TRUE(did(a)) << a << " missing from " << ::testing::PrintToString(actions);
+  EXPECT_LT(std::find(actions.begin(), actions.end(), "shop:fish:coins"),
+            std::find(actions.begin(), actions.end(), "play:IO"))
+      << "it shops before it plays";
+  EXPECT_EQ(store().GetInt("DailyRewardClaimed_0"), 1);
+  EXPECT_EQ(store().GetInt("FreePassRewardClaimed1"), 1);
+  EXPECT_EQ(store().GetInt("GoldPassRewardClaimed1"), 1);
+  int fishOwned = 0;
+  for (int i = 0; i < 30; ++i) fishOwned += store().GetInt("Fish" + std::to_string(i)) == 1;
+  EXPECT_GE(fishOwned, 2) << "the first fish and the one it drew";
 }
 
 }  // namespace
