@@ -325,6 +325,27 @@ TEST_F(WheelTest, AVideoSpinNeedsAWatchedVideoAndLeavesTheFreeSpinAlone) {
   EXPECT_NE(wheel->currentRewardSlot.get(), nullptr);
 }
 
+// The video's grant may find the panel closed, or a result still waiting: the panel opens to
+// show the spin, and the waiting result is paid rather than spun away.
+TEST_F(WheelTest, AGrantOpensAClosedPanelAndPaysAWaitingResultFirst) {
+  OpenMenu();
+  OpenWheel();
+  wheel->DetermineResult(200);
+  ClickOn("Close");
+  ASSERT_FALSE(PanelOpen());
+  const PassReward waiting = wheel->slots[4]->reward;
+  const int held = Holding(waiting);
+
+  AdsManager::rewardType = RewardType::SpinWheel;
+  AdsManager::instance->GetReward();
+  EXPECT_TRUE(PanelOpen());
+  EXPECT_TRUE(wheel->isSpinning);
+  EXPECT_EQ(Holding(waiting), held + Paid(waiting));
+  EXPECT_EQ(CountLogged("Reward Claimed "), 1);
+  ASSERT_TRUE(Land());
+  EXPECT_NE(wheel->currentRewardSlot.get(), nullptr);
+}
+
 TEST_F(WheelTest, ASpinCutOffBeforeItLandedRunsAgainAtTheNextOpening) {
   OpenMenu();
   OpenWheel();
