@@ -1017,10 +1017,19 @@ struct SdlRenderer::Impl {
             r.height * s.y};
   }
 
+  // The point a turned element turns about, relative to its rectangle's top left on the output.
+  static SDL_FPoint TurnCentre(const SDL_FRect& dst, const RectTransform& rt) {
+    return {dst.w * rt.pivot.x, dst.h * (1 - rt.pivot.y)};
+  }
+
   void DrawImage(const Image& img, const RectTransform& rt, const UiScale& s) {
     Color c = img.color;
     if (c.a <= 0) return;
-    SDL_FRect dst = ToSdl(rt.ScreenRect(), s);
+    float turn = 0;
+    SDL_FRect dst = ToSdl(rt.ScreenRect(&turn), s);
+    // SDL turns clockwise on a y-down output; the interface counts counter-clockwise.
+    const double angle = -static_cast<double>(turn);
+    const SDL_FPoint centre = TurnCentre(dst, rt);
     float fill = img.filled ? Clamp01(img.fillAmount) : 1.0f;
     dst.w *= fill;
     if (dst.w <= 0 || dst.h <= 0) return;
@@ -1032,7 +1041,17 @@ struct SdlRenderer::Impl {
       SDL_SetTextureColorMod(tex->texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
       SDL_SetTextureAlphaMod(tex->texture, ToByte(c.a));
       SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
-      SDL_RenderCopyF(renderer, tex->texture, &src, &dst);
+      if (angle == 0)
+        SDL_RenderCopyF(renderer, tex->texture, &src, &dst);
+      else
+        SDL_RenderCopyExF(renderer, tex->texture, &src, &dst, angle, &centre, SDL_FLIP_NONE);
+      return;
+    }
+    if (angle != 0 && white) {
+      SDL_SetTextureColorMod(white, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+      SDL_SetTextureAlphaMod(white, ToByte(c.a));
+      SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+      SDL_RenderCopyExF(renderer, white, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
       return;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -1046,7 +1065,8 @@ struct SdlRenderer::Impl {
     if (px < 1) return;
     const TextTexture* tex = TextOf(text.text, px, text.alignment);
     if (!tex) return;
-    SDL_FRect box = ToSdl(rt.ScreenRect(), s);
+    float turn = 0;
+    SDL_FRect box = ToSdl(rt.ScreenRect(&turn), s);
     float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
     float x = text.alignment == Text::Align::Left    ? box.x
               : text.alignment == Text::Align::Right ? box.x + box.w - w
@@ -1057,7 +1077,15 @@ struct SdlRenderer::Impl {
     SDL_SetTextureColorMod(tex->texture, ToByte(text.color.r), ToByte(text.color.g),
                            ToByte(text.color.b));
     SDL_SetTextureAlphaMod(tex->texture, ToByte(text.color.a));
-    SDL_RenderCopyF(renderer, tex->texture, nullptr, &dst);
+    if (turn == 0) {
+      SDL_RenderCopyF(renderer, tex->texture, nullptr, &dst);
+      return;
+    }
+    // Turned with its box, about the box's pivot.
+    const SDL_FPoint pivot = TurnCentre(box, rt);
+    const SDL_FPoint centre{box.x + pivot.x - dst.x, box.y + pivot.y - dst.y};
+    SDL_RenderCopyExF(renderer, tex->texture, nullptr, &dst, -static_cast<double>(turn), &centre,
+                      SDL_FLIP_NONE);
   }
 
   void DrawObject(const GameObject& o, const Canvas& canvas, float canvasScale, const UiScale& s) {

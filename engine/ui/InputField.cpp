@@ -87,7 +87,7 @@ void InputField::Update() {
        (in.touchCount() > 0 && in.GetTouch(0).phase == Touch::Phase::Began))) {
     const Vec2 at = in.GetMouseButtonDown(0) ? in.mousePosition() : in.GetTouch(0).position;
     auto* rect = gameObject().GetComponent<RectTransform>();
-    if (!rect || !rect->ScreenRect().Contains(at)) {
+    if (!rect || !rect->ContainsScreenPoint(at)) {
       DeactivateInputField();
       return;
     }

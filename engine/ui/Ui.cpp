@@ -44,13 +44,51 @@ Rect FullRect(const GameObject& o) {
   return {0, 0, static_cast<float>(render.width()) / s, static_cast<float>(render.height()) / s};
 }
 
+// The turn of an element about the view axis, degrees counter-clockwise: the z part of its
+// local rotation (any tilt about x or y is ignored). Exactly 0 for an unturned element.
+float TurnOf(const GameObject& o) {
+  const Quat q = o.transform().localRotation();
+  if (q.z == 0) return 0;
+  return 2 * std::atan2(q.z, q.w) * kRad2Deg;
+}
+
 // An element's rectangle in the layout space of its parent, and the map from that space to
-// canvas units (canvas = offset + scale * local, per axis). Children lay out inside `rect` and
-// map through the same space scaled around this element's pivot.
+// canvas units. Children lay out inside `rect` and map through the same space scaled (and
+// turned) around this element's pivot.
+//
+// While nothing on the way up turns, the map is canvas = offset + scale * local per axis. Once
+// something turns it is a general linear map plus an offset, canvas = m * local + offset, with
+// `scale` holding m's diagonal and `skew` its other two entries (m01, m10).
 struct Frame {
   Rect rect;
   Vec2 offset{0, 0};
   Vec2 scale{1, 1};
+  Vec2 skew{0, 0};
+  bool turned = false;
+
+  Vec2 Map(Vec2 v) const {
+    return {offset.x + scale.x * v.x + skew.x * v.y, offset.y + skew.y * v.x + scale.y * v.y};
+  }
+  // This frame's map followed, in local space, by a scale `s` then a turn of `degrees` about
+  // the local point `at`: local -> at + R S (local - at).
+  Frame Around(Vec2 at, Vec2 s, float degrees) const {
+    Frame f = *this;
+    if (!turned && degrees == 0) {
+      f.offset = {offset.x + scale.x * at.x * (1 - s.x), offset.y + scale.y * at.y * (1 - s.y)};
+      f.scale = {scale.x * s.x, scale.y * s.y};
+      return f;
+    }
+    const float rad = degrees * kDeg2Rad, c = std::cos(rad), sn = std::sin(rad);
+    // R S, then m (R S).
+    const float r00 = c * s.x, r01 = -sn * s.y, r10 = sn * s.x, r11 = c * s.y;
+    f.scale = {scale.x * r00 + skew.x * r10, skew.y * r01 + scale.y * r11};
+    f.skew = {scale.x * r01 + skew.x * r11, skew.y * r00 + scale.y * r10};
+    f.turned = true;
+    // The point `at` keeps its place.
+    const Vec2 before = Map(at), after = f.Map(at);
+    f.offset = {offset.x + before.x - after.x, offset.y + before.y - after.y};
+    return f;
+  }
 };
 
 Frame FrameOf(const GameObject& o);
@@ -58,25 +96,24 @@ Frame FrameOf(const GameObject& o);
 Frame ParentFrame(const GameObject& o) {
   for (const GameObject* g = o.parent(); g; g = g->parent()) {
     if (g->GetComponent<Canvas>() && OutermostCanvas(*g) == g->GetComponent<Canvas>())
-      return {FullRect(o), {0, 0}, {1, 1}};
+      return {FullRect(o)};
     if (g->GetComponent<RectTransform>()) {
       Frame f = FrameOf(*g);
-      // The parent's children live in its scaled space.
+      // The parent's children live in its scaled and turned space.
       const RectTransform* rt = g->GetComponent<RectTransform>();
       Vec2 pivotPos{f.rect.x + f.rect.width * rt->pivot.x, f.rect.y + f.rect.height * rt->pivot.y};
       Vec3 s = g->transform().localScale();
-      f.offset = {f.offset.x + f.scale.x * pivotPos.x * (1 - s.x),
-                  f.offset.y + f.scale.y * pivotPos.y * (1 - s.y)};
-      f.scale = {f.scale.x * s.x, f.scale.y * s.y};
-      return f;
+      Frame inner = f.Around(pivotPos, {s.x, s.y}, TurnOf(*g));
+      inner.rect = f.rect;
+      return inner;
     }
   }
-  return {FullRect(o), {0, 0}, {1, 1}};
+  return {FullRect(o)};
 }
 
 Frame FrameOf(const GameObject& o) {
   const Canvas* own = o.GetComponent<Canvas>();
-  if (own && OutermostCanvas(o) == own) return {own->rect(), {0, 0}, {1, 1}};
+  if (own && OutermostCanvas(o) == own) return {own->rect()};
   Frame parent = ParentFrame(o);
   const RectTransform* rt = o.GetComponent<RectTransform>();
   if (!rt) return parent;
@@ -93,18 +130,31 @@ Frame FrameOf(const GameObject& o) {
   return parent;
 }
 
-// Maps a rectangle of a frame's local space to canvas units, scaled around `pivot` by `s`.
-Rect ToCanvas(const Frame& f, Vec2 pivot, Vec2 s) {
+// Maps a frame's rectangle to canvas units, scaled around `pivot` by `s` and turned about it by
+// `degrees`. The result is the unturned rectangle; `angle` (if given) receives the turn it is
+// drawn with, degrees counter-clockwise about the pivot.
+Rect ToCanvas(const Frame& f, Vec2 pivot, Vec2 s, float degrees, float* angle) {
   Vec2 pivotPos{f.rect.x + f.rect.width * pivot.x, f.rect.y + f.rect.height * pivot.y};
-  auto map = [&](float v, float pv, float sv, float off, float sc) {
-    return off + sc * (pv + sv * (v - pv));
-  };
-  float x0 = map(f.rect.x, pivotPos.x, s.x, f.offset.x, f.scale.x);
-  float x1 = map(f.rect.x + f.rect.width, pivotPos.x, s.x, f.offset.x, f.scale.x);
-  float y0 = map(f.rect.y, pivotPos.y, s.y, f.offset.y, f.scale.y);
-  float y1 = map(f.rect.y + f.rect.height, pivotPos.y, s.y, f.offset.y, f.scale.y);
-  // A negative scale mirrors; the rectangle keeps a positive size.
-  return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+  if (!f.turned && degrees == 0) {
+    if (angle) *angle = 0;
+    auto map = [&](float v, float pv, float sv, float off, float sc) {
+      return off + sc * (pv + sv * (v - pv));
+    };
+    float x0 = map(f.rect.x, pivotPos.x, s.x, f.offset.x, f.scale.x);
+    float x1 = map(f.rect.x + f.rect.width, pivotPos.x, s.x, f.offset.x, f.scale.x);
+    float y0 = map(f.rect.y, pivotPos.y, s.y, f.offset.y, f.scale.y);
+    float y1 = map(f.rect.y + f.rect.height, pivotPos.y, s.y, f.offset.y, f.scale.y);
+    // A negative scale mirrors; the rectangle keeps a positive size.
+    return {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+  }
+  // The element's own axes on the canvas; their lengths scale its sides (a skew from uneven
+  // scales under a turn is not drawn, and a mirrored element draws unmirrored).
+  const Frame own = f.Around(pivotPos, s, degrees);
+  const Vec2 at = f.Map(pivotPos);
+  const float w = std::hypot(own.scale.x, own.skew.y) * f.rect.width;
+  const float h = std::hypot(own.skew.x, own.scale.y) * f.rect.height;
+  if (angle) *angle = std::atan2(own.skew.y, own.scale.x) * kRad2Deg;
+  return {at.x - w * pivot.x, at.y - h * pivot.y, w, h};
 }
 
 }  // namespace
@@ -130,18 +180,32 @@ void Canvas::OnDisable() {
 
 // ---- RectTransform --------------------------------------------------------------------
 
-Rect RectTransform::CanvasRect() const {
+Rect RectTransform::CanvasRect(float* angle) const {
   const GameObject& o = gameObject();
   const Canvas* own = o.GetComponent<Canvas>();
-  if (own && OutermostCanvas(o) == own) return own->rect();
+  if (own && OutermostCanvas(o) == own) {
+    if (angle) *angle = 0;
+    return own->rect();
+  }
   Vec3 s = transform().localScale();
-  return ToCanvas(FrameOf(o), pivot, {s.x, s.y});
+  return ToCanvas(FrameOf(o), pivot, {s.x, s.y}, TurnOf(o), angle);
 }
 
-Rect RectTransform::ScreenRect() const {
-  Rect r = CanvasRect();
+Rect RectTransform::ScreenRect(float* angle) const {
+  Rect r = CanvasRect(angle);
   float s = ScaleOf(gameObject());
   return {r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
+  float angle = 0;
+  const Rect r = ScreenRect(&angle);
+  if (angle == 0) return r.Contains(screen);
+  // Turn the point back about the pivot into the unturned rectangle.
+  const Vec2 at{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
+  const float rad = -angle * kDeg2Rad, c = std::cos(rad), sn = std::sin(rad);
+  const Vec2 d{screen.x - at.x, screen.y - at.y};
+  return r.Contains({at.x + c * d.x - sn * d.y, at.y + sn * d.x + c * d.y});
 }
 
 Canvas* RectTransform::canvas() const {

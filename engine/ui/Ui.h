@@ -48,8 +48,15 @@ class Canvas : public Behaviour {
 // fractions of the parent; the pivot is a fraction of this rectangle; anchoredPosition (the
 // pivot's offset from its anchor point) and sizeDelta (added to the anchors' span) are canvas
 // units. The object's transform scale (x, y) scales the rectangle and its children around the
-// pivot; the transform's position and rotation are not used. Nested canvases lay out as plain
-// elements and take the outermost canvas's scale.
+// pivot, and its rotation about the view axis (z; a tilt about x or y is ignored) turns the
+// element and its children about the pivot, counter-clockwise for a positive angle; the
+// transform's position is not used. Nested canvases lay out as plain elements and take the
+// outermost canvas's scale.
+//
+// A turned element's rectangle is the unturned one, placed where the turns above it carry its
+// pivot; it is drawn, and hit by pointers, turned about its pivot by the angle the rectangle
+// queries report. Under a turn, uneven scales do not skew an element and a mirrored one is drawn
+// unmirrored.
 class RectTransform : public Behaviour {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
@@ -59,9 +66,13 @@ class RectTransform : public Behaviour {
   Vec2 sizeDelta{100, 100};
 
   // The rectangle in screen pixels (the object's transform scale is applied around the pivot).
-  Rect ScreenRect() const;
+  // `angle`, if given, receives the turn it is drawn with: degrees counter-clockwise about the
+  // pivot, its own and its ancestors' together; exactly 0 when nothing turns.
+  Rect ScreenRect(float* angle = nullptr) const;
   // The same in canvas units.
-  Rect CanvasRect() const;
+  Rect CanvasRect(float* angle = nullptr) const;
+  // Whether a screen point lies on the element as it is drawn (turned about its pivot).
+  bool ContainsScreenPoint(Vec2 screen) const;
   Canvas* canvas() const;
 };
 
@@ -186,8 +197,8 @@ class UiInput {
   void PointerMove(int pointerId, Vec2 screen);
   void PointerUp(int pointerId, Vec2 screen);
   // The topmost raycast target under a screen point, or nullptr: the active, enabled Graphic
-  // with raycastTarget whose object's ScreenRect contains the point, on the canvas with the
-  // highest sortingOrder, and among equals the one drawn last (depth first, children after
+  // with raycastTarget whose object's rectangle, as drawn, contains the point, on the canvas with
+  // the highest sortingOrder, and among equals the one drawn last (depth first, children after
   // their parent, later siblings after earlier ones).
   RectTransform* Hit(Vec2 screen) const;
   // Whether a raycast target is under the point (so the world below should ignore a press there).

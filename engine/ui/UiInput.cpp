@@ -43,7 +43,7 @@ struct HitSearch {
         auto* g = dynamic_cast<Graphic*>(comp.get());
         if (!g || g->destroyed() || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
         auto* rt = o.GetComponent<RectTransform>();
-        if (rt && rt->ScreenRect().Contains(screen)) {
+        if (rt && rt->ContainsScreenPoint(screen)) {
           best = rt;
           bestOrder = order;
         }

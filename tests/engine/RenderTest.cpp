@@ -494,6 +494,61 @@ TEST_F(Render, TextIsDrawnInsideItsRectangleWithItsAlignment) {
   EXPECT_EQ(InkIn(Draw(), inside).count, 0);
 }
 
+// A turned element is drawn turned about its pivot, and carries its children along: a sprite,
+// a plain colour and a text.
+TEST_F(Render, TurnedImagesAndTextsAreDrawnTurnedAboutTheirPivot) {
+  // A 160 x 160 disc at the centre, left half red and right half green; a blue tag 20 x 20 at
+  // its right edge; a text across it.
+  RectTransform* disc = AddRect({0.5f, 0.5f}, {0, 0}, {160, 160});
+  disc->pivot = {0.5f, 0.5f};
+  auto* face = disc->gameObject().AddComponent<Image>();
+  face->sprite = HalvesSprite({0.5f, 0.5f});
+  face->color = Color{1, 1, 1, 1};
+  GameObject* tag = e->CreateObject("tag", &disc->gameObject());
+  auto* tagRect = tag->AddComponent<RectTransform>();
+  tagRect->anchorMin = tagRect->anchorMax = {1, 0.5f};
+  tagRect->anchoredPosition = {-10, 0};
+  tagRect->sizeDelta = {20, 20};
+  tag->AddComponent<Image>()->color = kBlue;
+
+  const int cx = kW / 2, cy = kH / 2;
+  SDL_Surface* s = Draw();
+  EXPECT_TRUE(At(s, cx - 40, cy).Near(kRed)) << At(s, cx - 40, cy);
+  EXPECT_TRUE(At(s, cx + 70, cy).Near(kBlue)) << At(s, cx + 70, cy);
+
+  // A quarter turn counter-clockwise: the left half goes down, the tag to the top.
+  disc->transform().SetLocalRotation(engine::Quat::AroundZ(90));
+  s = Draw();
+  EXPECT_TRUE(At(s, cx, cy + 40).Near(kRed)) << At(s, cx, cy + 40);
+  EXPECT_TRUE(At(s, cx, cy - 40).Near(kGreen)) << At(s, cx, cy - 40);
+  EXPECT_TRUE(At(s, cx, cy - 70).Near(kBlue)) << At(s, cx, cy - 70);
+  EXPECT_FALSE(At(s, cx + 70, cy).Near(kBlue)) << "the tag left the right edge";
+
+  // An eighth of a turn: the square's corners along the axes stick out past its sides, and the
+  // corners of the unturned square are bare.
+  disc->transform().SetLocalRotation(engine::Quat::AroundZ(45));
+  s = Draw();
+  EXPECT_FALSE(At(s, cx + 105, cy).Near(kBackground)) << "a corner at 113 px";
+  EXPECT_TRUE(At(s, cx + 75, cy - 75).Near(kBackground)) << At(s, cx + 75, cy - 75);
+
+  // A text turned a quarter stands upright through the centre.
+  face->color.a = 0;
+  tag->SetActive(false);
+  GameObject* caption = e->CreateObject("caption", &disc->gameObject());
+  auto* captionRect = caption->AddComponent<RectTransform>();
+  captionRect->sizeDelta = {300, 40};
+  auto* text = caption->AddComponent<Text>();
+  text->text = "WHEEL OF LUCK";
+  text->fontSize = 28;
+  text->color = Color{1, 1, 1, 1};
+  disc->transform().SetLocalRotation(engine::Quat::AroundZ(90));
+  s = Draw();
+  ASSERT_EQ(drawer->textError(), "");
+  const Ink upright = InkIn(s, {cx - 25, cy - 150, 50, 300});
+  EXPECT_GT(upright.count, 150);
+  EXPECT_EQ(InkIn(s, {cx - 150, cy - 20, 110, 40}).count, 0) << "nothing left where it lay";
+}
+
 // Whether some pixel within `half` world units of `p` passes `test`.
 template <typename Test>
 bool AnyNear(SDL_Surface* s, Vec2 p, float half, Test test) {

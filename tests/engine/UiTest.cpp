@@ -1,6 +1,7 @@
 // Canvas scaling, anchored layout and pointer routing, driven by fake pointer events.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,62 @@ TEST_F(UiCanvas, ChildrenLayOutInTheirParentAndFollowItsScale) {
   dot->transform().SetLocalScale({2, 2, 1});
   ExpectRect(dot->CanvasRect(), {500, 275, 20, 10});
   ExpectRect(dot->ScreenRect(), {1000, 550, 40, 20});
+}
+
+// A turn about the view axis carries the children around the turned element's pivot; each
+// rectangle stays unturned, with the angle it is drawn at, and pointers hit it as drawn.
+TEST_F(UiCanvas, TurnsCarryChildrenAroundThePivotAndPointersHitWhatIsDrawn) {
+  struct Case {
+    const char* name;
+    float discTurn, discScale, labelTurn;
+    Rect want;  // the label, canvas units
+    float angle;
+  };
+  // The disc is 200 x 200 at the canvas centre (400, 225); the label, 40 x 20, sits 80 units
+  // above the disc's centre.
+  const Case cases[] = {
+      {"unturned", 0, 1, 0, {380, 295, 40, 20}, 0},
+      {"a quarter turn", 90, 1, 0, {300, 215, 40, 20}, 90},
+      {"half a turn", 180, 1, 0, {380, 135, 40, 20}, 180},
+      {"halved and turned", 90, 0.5f, 0, {350, 220, 20, 10}, 90},
+      {"turns add up", 90, 1, 45, {300, 215, 40, 20}, 135},
+      {"clockwise", -45, 1, 0, {436.5685f, 271.5685f, 40, 20}, -45},
+  };
+  GameObject* c = MakeCanvas("canvas", 0);
+  GameObject* disc = Box(c, "disc", {0, 0}, {200, 200}, true, {0.5f, 0.5f});
+  GameObject* label = Box(disc, "label", {0, 80}, {40, 20}, true, {0.5f, 0.5f});
+  auto* rt = label->GetComponent<RectTransform>();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    disc->transform().SetLocalRotation(engine::Quat::AroundZ(k.discTurn));
+    disc->transform().SetLocalScale({k.discScale, k.discScale, 1});
+    label->transform().SetLocalRotation(engine::Quat::AroundZ(k.labelTurn));
+    float angle = 1234;
+    const Rect r = rt->CanvasRect(&angle);
+    EXPECT_NEAR(r.x, k.want.x, 1e-3f);
+    EXPECT_NEAR(r.y, k.want.y, 1e-3f);
+    EXPECT_NEAR(r.width, k.want.width, 1e-3f);
+    EXPECT_NEAR(r.height, k.want.height, 1e-3f);
+    // -180 and 180 are the same turn.
+    EXPECT_NEAR(std::remainder(angle - k.angle, 360.0f), 0, 1e-3f);
+    const Rect screen = rt->ScreenRect();
+    EXPECT_NEAR(screen.x, k.want.x * 2, 2e-3f);
+    EXPECT_NEAR(screen.width, k.want.width * 2, 2e-3f);
+  }
+  // Nothing turns: exactly 0, so the plain drawing is taken.
+  disc->transform().SetLocalRotation(engine::Quat::Identity());
+  label->transform().SetLocalRotation(engine::Quat::Identity());
+  disc->transform().SetLocalScale({1, 1, 1});
+  float angle = 1234;
+  rt->CanvasRect(&angle);
+  EXPECT_EQ(angle, 0);
+
+  // A quarter turn stands the label on end at (320, 225): 20 wide and 40 tall as drawn.
+  disc->transform().SetLocalRotation(engine::Quat::AroundZ(90));
+  EXPECT_EQ(HitName({320 * 2, 240 * 2}), "label") << "on the label as drawn";
+  EXPECT_EQ(HitName({335 * 2, 225 * 2}), "disc") << "inside the unturned rectangle only";
+  EXPECT_TRUE(rt->ContainsScreenPoint({320 * 2, 208 * 2}));
+  EXPECT_FALSE(rt->ContainsScreenPoint({320 * 2, 250 * 2}));
 }
 
 // ---- pointer routing ----------------------------------------------------------------------

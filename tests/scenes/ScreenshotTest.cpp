@@ -196,6 +196,24 @@ TEST_F(Screens, TheIOPowerOfferBeforeTheFishSwims) {
   ExpectText(pic, "PowerBtn", "iooffer");
 }
 
+TEST_F(Screens, ThePrizeWheelReadyAndLanded) {
+  Launch({});
+  Seconds(1.5f);
+  ClickOn("WheelBtn");
+  Frames(2);
+  Picture ready = Shoot("wheel");
+  ExpectRealPicture(ready, "wheel");
+  ExpectText(ready, "WheelInfo", "wheel");
+  ExpectText(ready, "SpinBtnFree", "wheel");
+  ExpectText(ready, "Slot0", "wheel");  // the slot under the pointer, unturned
+  ClickOn("SpinBtnFree");
+  Seconds(4);
+  Picture landed = Shoot("wheelresult");
+  ExpectRealPicture(landed, "wheelresult");
+  ExpectText(landed, "ClaimBtn", "wheelresult");
+  ExpectText(landed, "WheelInfo", "wheelresult");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, MatchScreens,
                          ::testing::Values(MatchShot{Modes::IO, "io", 6, "Clock"},
                                            MatchShot{Modes::Sword, "sword", 6, "Clock"},
