@@ -162,8 +162,18 @@ void MenuManager::DailyPanelCheck() {
   if (!shown || DateText::Day(*shown) < DateText::Day(local)) {
     TolvarUtilities::DelayWork(
         [this] {
-          if (auto* daily = engine().FindObjectOfType<DailyRewardManager>(true))
-            daily->gameObject().SetActive(true);
+          auto* daily = engine().FindObjectOfType<DailyRewardManager>(true);
+          if (!daily) return;
+          // In front of any panel the player opened meanwhile (the input blocker stays on top).
+          engine::Transform& t = daily->gameObject().transform();
+          if (engine::Transform* parent = t.parent()) {
+            const int last = static_cast<int>(parent->gameObject().children().size()) - 1;
+            t.SetSiblingIndex(last);
+            engine::GameObject* blocker = stopAllInput.get();
+            if (blocker && blocker->transform().parent() == parent)
+              blocker->transform().SetSiblingIndex(last);
+          }
+          daily->gameObject().SetActive(true);
         },
         kDailyPanelDelay, engine::LifetimeOf(this));
   }

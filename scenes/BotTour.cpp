@@ -14,6 +14,7 @@
 #include "menu/DailyRewardManager.h"
 #include "menu/MenuManager.h"
 #include "menu/Shop.h"
+#include "menu/SpinningWheel.h"
 #include "profile/Constants.h"
 #include "scenes/Game.h"
 #include "scenes/ShopStock.h"
@@ -129,7 +130,7 @@ bool BotTour::OnDaily() {
   return false;
 }
 
-bool BotTour::OnPass(MenuManager& menu) {
+bool BotTour::OnPass(MenuManager& menu, bool mayOpen) {
   engine::GameObject* panel = menu.passPanel.get();
   if (!panel) return false;
   if (Shown(panel)) {
@@ -156,16 +157,53 @@ bool BotTour::OnPass(MenuManager& menu) {
     }
     return false;
   }
-  if (Visited("pass") || !Shown(menu.passBtn.get())) return false;
+  if (!mayOpen || Visited("pass") || !Shown(menu.passBtn.get())) return false;
   Press(*menu.passBtn);
   return true;
 }
 
-bool BotTour::OnWheel(MenuManager& /*menu*/) {
+bool BotTour::OnWheel(MenuManager& menu, bool mayOpen) {
+  SpinningWheel* wheel = menu.spinWheel.get();
+  if (!wheel) return false;
+  engine::GameObject& panel = wheel->gameObject();
+  if (Shown(&panel)) {
+    if (wheel->isSpinning) {
+      wait_ = kAfterPress;
+      return true;
+    }
+    if (Shown(wheel->claimBtn.get()) && wheel->currentRewardSlot) {
+      int slot = 0;
+      for (std::size_t i = 0; i < wheel->slots.size(); ++i)
+        if (wheel->slots[i] == wheel->currentRewardSlot) slot = static_cast<int>(i) + 1;
+      actions_.push_back(std::string("wheel:") + (wheelSpunFree_ ? "free:" : "") +
+                         std::to_string(slot));
+      Press(*wheel->claimBtn);
+      return true;
+    }
+    engine::Button* free = wheel->spinBtnFree.get();
+    if (!wheelSpunFree_ && free && free->interactable && Shown(&free->gameObject())) {
+      wheelSpunFree_ = true;
+      Press(free->gameObject());
+      wait_ = 1;
+      return true;
+    }
+    visited_.push_back("wheel");
+    if (Shown(wheel->closeBtn.get())) {
+      Press(*wheel->closeBtn);
+      return true;
+    }
+    return false;
+  }
+  if (!mayOpen || Visited("wheel")) return false;
+  if (engine::GameObject* open = ButtonUnder(*menu.mainMenuPanel, "WheelBtn")) {
+    wheelSpunFree_ = false;
+    Press(*open);
+    return true;
+  }
   return false;
 }
 
-bool BotTour::OnShop(MenuManager& menu) {
+bool BotTour::OnShop(MenuManager& menu, bool mayOpen) {
   engine::ProfileStore& s = engine().store();
   const int coins = s.GetInt(Constants::coinsPref);
   engine::GameObject* panel = menu.shopPanel.get();
@@ -213,7 +251,7 @@ bool BotTour::OnShop(MenuManager& menu) {
   // Worth a visit only when the cheapest draw can be paid in coins.
   int cheapest = std::numeric_limits<int>::max();
   for (const auto& price : ShopStock::kDrawPrices) cheapest = std::min(cheapest, price.coins);
-  if (Visited("shop") || coins < cheapest) return false;
+  if (!mayOpen || Visited("shop") || coins < cheapest) return false;
   if (engine::GameObject* open = ButtonUnder(*menu.mainMenuPanel, "ShopBtn")) {
     Press(*open);
     wait_ = 1.5f;  // the loading cover and the shop's first look
@@ -228,7 +266,9 @@ void BotTour::OnMenu(MenuManager& menu) {
     wait_ = kAfterPress;
     return;
   }
-  if (OnDaily() || OnPass(menu) || OnWheel(menu) || OnShop(menu)) return;
+  // A panel already open first, the one in front before those behind; then the next to open.
+  if (OnDaily() || OnPass(menu, false) || OnWheel(menu, false) || OnShop(menu, false)) return;
+  if (OnPass(menu, true) || OnWheel(menu, true) || OnShop(menu, true)) return;
   if (Shown(menu.upgradeBtn.get()) && ChildShown(menu.upgradeBtn, 2)) {
     actions_.push_back("upgrade");
     Press(*menu.upgradeBtn);

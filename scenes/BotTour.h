@@ -46,12 +46,12 @@ class BotTour : public engine::Behaviour {
 
  private:
   void OnMenu(MenuManager& menu);
-  // Each handles its panel while it is open, or opens it when there is something to take there;
-  // true when it pressed something.
+  // Each handles its panel while it is open, or (with `mayOpen`) opens it when it has not been
+  // visited yet on this visit; true when it pressed something or waits on its panel.
   bool OnDaily();
-  bool OnPass(MenuManager& menu);
-  bool OnWheel(MenuManager& menu);
-  bool OnShop(MenuManager& menu);
+  bool OnPass(MenuManager& menu, bool mayOpen);
+  bool OnWheel(MenuManager& menu, bool mayOpen);
+  bool OnShop(MenuManager& menu, bool mayOpen);
   void OnResults();
   // Presses the interface element `o` through the pointer, released on the next frame.
   void Press(engine::GameObject& o);
@@ -62,7 +62,9 @@ class BotTour : public engine::Behaviour {
   bool modePressed_ = false;
   int matchesPlayed_ = 0;
   std::vector<std::string> visited_;  // the panels done on this menu visit
-  float dailyWaited_ = 0;             // real seconds the open daily panel has waited for its date
+  float dailyWaited_ = 0;
+  bool wheelSpunFree_ = false;  // the spin waiting on the wheel was the free one             //
+                                // real seconds the open daily panel has waited for its date
   bool Visited(const std::string& panel) const;
   float wait_ = 0;  // real seconds before the next press
   const MenuManager* lastMenu_ = nullptr;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -91,7 +92,8 @@ TEST_F(Binary, TheBotPlaysThroughTheMenuAndReportsWhatItDidThere) {
   EXPECT_TRUE(report["result"] == "won" || report["result"] == "lost") << r.out;
   ASSERT_TRUE(report["menuActions"].is_array());
   ASSERT_FALSE(report["menuActions"].empty());
-  EXPECT_EQ(report["menuActions"][0], "play:IO");
+  const auto& actions = report["menuActions"];
+  EXPECT_NE(std::find(actions.begin(), actions.end(), "play:IO"), actions.end()) << r.out;
   EXPECT_TRUE(report.contains("gameLevel") && report.contains("difficulty")) << r.out;
 }
 

@@ -35,8 +35,8 @@ TEST_F(BotTourRun, PlaysAModeThroughTheMenuAndComesBack) {
   EXPECT_EQ(r["mode"], "Sword");
   ASSERT_TRUE(r["result"] == "won" || r["result"] == "lost") << r.dump();
   const auto& actions = BotTour::instance->menuActions();
-  ASSERT_FALSE(actions.empty());
-  EXPECT_EQ(actions[0], "play:Sword");
+  EXPECT_NE(std::find(actions.begin(), actions.end(), "play:Sword"), actions.end())
+      << ::testing::PrintToString(actions);
   if (r["result"] == "won") {
     // A won match raises the game level, which brings the first-upgrade gift: enough coins for
     // an upgrade, which the bot takes.
@@ -63,7 +63,7 @@ TEST_F(BotTourRun, TakesWhatTheMenuOffersBeforeItPlays) {
   s.mode = Modes::IO;
   ASSERT_EQ(StartGame(*e, s), "");
   for (int i = 0; i < 60 * 300 && !BotTourFinished(); ++i) e->Step(1.0f / 60);
-  ASSERT_TRUE(BotTourFinished());
+  ASSERT_TRUE(BotTourFinished()) << ::testing::PrintToString(BotTour::instance->menuActions());
   const auto& actions = BotTour::instance->menuActions();
   auto did = [&](const char* a) {
     return std::find(actions.begin(), actions.end(), a) != actions.end();
@@ -73,6 +73,11 @@ TEST_F(BotTourRun, TakesWhatTheMenuOffersBeforeItPlays) {
   EXPECT_LT(std::find(actions.begin(), actions.end(), "shop:fish:coins"),
             std::find(actions.begin(), actions.end(), "play:IO"))
       << "it shops before it plays";
+  const bool spun = std::any_of(actions.begin(), actions.end(),
+                                [](const std::string& a) { return a.starts_with("wheel:free:"); });
+  EXPECT_TRUE(spun) << "the free spin, claimed";
+  EXPECT_FALSE(store().HasKey("WheelRewardWaiting")) << "nothing left on the wheel";
+  EXPECT_EQ(store().GetString("LastWheelSpinDate").substr(0, 10), "2027-01-02") << "spun today";
   EXPECT_EQ(store().GetInt("DailyRewardClaimed_0"), 1);
   EXPECT_EQ(store().GetInt("FreePassRewardClaimed1"), 1);
   EXPECT_EQ(store().GetInt("GoldPassRewardClaimed1"), 1);
