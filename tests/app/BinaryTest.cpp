@@ -52,14 +52,14 @@ class Binary : public ::testing::Test {
 
 TEST_F(Binary, AHeadlessRunMakesTheProfileAndASecondRunCountsIt) {
   const std::string d = " --data-dir " + (root / "data").string();
-  Result run = Deepfin("--headless --seconds 1" + d);
+  Result run = Deepfin("--headless --seconds 3" + d);
   ASSERT_EQ(run.code, 0) << run.out;
   Result list = Deepfin("profile list" + d);
   ASSERT_EQ(list.code, 0) << list.out;
   for (const char* line : {"playerLevel=10\n", "Fish0=1\n", "Crown0=1\n", "Sword0=1\n", "IOTut=1\n",
                            "UserSession=1\n"})
     EXPECT_NE(list.out.find(line), std::string::npos) << line << " missing from\n" << list.out;
-  ASSERT_EQ(Deepfin("--headless --seconds 1" + d).code, 0);
+  ASSERT_EQ(Deepfin("--headless --seconds 3" + d).code, 0);
   EXPECT_EQ(Deepfin("profile get UserSession" + d).out, "2\n");
   EXPECT_TRUE(fs::exists(root / "data" / "deepfin.log"));
 }
@@ -75,11 +75,13 @@ TEST_F(Binary, AMatchRunsHeadlessWithTheBotAndReports) {
   EXPECT_NE(r.out.find("\"result\": \"running\""), std::string::npos) << r.out;
 }
 
-// Without a scene the bot comes in through the menu, plays its mode and comes back.
+// Without a scene the bot comes in through the menu, plays its mode and comes back. Offline,
+// on a phone with too little memory to be held at the no-network panel.
 TEST_F(Binary, TheBotPlaysThroughTheMenuAndReportsWhatItDidThere) {
-  Result r =
-      Deepfin("--headless --offline --bot --mode IO --seed 3 --seconds 200 --report - --data-dir " +
-              (root / "data").string());
+  Result r = Deepfin(
+      "--headless --offline --device-memory 40 --bot --mode IO --seed 3 --seconds 200 --report - "
+      "--data-dir " +
+      (root / "data").string());
   ASSERT_EQ(r.code, 0) << r.out;
   const auto report =
       nlohmann::json::parse(r.out.substr(r.out.find('{'), r.out.rfind('}') - r.out.find('{') + 1));

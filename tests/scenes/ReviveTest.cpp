@@ -41,8 +41,7 @@ TEST_P(Revive, ClosingAPanelRevivesOrLoses) {
   UiManager* ui = UiManager::instance.get();
   PlayerStat* player = GameManager::playerStats.get();
   ASSERT_TRUE(gm && ui && player);
-  auto fake = std::make_shared<engine::FakeRewardedVideo>();
-  AdsManager::instance->video = fake;
+  auto fake = std::static_pointer_cast<engine::FakeRewardedVideo>(e->platform().video);
   // Skip the offers before the one under test.
   gm->freeRevivePanelShown = c.offer != Offer::Free;
   gm->charmRevivePanelShown = c.offer == Offer::Video;
