@@ -108,6 +108,8 @@ engine::Sequence AdsManager::InitializeSDKs() {
   } catch (const std::exception& ex) {
     spdlog::error("Ads initialization failed: {}", ex.what());
   }
+  // The first video loads while the next scene opens, so that its buttons can offer one.
+  RequestRewarded();
   co_await engine::NextFrame();
   // Only the launch opens a scene: a retry later on, in the menu or a match, stays where it is.
   if (opensNextScene_) {

@@ -63,7 +63,8 @@ class RewardedVideo {
   virtual void SetConsent(bool granted) = 0;
 };
 
-// The desktop's network: loads take `loadSeconds` of real time, and a video is a dark
+// The desktop's network: a load answers after `loadSeconds` of real time (at once by default,
+// at the frame's posted-actions point), and a video is a dark
 // full-screen overlay with a countdown, over everything and taking every pointer, for
 // `seconds` of real time; the app's focus is taken meanwhile. One video plays at a time.
 // Everything happens on the main thread; with main-thread delivery on, callbacks and events
@@ -71,10 +72,10 @@ class RewardedVideo {
 class DesktopRewardedVideo : public RewardedVideo {
  public:
   DesktopRewardedVideo();
-  float seconds = 3;         // how long a video plays
-  float loadSeconds = 0.5f;  // how long a load takes
-  std::string loadError;     // set: every load fails with this error
-  std::string showError;     // set: every video fails to show with this error
+  float seconds = 3;      // how long a video plays
+  float loadSeconds = 0;  // how long a load takes
+  std::string loadError;  // set: every load fails with this error
+  std::string showError;  // set: every video fails to show with this error
   std::vector<AdapterState> adapters{{"InGameVideo", true, "plays on this machine"}};
 
   void SetRaiseEventsOnMainThread(bool on) override;

@@ -9,8 +9,11 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/Network.h"
 
@@ -92,6 +95,41 @@ TEST_F(Binary, TheBotPlaysThroughTheMenuAndReportsWhatItDidThere) {
   ASSERT_FALSE(report["menuActions"].empty());
   EXPECT_EQ(report["menuActions"][0], "play:IO");
   EXPECT_TRUE(report.contains("gameLevel") && report.contains("difficulty")) << r.out;
+}
+
+// The start-up: the video network starts and the menu opens, unless the offline rule holds
+// the start at its panel; a phone with too little memory is never held.
+TEST_F(Binary, AStartReachesTheMenuOrStopsAtTheOfflinePanel) {
+  struct Case {
+    std::string args;
+    const char* scene;
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {"",
+       "MainMenu",
+       {"Adapter: InGameVideo is initialized.", "Ads initialized", "device class 2"}},
+      {"--offline", "Startup", {"no network: the game waits for one"}},
+      {"--offline --device-memory 40", "MainMenu", {"device memory 40 MB: device class 0"}},
+      {"--offline --device-memory 1200", "Startup", {"device class 1"}},
+  };
+  const bool online = engine::DesktopNetworkReachability().Reachable();
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    if (!online && c.args.find("--offline") == std::string::npos) continue;
+    const fs::path data = root / std::to_string(++run);
+    Result r =
+        Deepfin("--headless --seconds 3 --report - " + c.args + " --data-dir " + data.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(std::string("\"scene\": \"") + c.scene + "\""), std::string::npos)
+        << r.out;
+    std::ifstream logFile(data / "deepfin.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)),
+                          std::istreambuf_iterator<char>());
+    for (const std::string& line : c.logged)
+      EXPECT_NE(log.find(line), std::string::npos) << line << " missing from\n" << log;
+  }
 }
 
 // A world-time service on this machine dates the first login.

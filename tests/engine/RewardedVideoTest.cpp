@@ -1,4 +1,4 @@
-// The desktop's video network: it starts with its adapters, loads in a moment of real time, and
+// The desktop's video network: it starts with its adapters, loads in its time of real time, and
 // a video covers the screen for its seconds of real time, even with the game stopped, taking
 // the app's focus meanwhile; the earned reward comes before the close, and a video that cannot
 // be shown says so through its failed event.
@@ -51,6 +51,7 @@ TEST_F(DesktopVideo, StartsWithItsAdaptersAndLoadsInAMomentOfRealTime) {
   ASSERT_EQ(adapters->size(), 1u);
   EXPECT_TRUE((*adapters)[0].ready);
 
+  video.loadSeconds = 0.5f;
   e.time().timeScale = 0;  // loads go on while the game is stopped
   std::shared_ptr<engine::RewardedAd> ad;
   int answers = 0;
@@ -138,7 +139,9 @@ TEST_F(DesktopVideo, AVideoThatCannotBeShownSaysSo) {
     ad->Show([&] { earned = true; });
     Steps(1);
     EXPECT_EQ(failures.size(), 1u);
-    if (*c.showError) EXPECT_EQ(failures[0], c.showError);
+    if (*c.showError) {
+      EXPECT_EQ(failures[0], c.showError);
+    }
     Steps(160);
     EXPECT_FALSE(earned);
     EXPECT_TRUE(e.hasFocus());

@@ -67,11 +67,13 @@ TEST_P(Revive, ClosingAPanelRevivesOrLoses) {
   EXPECT_FALSE(panel->activeInHierarchy());
   if (c.revived) {
     EXPECT_TRUE(player->gameObject().activeInHierarchy()) << "the fish is back";
+    EXPECT_EQ(RunReport(*e, 0)["revives"], 1);
     EXPECT_FALSE(MatchOver(*e));
     EXPECT_EQ(e->time().timeScale, 1);
   } else {
     EXPECT_TRUE(MatchOver(*e));
     EXPECT_EQ(MatchResult(*e), "lost");
+    EXPECT_EQ(RunReport(*e, 0)["revives"], 0);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
 #include "scenes/Game.h"
+#include "services/AdsManager.h"
 #include "support/EngineFixture.h"
 
 namespace deepfin {
@@ -199,6 +200,30 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MatchScreens,
                                            MatchShot{Modes::Sword, "sword", 6, "Clock"},
                                            MatchShot{Modes::Tap, "tap", 4, nullptr}),
                          [](const auto& shot) { return std::string(shot.param.name); });
+
+// The video service's two screens: the veil between a press and its video, over the menu, and
+// the offline panel that holds the start.
+TEST_F(Screens, TheVideoLoadingVeilAndTheOfflinePanel) {
+  Launch({});
+  Seconds(1.5f);
+  AdsManager* ads = AdsManager::instance.get();
+  ASSERT_NE(ads, nullptr);
+  ASSERT_TRUE(ads->IsRewardedAvailable());
+  ads->ShowRewarded();
+  Seconds(0.6f);
+  Picture veil = Shoot("loadingad");
+  ExpectRealPicture(veil, "loadingad");
+  ExpectText(veil, "loadingAd", "loadingad");
+
+  TearDown();
+  SetUp();
+  static_cast<engine::FakeMemoryInfo&>(*e->platform().memory).availableMb = 100;
+  ASSERT_EQ(StartGame(*e, {}), "");
+  Seconds(1.5f);
+  Picture offline = Shoot("offline");
+  ExpectText(offline, "Message", "offline");
+  ExpectText(offline, "Retry", "offline");
+}
 
 }  // namespace
 }  // namespace deepfin
