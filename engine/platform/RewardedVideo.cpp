@@ -160,10 +160,6 @@ void DesktopRewardedVideo::SetConsent(bool granted) {
   spdlog::info("rewarded video: gdpr.consent = {}", granted ? 1 : 0);
 }
 
-std::optional<bool> DesktopRewardedVideo::consent() const {
-  return state_->consent;
-}
-
 // ---- the fake ---------------------------------------------------------------------------------
 
 class FakeRewardedVideo::Ad : public RewardedAd, public std::enable_shared_from_this<Ad> {

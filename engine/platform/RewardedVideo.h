@@ -63,12 +63,13 @@ class RewardedVideo {
   virtual void SetConsent(bool granted) = 0;
 };
 
-// The desktop's network: a load answers after `loadSeconds` of real time (at once by default,
-// at the frame's posted-actions point), and a video is a dark
-// full-screen overlay with a countdown, over everything and taking every pointer, for
-// `seconds` of real time; the app's focus is taken meanwhile. One video plays at a time.
-// Everything happens on the main thread; with main-thread delivery on, callbacks and events
-// also wait for the frame's posted-actions point, as a phone network's would.
+// The desktop's network: a load answers after `loadSeconds` of real time (by default at the
+// frame's posted-actions point), and a video is a dark full-screen overlay with a countdown,
+// over everything and taking every pointer, for `seconds` of real time; the app's focus is
+// taken meanwhile. One video plays at a time. Everything happens on the main thread; with
+// main-thread delivery on, a video's callbacks and events also wait for the frame's
+// posted-actions point, as a phone network's would. The consent is only written to the log and
+// into the load's response: the in-game video has nothing to personalise.
 class DesktopRewardedVideo : public RewardedVideo {
  public:
   DesktopRewardedVideo();
@@ -82,7 +83,6 @@ class DesktopRewardedVideo : public RewardedVideo {
   void Initialize(Engine& engine, InitializationDone done) override;
   void Load(Engine& engine, const std::string& adUnitId, LoadDone done) override;
   void SetConsent(bool granted) override;
-  std::optional<bool> consent() const;
 
   // Shared with the videos it loaded.
   struct State {
