@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -20,6 +21,8 @@ namespace {
 using Apply = std::function<std::optional<std::string>(Options&, const std::string& value)>;
 
 enum class Applies { Game, Anywhere, ProfileSet, ProfileReset };
+
+constexpr std::int64_t kMaxDeviceMemoryMb = 1 << 20;  // a terabyte
 
 struct OptionSpec {
   std::string_view name;
@@ -160,6 +163,16 @@ const std::vector<OptionSpec>& OptionTable() {
        }},
       {"--offline", false, Applies::Game,
        [](Options& o, const std::string&) { return Flag(o.offline); }},
+      {"--device-memory", true, Applies::Game,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         std::int64_t mb = 0;
+         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), mb);
+         if (ec != std::errc() || end != v.data() + v.size() || mb < 1 || mb > kMaxDeviceMemoryMb)
+           return "option '--device-memory' needs a whole number of megabytes from 1 to " +
+                  std::to_string(kMaxDeviceMemoryMb) + ", got '" + v + "'";
+         o.deviceMemoryMb = mb;
+         return std::nullopt;
+       }},
       {"--time-service", true, Applies::Game,
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (auto problem = CheckTimeService(v)) return problem;
@@ -331,7 +344,11 @@ std::string UsageText() {
          "  --seconds N           stop after N game seconds\n"
          "  --report FILE|-       write a JSON summary of the run to FILE or stdout\n"
          "  --screenshot FILE     save a PNG of the last frame\n"
-         "  --offline             act as if there were no network (dates follow the device)\n"
+         "  --offline             act as if there were no network: the game stops at its\n"
+         "                        no-network panel unless under 50 MB are free (dates follow\n"
+         "                        the device)\n"
+         "  --device-memory MB    act as if the machine had MB megabytes of memory in all\n"
+         "                        (under 1200 a weak device, under 2200 a middling one)\n"
          "  --time-service URL    base address of the world-time service\n"
          "                        (default: " +
          std::string(deepfin::ServiceSettings::worldTimeBase) +

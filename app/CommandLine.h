@@ -30,8 +30,9 @@ struct Options {
   std::string report;                            // JSON summary: a file, "-" for stdout, empty
   std::string screenshot;                        // PNG written at the end of the run; empty
   bool offline = false;
-  std::string timeService;     // http(s) URL; empty: the built-in one
-  bool touchControls = false;  // the phone controls on desktop
+  std::optional<std::int64_t> deviceMemoryMb;  // the machine's memory in all, as the game sees it
+  std::string timeService;                     // http(s) URL; empty: the built-in one
+  bool touchControls = false;                  // the phone controls on desktop
   bool help = false;
   std::optional<ProfileRequest> profile;  // set: run the profile command, not the game
 };

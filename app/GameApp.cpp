@@ -137,7 +137,7 @@ int RunGame(const Options& options, std::ostream& err) {
   eo.seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::random_device{}());
   eo.store = std::move(store);
   eo.headless = options.headless;
-  eo.platform = engine::Platform::Desktop(options.offline);
+  eo.platform = engine::Platform::Desktop(options.offline, options.deviceMemoryMb);
   deepfin::TimeManager::serviceBase =
       options.timeService.empty() ? deepfin::ServiceSettings::worldTimeBase : options.timeService;
   engine::Engine e(std::move(eo));

@@ -203,6 +203,7 @@ void UiManager::Continue() {
           sr->sortingOrder = 2;
     }
     fish.SetActive(true);
+    ++revives;
   } catch (const std::exception& e) {
     spdlog::error("revive failed: {}", e.what());
   }

@@ -62,6 +62,7 @@ class UiManager : public engine::Behaviour {
   // The revive: kills the Tap killer and takes its level, closes the panel that asked, and
   // brings the player back. Failures are logged and the game goes on.
   void Continue();
+  int revives = 0;  // revives taken in this match
 
   static void ResetStatics() { instance = nullptr; }
 

@@ -13,4 +13,8 @@ inline constexpr const char* rateUsUrl =
 inline constexpr const char* moreGamesUrl =
     "https://play.google.com/store/apps/details?id=com.deepfin.reefrunner";
 
+// The ad unit id of the rewarded video: which placement the video network fills. The desktop's
+// in-game video only names it in its log.
+inline constexpr const char* rewardedAdUnitId = "deepfin-rewarded-desktop";
+
 }  // namespace deepfin::ServiceSettings

@@ -110,6 +110,7 @@ static nlohmann::json MatchReport(engine::Engine& e) {
   const UiManager* ui = UiManager::instance.get();
   const CompletePanel* results = ui ? ui->completePanel.get() : nullptr;
   j["coinsEarned"] = results && results->paid() ? results->coinsEarned : 0;
+  j["revives"] = ui ? ui->revives : 0;
   j["timeSpent"] = GameManager::instance ? e.time().time - MatchStartTime() : 0.0;
   return j;
 }

@@ -2,16 +2,35 @@
 
 #include "engine/core/Engine.h"
 #include "profile/Constants.h"
+#include "profile/GlobalManager.h"
 #include "scenes/Art.h"
 #include "scenes/Game.h"
 #include "scenes/Startup.h"
 #include "scenes/UiBuilder.h"
+#include "services/AdsManager.h"
+#include "services/OpenAdOrLoadScene.h"
 
 namespace deepfin {
+namespace {
+
+// The object of `templateName`, inactive, under `parent`; an empty one named `name` when the
+// template is not registered.
+engine::GameObject* Dormant(engine::Engine& e, const char* templateName, const char* name,
+                            engine::GameObject* parent) {
+  engine::Engine::ConstructionScope scope(e);
+  engine::GameObject* o = nullptr;
+  if (engine::Template t = e.resources().Find(templateName))
+    o = e.Instantiate(t, parent);
+  else
+    o = e.CreateObject(name, parent);
+  o->SetActive(false);
+  return o;
+}
+
+}  // namespace
 
 void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings) {
-  EnsureServices(e);
-  // The splash shown while the profile and the catalogue get ready.
+  // The splash a player sees while the services start.
   engine::GameObject* canvas = ui::MakeCanvas(e, "Splash");
   engine::GameObject* water =
       &ui::MakeImage(e, canvas, "Water", ui::kStretch, {}, {}, {1, 1, 1, 1}, art::SeaBackground())
@@ -20,11 +39,31 @@ void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings) {
                engine::Color::FromRgba8(255, 245, 200));
   ui::MakeText(e, water, "Loading", ui::kCenter, {0, -50}, {400, 40}, "Loading...", 24,
                engine::Color::FromRgba8(200, 230, 255));
-  engine::GameObject* o = e.CreateObject("initializer");
-  auto* init = o->AddComponent<Initializer>();
-  init->nextScene = settings.scene;
-  if (init->nextScene.empty() && settings.mode && !settings.throughMenu)
-    init->nextScene = SceneOfMode(*settings.mode);
+
+  auto* init = e.CreateObject("initializer")->AddComponent<Initializer>();
+  if (!AdsManager::instance) {
+    engine::GameObject* adm = MakeServices(e, false);
+    auto* ads = adm->GetComponent<AdsManager>();
+    ads->launch = true;
+    ads->nextScene = settings.scene;
+    if (ads->nextScene.empty() && settings.mode && !settings.throughMenu)
+      ads->nextScene = SceneOfMode(*settings.mode);
+    init->adm = adm;
+  }
+  if (AdsManager* ads = init->adm ? init->adm->GetComponent<AdsManager>() : nullptr;
+      ads && !ads->nextScene.empty() && ads->nextScene != Constants::menuScene) {
+    // A launch straight into a match skips the menu, where the profile manager is first used:
+    // it is made now, so that a first run starts the match with the profile's first values.
+    GlobalManager::Instance();
+  } else {
+    init->globalmanager = Dormant(e, GlobalManager::kTemplateName, "globalmanager", nullptr);
+  }
+
+  // Once per app run: kept across loads, so it runs to its end whatever opens next.
+  engine::GameObject* path = e.CreateObject("OpenAdOrLoadScene");
+  e.DontDestroyOnLoad(path);
+  auto* open = path->AddComponent<OpenAdOrLoadScene>();
+  open->noti = Dormant(e, OpenAdOrLoadScene::kRemindersTemplate, "noti", path);
 }
 
 void RegisterScenes(engine::Engine& e, const LaunchSettings& settings) {

@@ -19,7 +19,10 @@ void BuildMenuScene(engine::Engine& e);
 // The sound manager, and the settings read from the profile on the scene's first frame (music
 // starts if it is on); the sound, music and stick-side switches are shown on `canvas` when asked.
 void AddSoundSettings(engine::Engine& e, engine::GameObject* canvas, bool showToggles);
-// The services kept across scene loads (rewarded videos, the loading cover); made once.
+// The services kept across scene loads (rewarded videos with the loading cover, the loading
+// overlay and the offline panel, the review prompt), on one new object; inactive unless `active`.
+engine::GameObject* MakeServices(engine::Engine& e, bool active);
+// The services, made once and active: for a scene opened without the start-up scene.
 void EnsureServices(engine::Engine& e);
 // The banner shown over every scene while the profile cannot be saved; made once at start.
 void BuildStorageNotice(engine::Engine& e);

@@ -1,26 +1,20 @@
 #include "scenes/Startup.h"
 
 #include "engine/core/Engine.h"
-#include "profile/DatabaseManager.h"
-#include "profile/GlobalManager.h"
+#include "engine/core/GameObject.h"
 
 namespace deepfin {
 
-void Initializer::Awake() {
-  GlobalManager::Instance();
-  DatabaseManager::Instance();
-}
-
 void Initializer::Start() {
-  StartSequence(OpenNextScene());
+  StartSequence(WakeServices());
 }
 
-engine::Sequence Initializer::OpenNextScene() {
-  co_await engine::WaitRealSeconds(delay);
-  if (nextScene.empty())
-    engine().LoadScene(engine().activeSceneIndex() + 1);
-  else
-    engine().LoadScene(nextScene);
+// Real seconds: the start-up scene does not depend on the time scale.
+engine::Sequence Initializer::WakeServices() {
+  co_await engine::WaitRealSeconds(1.0f);
+  engine::SetActive(adm, true);
+  co_await engine::WaitRealSeconds(1.0f);
+  engine::SetActive(globalmanager, true);
 }
 
 }  // namespace deepfin

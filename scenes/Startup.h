@@ -1,24 +1,24 @@
 #pragma once
-// The start-up scene: makes the profile and catalogue managers, then opens the first scene a
-// second later.
-
-#include <string>
+// The start-up scene's first step: wakes the video service (`adm`) a second after the scene
+// opens, which classifies the device, applies the offline rule and opens the next scene, and
+// the profile manager (`globalmanager`) a second later, should the scene still be open by then
+// (otherwise the profile manager is made on first use). Both start inactive.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace deepfin {
 
 class Initializer : public engine::Behaviour {
  public:
-  std::string nextScene;  // empty: the next scene in build order
-  float delay = 1;        // real seconds
+  engine::Ref<engine::GameObject> adm;
+  engine::Ref<engine::GameObject> globalmanager;
 
  protected:
-  void Awake() override;
   void Start() override;
 
  private:
-  engine::Sequence OpenNextScene();
+  engine::Sequence WakeServices();
 };
 
 }  // namespace deepfin

@@ -3,47 +3,292 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <stdexcept>
 #include <string>
+
+#include "arena/PlayerController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/ProfileStore.h"
-
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
+#include "services/MemoryCheck.h"
 
 namespace deepfin {
+namespace {
 
-bool AdsManager::IsRewardedAvailable() const {
-  return video ? video->IsReady() : rewardedAvailable;
+constexpr const char* kFlag = "flag";  // 1 from a video's start until the focus comes back
+constexpr float kOverlayDelay = 0.5f;  // real seconds before the loading overlay shows
+// Real seconds from the overlay to the video, by the state of the held video.
+constexpr float kShowWhenNothingHeld = 4;
+constexpr float kShowWhenReady = 1;
+constexpr float kShowWhenNotReady = 3;
+constexpr float kPanelAgain = 1;  // game seconds before the offline panel returns
+constexpr std::int64_t kMegabyte = 1 << 20;
+constexpr std::int64_t kMidDeviceMb = 1200;
+constexpr std::int64_t kHighDeviceMb = 2200;
+
+}  // namespace
+
+void AdsManager::Awake() {
+  engine().store().SetInt(kFlag, 0);
+  if (AdsManager* other = instance.get(); other && other != this) {
+    engine().Destroy(&gameObject());
+    return;
+  }
+  instance = this;
+  engine().DontDestroyOnLoad(&gameObject());
+  if (!video) video = engine().platform().video;
+}
+
+void AdsManager::Start() {
+  RamCheck();
+  if (!launch) return;
+  opensNextScene_ = true;
+  if (OfflineRule()) {
+    spdlog::info("no network: the game waits for one");
+    engine::SetActive(noNetNoPlay, true);
+    return;
+  }
+  StartSequence(InitializeSDKs());
+}
+
+void AdsManager::Update() {
+  // Whatever a scene set meanwhile (each sets 1 as it starts), no game time passes while the
+  // app is out of focus.
+  if (!engine().hasFocus()) engine().time().timeScale = 0;
+}
+
+bool AdsManager::IsInternet() {
+  engine::Engine* e = engine::Engine::Current();
+  return e && e->platform().network && e->platform().network->Reachable();
+}
+
+bool AdsManager::OfflineRule() const {
+  return !IsInternet() && MemoryCheck::CheckForRam(static_cast<float>(initializationLimit));
+}
+
+void AdsManager::RamCheck() {
+  try {
+    const std::int64_t mb = engine().platform().memory->TotalBytes() / kMegabyte;
+    deviceCaliber = mb < kMidDeviceMb    ? DeviceCaliber::lowDevice
+                    : mb < kHighDeviceMb ? DeviceCaliber::midDevice
+                                         : DeviceCaliber::highDevice;
+    spdlog::info("device memory {} MB: device class {}", mb, static_cast<int>(deviceCaliber));
+  } catch (const std::exception& ex) {
+    spdlog::error("Exception: {}", ex.what());
+  }
+}
+
+void AdsManager::LoadNextLevel() {
+  if (nextScene.empty())
+    engine().LoadScene(engine().activeSceneIndex() + 1);
+  else
+    engine().LoadScene(nextScene);
+}
+
+void AdsManager::SetConsent(bool granted) {
+  if (video) video->SetConsent(granted);
+}
+
+// ---- the start of the network ----------------------------------------------------------------
+
+engine::Sequence AdsManager::InitializeSDKs() {
+  try {
+    if (!video) throw std::runtime_error("no video network");
+    video->SetRaiseEventsOnMainThread(true);
+    if (IsInternet() && MemoryCheck::CheckForRam(static_cast<float>(initializationLimit))) {
+      video->Initialize(engine(), [self = engine::Ref<AdsManager>(this)](
+                                      std::optional<std::vector<engine::AdapterState>> adapters) {
+        if (AdsManager* ads = self.get()) ads->OnInitialized(std::move(adapters));
+      });
+    }
+  } catch (const std::exception& ex) {
+    spdlog::error("Ads initialization failed: {}", ex.what());
+  }
+  // The first video loads while the next scene opens, so that its buttons can offer one.
+  RequestRewarded();
+  co_await engine::NextFrame();
+  // Only the launch opens a scene: a retry later on, in the menu or a match, stays where it is.
+  if (opensNextScene_) {
+    opensNextScene_ = false;
+    LoadNextLevel();
+  }
+}
+
+void AdsManager::OnInitialized(std::optional<std::vector<engine::AdapterState>> adapters) {
+  if (!adapters) {
+    spdlog::error("Ads initialization failed: the network gave no status");
+    return;
+  }
+  for (const engine::AdapterState& a : *adapters)
+    spdlog::info("Adapter: {}{}", a.name, a.ready ? " is initialized." : " not ready.");
+  spdlog::info("Ads initialized");
+  _isInitialized = true;
+}
+
+// ---- the offline rule ------------------------------------------------------------------------
+
+void AdsManager::TryAgainBtn() {
+  engine::SetActive(noNetNoPlay, false);
+  if (OfflineRule()) {
+    SetPlayerTouch(false);
+    StartSequence(TurnOnPanel());
+    return;
+  }
+  if (!_isInitialized) StartSequence(InitializeSDKs());
+  SetPlayerTouch(true);
+}
+
+engine::Sequence AdsManager::TurnOnPanel() {
+  co_await engine::WaitSeconds(kPanelAgain);
+  engine::SetActive(noNetNoPlay, true);
+}
+
+void AdsManager::SetPlayerTouch(bool allowed) {
+  if (auto* player = engine().FindObjectOfType<PlayerController>(true))
+    player->allowTouch = allowed;
+}
+
+void AdsManager::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) {
+    engine().time().timeScale = 0;
+    return;
+  }
+  engine().time().timeScale = 1;
+  engine::ProfileStore& s = engine().store();
+  if (s.GetInt(kFlag) == 1) {
+    s.SetInt(kFlag, 0);
+    if (OfflineRule()) {
+      engine::SetActive(noNetNoPlay, true);
+      SetPlayerTouch(false);
+    }
+  }
+  if (engine::GameObject* overlay = loadingAd.get(); overlay && overlay->activeSelf())
+    overlay->SetActive(false);
+}
+
+// ---- loading and showing ---------------------------------------------------------------------
+
+bool AdsManager::IsRewardedAvailable() {
+  const bool showable = rewardedVideo && rewardedVideo->CanShowAd();
+  if (!showable && !isRewardLoading) RequestRewarded();
+  return rewardedVideo && rewardedVideo->CanShowAd();
 }
 
 void AdsManager::RequestRewarded() {
   ++requestCount;
-  if (video) video->Load();
+  if (rewardedVideo || isRewardLoading) return;
+  if (debug) spdlog::info("RequestRewarded");
+  isRewardLoading = true;
+  try {
+    if (!video) throw std::runtime_error("no video network");
+    video->Load(engine(), rewardedID,
+                [self = engine::Ref<AdsManager>(this)](std::shared_ptr<engine::RewardedAd> ad,
+                                                       std::optional<std::string> error) {
+                  if (AdsManager* ads = self.get()) ads->OnLoaded(std::move(ad), std::move(error));
+                });
+  } catch (const std::exception& ex) {
+    spdlog::error("RequestRewarded failed: {}", ex.what());
+    isRewardLoading = false;
+  }
+}
+
+void AdsManager::OnLoaded(std::shared_ptr<engine::RewardedAd> ad,
+                          std::optional<std::string> error) {
+  isRewardLoading = false;
+  if (error) {
+    spdlog::error("Rewarded ad failed to load with error: {}", *error);
+    return;
+  }
+  if (!ad) {
+    spdlog::error("Unexpected error: Rewarded load event fired with null ad and null error.");
+    return;
+  }
+  spdlog::info("Rewarded ad loaded with response: {}", ad->ResponseInfo());
+  rewardedVideo = ad;
+  const engine::Ref<AdsManager> self(this);
+  ad->fullScreenContentFailed.Add([self](const std::string& message) {
+    if (AdsManager* ads = self.get()) ads->HandleRewardedAdFailedToLoad(message);
+  });
+  ad->fullScreenContentClosed.Add([self] {
+    if (AdsManager* ads = self.get()) ads->HandleRewardedAdClosed();
+  });
+}
+
+void AdsManager::HandleRewardedAdFailedToLoad(const std::string& error) {
+  rewardedVideo = nullptr;
+  spdlog::error("Rewarded Failed To load  {}", error);
+  NoVideoAfterAll("the network refused to show it");
+}
+
+void AdsManager::HandleRewardedAdClosed() {
+  rewardedVideo = nullptr;
+  if (debug) spdlog::info("Rewarded Closed");
+  RequestRewarded();
 }
 
 void AdsManager::ShowRewarded() {
   ++shownCount;
-  if (!video) return;
-  if (!video->IsReady()) {
-    spdlog::info("rewarded video: none ready");
+  try {
+    const RewardType pending = rewardType;
+    auto show = [this, pending] { ShowHeld(pending); };
+    if (!rewardedVideo) {
+      if (isRewardLoading) {
+        spdlog::warn("rewarded video: not shown, one is still loading");
+        return;
+      }
+      RequestRewarded();
+      StartSequence(DelayAction(show, kShowWhenNothingHeld));
+    } else if (rewardedVideo->CanShowAd()) {
+      StartSequence(DelayAction(show, kShowWhenReady));
+    } else {
+      StartSequence(DelayAction(show, kShowWhenNotReady));
+    }
+  } catch (const std::exception& ex) {
+    spdlog::error("ShowRewarded failed: {}", ex.what());
+  }
+}
+
+engine::Sequence AdsManager::DelayAction(std::function<void()> action, float _delay) {
+  co_await engine::WaitRealSeconds(kOverlayDelay);
+  engine::SetActive(loadingAd, true);
+  co_await engine::WaitRealSeconds(_delay);
+  engine().store().SetInt(kFlag, 1);
+  if (action) action();
+}
+
+void AdsManager::ShowHeld(RewardType pending) {
+  const std::shared_ptr<engine::RewardedAd> ad = rewardedVideo;
+  if (!ad || !ad->CanShowAd()) {
+    NoVideoAfterAll(ad ? "it cannot be shown now" : "none has loaded");
     return;
   }
-  const RewardType pending = rewardType;
-  video->Show(engine(), [self = engine::Ref<AdsManager>(this), pending](bool watched) {
-    AdsManager* ads = self.get();
-    if (!ads) return;
-    if (!watched) {
-      spdlog::info("rewarded video: closed early, no reward");
-      return;
-    }
-    // The reward asked for when the video started, whatever was asked meanwhile.
-    rewardType = pending;
-    ads->GetReward();
-  });
+  try {
+    ad->Show([self = engine::Ref<AdsManager>(this), pending] {
+      AdsManager* ads = self.get();
+      if (!ads) return;
+      // The reward asked for when the video was started, whatever was asked meanwhile.
+      rewardType = pending;
+      ads->GetReward();
+    });
+  } catch (const std::exception& ex) {
+    spdlog::error("ShowRewarded failed: {}", ex.what());
+    NoVideoAfterAll(ex.what());
+  }
 }
+
+// Without a video no focus change follows, which is what would take the overlay down and end
+// the after-video check; so both end here.
+void AdsManager::NoVideoAfterAll(const std::string& why) {
+  spdlog::warn("rewarded video: not shown, {}", why);
+  engine::SetActive(loadingAd, false);
+  engine().store().SetInt(kFlag, 0);
+}
+
+// ---- grants ----------------------------------------------------------------------------------
 
 void AdsManager::SetGrant(RewardType type, engine::Lifetime owner, std::function<void()> grant) {
   grants_[type] = Grant{std::move(owner), std::move(grant)};
@@ -67,6 +312,11 @@ void AdsManager::GetReward() {
         break;
       case RewardType::IOPower3X:
         s.SetInt("3xPowerUp", 1);
+        // Its scene part belongs to the menu (start an IO match) and the IO arena (hide the
+        // offer); anywhere else the flag waits for the next match.
+        if (engine().activeSceneName() != Constants::menuScene &&
+            engine().activeSceneName() != Constants::ioLevelsScene)
+          return;
         break;
       case RewardType::OneThousandCoins:
         if (GlobalManager* g = GlobalManager::Instance()) g->SetCoins(1000);

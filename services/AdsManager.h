@@ -1,11 +1,13 @@
 #pragma once
-// The rewarded-video service: the device class, the video entry points and the grants of a
-// watched video. Lives on the services object that survives scene loads.
+// The rewarded-video service: the device class, the offline rule, the launch of the start-up
+// scene, the game's pause while the app is out of focus, the video entry points and the grants
+// of a watched video. Lives on the services object that survives scene loads.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -35,17 +37,42 @@ class AdsManager : public engine::Behaviour {
  public:
   static inline engine::Ref<AdsManager> instance;
   static inline DeviceCaliber deviceCaliber = DeviceCaliber::highDevice;
+  // The reward of the video about to be shown: written by the caller before ShowRewarded.
   static inline RewardType rewardType = RewardType::Continue;
 
-  // The video service; when unset, `rewardedAvailable` stands in (tests).
+  // Scene settings.
+  std::string rewardedID;                        // ad unit id of the rewarded video
+  engine::Ref<engine::GameObject> loadingAd;     // "a video is loading" overlay
+  engine::Ref<engine::GameObject> noNetNoPlay;   // the offline panel; its button: TryAgainBtn
+  engine::Ref<LoadingGameplay> gameplayLoading;  // the cover over scene changes; may be unset
+  bool debug = false;                            // a few more log lines
+  int initializationLimit = 50;                  // megabytes of free memory, see OfflineRule
+  // Set by the start-up scene: Start runs the launch (the offline rule, the video network's
+  // start, then the next scene). Services that another scene made (a scene built on its own)
+  // only classify the device.
+  bool launch = false;
+  // The scene the launch opens; empty: the one after the active scene in build order.
+  std::string nextScene;
+
+  // The video network; the platform's unless set before the service wakes.
   std::shared_ptr<engine::RewardedVideo> video;
 
-  // Whether a rewarded video can be shown now.
-  virtual bool IsRewardedAvailable() const;
-  // Shows the video; once it has been watched to the end the pending `rewardType` is granted.
-  virtual void ShowRewarded();
-  // Makes sure a video is loading.
-  virtual void RequestRewarded();
+  // Run-time state.
+  bool _isInitialized = false;  // the network reported the end of its start
+  std::shared_ptr<engine::RewardedAd> rewardedVideo;
+  bool isRewardLoading = false;
+  int requestCount = 0;  // RequestRewarded calls
+  int shownCount = 0;    // ShowRewarded calls
+
+  // Whether a video can be shown now. When none can and none is loading, a load starts first,
+  // so an answer of false turns true once it has loaded.
+  bool IsRewardedAvailable();
+  // Starts loading a video unless one is held or loading.
+  void RequestRewarded();
+  // Shows the held video after a wait of real time with the loading overlay up (see the .cpp
+  // for the wait of each state); the reward pending now is granted when it has been watched.
+  // With nothing held and a load in flight, nothing happens (logged).
+  void ShowRewarded();
 
   // The grant of a watched video, by the pending `rewardType`: first the service's own part
   // (the profile writes: extra match time, the power-up flag, coins, the reward fish), then the
@@ -58,13 +85,21 @@ class AdsManager : public engine::Behaviour {
   // this service knows reward types, not panels.
   static void SetGrant(RewardType type, engine::Lifetime owner, std::function<void()> grant);
 
-  // Test state when there is no video service.
-  bool rewardedAvailable = false;
-  int shownCount = 0;
-  int requestCount = 0;
+  // The offline panel's retry button.
+  void TryAgainBtn();
+  // The platform reports a network (no request is sent).
+  static bool IsInternet();
+  // No play without a network, unless the free memory is measured below
+  // `initializationLimit` (such a device is never blocked).
+  bool OfflineRule() const;
+  // Sets deviceCaliber from the machine's total memory: below 1200 MB low, below 2200 mid.
+  void RamCheck();
+  // Opens `nextScene`, else the scene after the active one in build order.
+  void LoadNextLevel();
+  // The consent flow's answer for the video network ("gdpr.consent").
+  void SetConsent(bool granted);
 
   // The loading cover shown over a scene while it gets ready; a scene object, may be unset.
-  engine::Ref<LoadingGameplay> gameplayLoading;
   static bool LoadingCoverShown() {
     AdsManager* a = instance.get();
     LoadingGameplay* cover = a ? a->gameplayLoading.get() : nullptr;
@@ -82,7 +117,27 @@ class AdsManager : public engine::Behaviour {
     rewardType = RewardType::Continue;
   }
 
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationFocus(bool hasFocus) override;
+
  private:
+  engine::Sequence InitializeSDKs();
+  engine::Sequence TurnOnPanel();
+  engine::Sequence DelayAction(std::function<void()> action, float _delay);
+  void OnInitialized(std::optional<std::vector<engine::AdapterState>> adapters);
+  void OnLoaded(std::shared_ptr<engine::RewardedAd> ad, std::optional<std::string> error);
+  void HandleRewardedAdFailedToLoad(const std::string& error);
+  void HandleRewardedAdClosed();
+  // The end of DelayAction: shows the held video for `pending`, or takes the overlay down.
+  void ShowHeld(RewardType pending);
+  void NoVideoAfterAll(const std::string& why);
+  void SetPlayerTouch(bool allowed);
+
+  bool opensNextScene_ = false;  // the launch has yet to open its scene
+
   struct Grant {
     engine::Lifetime owner;
     std::function<void()> grant;

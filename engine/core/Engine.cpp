@@ -409,14 +409,26 @@ void Engine::SendVisibility(GameObject& o, bool visible) {
 
 // ---- focus and quit -------------------------------------------------------------------
 
-void Engine::SetFocus(bool hasFocus) {
-  if (hasFocus_ == hasFocus) return;
-  hasFocus_ = hasFocus;
-  if (!hasFocus) FlushStore();
+void Engine::SetFocus(bool windowHasFocus) {
+  const bool had = hasFocus();
+  windowFocus_ = windowHasFocus;
+  FocusChanged(had);
+}
+
+void Engine::SetFocusTaken(bool taken) {
+  const bool had = hasFocus();
+  focusTaken_ = taken;
+  FocusChanged(had);
+}
+
+void Engine::FocusChanged(bool hadFocus) {
+  const bool now = hasFocus();
+  if (now == hadFocus) return;
+  if (!now) FlushStore();
   const std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->enableNotified_) b->OnApplicationFocus(hasFocus);
+    if (b && b->enableNotified_) b->OnApplicationFocus(now);
   }
 }
 

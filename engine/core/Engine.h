@@ -115,9 +115,12 @@ class Engine {
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
   int SceneIndex(const std::string& name) const;
 
-  // Focus: behaviours get OnApplicationFocus; losing it flushes the profile.
-  void SetFocus(bool hasFocus);
-  bool hasFocus() const { return hasFocus_; }
+  // Focus: the app has it while its window has it (SetFocus) and no full-screen content of the
+  // platform, such as a rewarded video, has taken it (SetFocusTaken). Behaviours get
+  // OnApplicationFocus on every change of the two together; losing it flushes the profile.
+  void SetFocus(bool windowHasFocus);
+  void SetFocusTaken(bool taken);
+  bool hasFocus() const { return windowFocus_ && !focusTaken_; }
   // Asks the app to end after this frame; the profile is flushed.
   void Quit();
   bool quitRequested() const { return quitRequested_; }
@@ -201,7 +204,9 @@ class Engine {
   int activeSceneHandle_ = 1;
   int pendingSceneLoad_ = -1;
 
-  bool hasFocus_ = true;
+  void FocusChanged(bool hadFocus);
+  bool windowFocus_ = true;
+  bool focusTaken_ = false;
   bool quitRequested_ = false;
   std::function<void()> frameRenderer_;
   Engine* previous_ = nullptr;

@@ -9,9 +9,11 @@ void Platform::FillWithFakes() {
   if (!network) network = std::make_shared<FakeNetworkReachability>();
   if (!http) http = std::make_shared<FakeHttpClient>();
   if (!urls) urls = std::make_shared<FakeUrlOpener>();
+  if (!video) video = std::make_shared<FakeRewardedVideo>();
+  if (!memory) memory = std::make_shared<FakeMemoryInfo>();
 }
 
-Platform Platform::Desktop(bool offline) {
+Platform Platform::Desktop(bool offline, std::optional<std::int64_t> deviceMemoryMb) {
   Platform p;
   p.clock = std::make_shared<SystemDeviceClock>();
   auto network = std::make_shared<DesktopNetworkReachability>();
@@ -19,6 +21,10 @@ Platform Platform::Desktop(bool offline) {
   p.network = network;
   p.http = std::make_shared<CurlHttpClient>();
   p.urls = std::make_shared<SdlUrlOpener>();
+  p.video = std::make_shared<DesktopRewardedVideo>();
+  auto memory = std::make_shared<ProcMemoryInfo>();
+  memory->believedTotalMb = deviceMemoryMb;
+  p.memory = memory;
   p.FillWithFakes();
   return p;
 }

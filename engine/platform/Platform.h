@@ -1,14 +1,19 @@
 #pragma once
 // The platform services the game calls on, each behind an interface of ours: the device
-// clock, network reachability, HTTP and opening store pages. The desktop build plugs in the
-// real ones; an engine made without them (tests) gets test doubles: a fixed clock, no network,
-// HTTP that never answers and a URL opener that only records.
+// clock, network reachability, HTTP, opening store pages, rewarded videos and the machine's
+// memory. The desktop build plugs in the real ones; an engine made without them (tests) gets
+// test doubles: a fixed clock, no network, HTTP that never answers, a URL opener that only
+// records, scripted videos and a phone with little free memory.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/MemoryInfo.h"
 #include "engine/platform/Network.h"
+#include "engine/platform/RewardedVideo.h"
 #include "engine/platform/UrlOpener.h"
 
 namespace engine {
@@ -18,11 +23,14 @@ struct Platform {
   std::shared_ptr<NetworkReachability> network;
   std::shared_ptr<HttpClient> http;
   std::shared_ptr<UrlOpener> urls;
+  std::shared_ptr<RewardedVideo> video;
+  std::shared_ptr<MemoryInfo> memory;
 
   // Every unset service becomes its test double.
   void FillWithFakes();
-  // The desktop's services; `offline` makes the network report none.
-  static Platform Desktop(bool offline);
+  // The desktop's services; `offline` makes the network report none, and `deviceMemoryMb`
+  // makes the machine seem to have that much memory in all.
+  static Platform Desktop(bool offline, std::optional<std::int64_t> deviceMemoryMb = std::nullopt);
 };
 
 }  // namespace engine

@@ -11,14 +11,6 @@
 
 namespace engine {
 
-namespace {
-
-void SetFocusIfChanged(Engine& engine, bool focus) {
-  if (engine.hasFocus() != focus) engine.SetFocus(focus);
-}
-
-}  // namespace
-
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL video could not start: ") + SDL_GetError();
@@ -130,16 +122,18 @@ void Window::PumpEvents(Engine& engine) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESIZED)
           SyncSize(engine);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-          SetFocusIfChanged(engine, false);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                 e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                 e.window.event == SDL_WINDOWEVENT_HIDDEN)
+          engine.SetFocus(false);  // not every window manager takes the focus of a hidden window
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          SetFocusIfChanged(engine, true);
+          engine.SetFocus(true);
         break;
       case SDL_APP_WILLENTERBACKGROUND:
-        SetFocusIfChanged(engine, false);
+        engine.SetFocus(false);
         break;
       case SDL_APP_DIDENTERFOREGROUND:
-        SetFocusIfChanged(engine, true);
+        engine.SetFocus(true);
         break;
       case SDL_CONTROLLERDEVICEADDED:
         if (controllersStarted_) {

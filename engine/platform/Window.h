@@ -51,7 +51,8 @@ class Window {
 
   // Takes every pending SDL event: input goes to engine.input(), a size change to
   // engine.render().SetSize and input().SetScreenHeight (also when first called), focus lost
-  // and gained (and the app going to the background and back) to engine.SetFocus, a quit
+  // (also the window minimised or hidden) and gained, and the app going to the background and
+  // back, to engine.SetFocus, a quit
   // request to engine.Quit(); game controllers are opened as they are plugged in. F11 toggles
   // fullscreen (the key still reaches Input).
   void PumpEvents(Engine& engine);

@@ -12,8 +12,11 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/DataFolder.h"
 #include "engine/platform/Network.h"
@@ -56,14 +59,14 @@ class Binary : public ::testing::Test {
 
 TEST_F(Binary, AHeadlessRunMakesTheProfileAndASecondRunCountsIt) {
   const std::string d = " --data-dir " + (root / "data").string();
-  Result run = Deepfin("--headless --seconds 1" + d);
+  Result run = Deepfin("--headless --seconds 3" + d);
   ASSERT_EQ(run.code, 0) << run.out;
   Result list = Deepfin("profile list" + d);
   ASSERT_EQ(list.code, 0) << list.out;
   for (const char* line : {"playerLevel=10\n", "Fish0=1\n", "Crown0=1\n", "Sword0=1\n", "IOTut=1\n",
                            "UserSession=1\n"})
     EXPECT_NE(list.out.find(line), std::string::npos) << line << " missing from\n" << list.out;
-  ASSERT_EQ(Deepfin("--headless --seconds 1" + d).code, 0);
+  ASSERT_EQ(Deepfin("--headless --seconds 3" + d).code, 0);
   EXPECT_EQ(Deepfin("profile get UserSession" + d).out, "2\n");
   EXPECT_TRUE(fs::exists(root / "data" / "deepfin.log"));
 }
@@ -79,11 +82,13 @@ TEST_F(Binary, AMatchRunsHeadlessWithTheBotAndReports) {
   EXPECT_NE(r.out.find("\"result\": \"running\""), std::string::npos) << r.out;
 }
 
-// Without a scene the bot comes in through the menu, plays its mode and comes back.
+// Without a scene the bot comes in through the menu, plays its mode and comes back. Offline,
+// on a phone with too little memory to be held at the no-network panel.
 TEST_F(Binary, TheBotPlaysThroughTheMenuAndReportsWhatItDidThere) {
-  Result r =
-      Deepfin("--headless --offline --bot --mode IO --seed 3 --seconds 200 --report - --data-dir " +
-              (root / "data").string());
+  Result r = Deepfin(
+      "--headless --offline --device-memory 40 --bot --mode IO --seed 3 --seconds 200 --report - "
+      "--data-dir " +
+      (root / "data").string());
   ASSERT_EQ(r.code, 0) << r.out;
   const auto report =
       nlohmann::json::parse(r.out.substr(r.out.find('{'), r.out.rfind('}') - r.out.find('{') + 1));
@@ -95,6 +100,41 @@ TEST_F(Binary, TheBotPlaysThroughTheMenuAndReportsWhatItDidThere) {
   const auto& actions = report["menuActions"];
   EXPECT_NE(std::find(actions.begin(), actions.end(), "play:IO"), actions.end()) << r.out;
   EXPECT_TRUE(report.contains("gameLevel") && report.contains("difficulty")) << r.out;
+}
+
+// The start-up: the video network starts and the menu opens, unless the offline rule holds
+// the start at its panel; a phone with too little memory is never held.
+TEST_F(Binary, AStartReachesTheMenuOrStopsAtTheOfflinePanel) {
+  struct Case {
+    std::string args;
+    const char* scene;
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {"",
+       "MainMenu",
+       {"Adapter: InGameVideo is initialized.", "Ads initialized", "device class 2"}},
+      {"--offline", "Startup", {"no network: the game waits for one"}},
+      {"--offline --device-memory 40", "MainMenu", {"device memory 40 MB: device class 0"}},
+      {"--offline --device-memory 1200", "Startup", {"device class 1"}},
+  };
+  const bool online = engine::DesktopNetworkReachability().Reachable();
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    if (!online && c.args.find("--offline") == std::string::npos) continue;
+    const fs::path data = root / std::to_string(++run);
+    Result r =
+        Deepfin("--headless --seconds 3 --report - " + c.args + " --data-dir " + data.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(std::string("\"scene\": \"") + c.scene + "\""), std::string::npos)
+        << r.out;
+    std::ifstream logFile(data / "deepfin.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)),
+                          std::istreambuf_iterator<char>());
+    for (const std::string& line : c.logged)
+      EXPECT_NE(log.find(line), std::string::npos) << line << " missing from\n" << log;
+  }
 }
 
 // A world-time service on this machine dates the first login.

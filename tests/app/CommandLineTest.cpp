@@ -19,7 +19,7 @@ TEST(CommandLineTest, AcceptsGoodArgumentLists) {
   const std::vector<GoodCase> cases = {
       {{},
        [](const Options& o) {
-         EXPECT_FALSE(o.dataDir || o.seed || o.seconds || o.profile);
+         EXPECT_FALSE(o.dataDir || o.seed || o.seconds || o.profile || o.deviceMemoryMb);
          EXPECT_FALSE(o.headless || o.bot || o.offline || o.touchControls || o.help);
          EXPECT_EQ(o.scene + o.mode + o.report + o.screenshot + o.timeService, "");
        }},
@@ -38,6 +38,8 @@ TEST(CommandLineTest, AcceptsGoodArgumentLists) {
         "--screenshot",
         "end.png",
         "--offline",
+        "--device-memory",
+        "1199",
         "--time-service",
         "https://time.example/now",
         "--touch-controls",
@@ -53,6 +55,7 @@ TEST(CommandLineTest, AcceptsGoodArgumentLists) {
          EXPECT_EQ(o.screenshot, "end.png");
          EXPECT_EQ(o.timeService, "https://time.example/now");
          EXPECT_EQ(o.dataDir, "/d");
+         EXPECT_EQ(o.deviceMemoryMb, 1199);
          EXPECT_FALSE(o.profile);
        }},
       {{"--seed=0", "--seconds=1e-3", "--data-dir=/a=b", "--seed", "7"},
@@ -130,6 +133,9 @@ TEST(CommandLineTest, RejectsBadArgumentListsWithOneLineNamingTheCulprit) {
       {{"--seconds", "nan"}, "option '--seconds' needs a positive number"},
       {{"--seconds", "inf"}, "option '--seconds' needs a positive number"},
       {{"--seconds", "10s"}, "option '--seconds' needs a positive number"},
+      {{"--device-memory", "0"}, "option '--device-memory' needs a whole number of megabytes"},
+      {{"--device-memory", "1.5"}, "option '--device-memory' needs a whole number of megabytes"},
+      {{"--device-memory", "1048577"}, "from 1 to 1048576, got '1048577'"},
       {{"profile"}, "'profile' needs one of"},
       {{"profile", "frob"}, "unknown profile command 'frob'"},
       {{"profile", "get"}, "'profile get' needs a KEY"},

@@ -117,7 +117,7 @@ TEST_F(StoreFaults, ADeniedOrFailingOpenLeavesTheFileAndMovesNothing) {
 }
 
 TEST_F(StoreFaults, AFileWithBytesButNoDatabaseIsKeptAsideNotReused) {
-  for (const std::string bytes : {std::string("x"), std::string(40, 'z')}) {
+  for (const std::string& bytes : {std::string("x"), std::string(40, 'z')}) {
     std::ofstream(file, std::ios::binary) << bytes;
     auto store = ProfileStore::Open(file);
     ASSERT_NE(store, nullptr);

@@ -32,8 +32,8 @@ class GameManagerTest : public testing::EngineFixture {
   }
   void Videos(bool available) {
     engine::Engine::ConstructionScope scope(*e);
+    static_cast<engine::FakeRewardedVideo&>(*e->platform().video).ready = available;
     auto* ads = e->CreateObject("Ads")->AddComponent<AdsManager>();
-    ads->rewardedAvailable = available;
     AdsManager::instance = ads;
   }
   // The next match of the same scene: a fresh manager.

@@ -102,7 +102,6 @@ class Results : public testing::EngineFixture {
   AdsManager* Videos() {
     engine::Engine::ConstructionScope scope(*e);
     auto* ads = e->CreateObject("Ads")->AddComponent<AdsManager>();
-    ads->rewardedAvailable = true;
     AdsManager::instance = ads;
     return ads;
   }

@@ -29,24 +29,29 @@ class RewardedVideoGrant : public testing::EngineFixture {
 };
 
 TEST_F(RewardedVideoGrant, OnlyAVideoWatchedToTheEndGrantsItsReward) {
+  ASSERT_TRUE(ads->IsRewardedAvailable());
   AdsManager::rewardType = RewardType::FishReward;
   ads->ShowRewarded();
   AdsManager::rewardType = RewardType::MultiplyReward;  // asked meanwhile: not this video's
+  Seconds(1.5f);
   ASSERT_TRUE(fake->Finish(false));
   EXPECT_EQ(FishOwned(), 0) << "closed early";
 
+  ASSERT_TRUE(ads->IsRewardedAvailable());
   AdsManager::rewardType = RewardType::FishReward;
   ads->ShowRewarded();
   AdsManager::rewardType = RewardType::MultiplyReward;
+  Seconds(1.5f);
   ASSERT_TRUE(fake->Finish(true));
   EXPECT_EQ(FishOwned(), 1);
   EXPECT_FALSE(fake->Finish(true)) << "each video reports once";
 
-  fake->ready = false;
+  fake->canShow = false;
   store().SetInt(CompletePanel::rewardFishOwnedKey, 0);
   EXPECT_FALSE(ads->IsRewardedAvailable());
   AdsManager::rewardType = RewardType::FishReward;
   ads->ShowRewarded();
+  Seconds(4);
   EXPECT_EQ(fake->shows, 2) << "no video ready: nothing is played";
   EXPECT_EQ(FishOwned(), 0);
 }

@@ -35,7 +35,7 @@ class MenuTest : public testing::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    video = std::make_shared<engine::FakeRewardedVideo>();
+    video = std::static_pointer_cast<engine::FakeRewardedVideo>(e->platform().video);
     video->ready = false;
   }
   engine::FakeDeviceClock& deviceClock() {
@@ -51,12 +51,7 @@ class MenuTest : public testing::EngineFixture {
   // Starts the game and waits on the menu's first frames.
   void OpenMenu() {
     ASSERT_EQ(StartGame(*e, {}), "");
-    for (int i = 0; i < 200 && !MenuManager::instance; ++i) {
-      Frames(1);
-      // The videos are scripted from the first moment the service exists.
-      if (AdsManager::instance && AdsManager::instance->video != video)
-        AdsManager::instance->video = video;
-    }
+    for (int i = 0; i < 200 && !MenuManager::instance; ++i) Frames(1);
     ASSERT_NE(MenuManager::instance.get(), nullptr);
     Frames(2);
     menu = MenuManager::instance.get();
@@ -257,6 +252,7 @@ TEST_F(MenuTest, TheGameLevelShowsOneAboveTheStoredOneAndAFinishedMatchGetsTheUp
   EXPECT_TRUE(UpgradeVariant(1)->activeSelf());
   EXPECT_FALSE(UpgradeVariant(2)->activeSelf());
   ClickOn("UpgradeBtn");
+  Seconds(1.5f);  // the video comes 1.5 s after the press
   EXPECT_EQ(video->shows, 1);
   EXPECT_FALSE(Shown(menu->upgradeBtn));
   ASSERT_TRUE(video->Finish(true));
@@ -276,18 +272,22 @@ TEST_F(MenuTest, VideoOptionsGrantTimeAndThePowerUp) {
   Frames(2);
   EXPECT_EQ(menu->ioTimerText->text, "110");
   menu->IncreaseIOTimeBtn();
+  Seconds(1.5f);
   ASSERT_TRUE(video->Finish(true));
   EXPECT_EQ(store().GetInt("IOTime"), 30);
   EXPECT_EQ(menu->ioTimerText->text, "120");
   menu->IncreaseSwordTimeBtn();
+  Seconds(1.5f);
   ASSERT_TRUE(video->Finish(true));
   EXPECT_EQ(store().GetInt("SwordTime"), 10);
   EXPECT_EQ(menu->swordTimerText->text, "100");
   menu->IncreaseSwordTimeBtn();
+  Seconds(1.5f);
   ASSERT_TRUE(video->Finish(false));
   EXPECT_EQ(store().GetInt("SwordTime"), 10) << "closed early: no reward";
 
   menu->IOPower3XBtn();
+  Seconds(1.5f);
   ASSERT_TRUE(video->Finish(true));
   EXPECT_EQ(store().GetInt("3xPowerUp"), 1);
   EXPECT_EQ(MenuManager::modeSelected, Modes::IO);

@@ -34,17 +34,13 @@ class ShopTest : public testing::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    video = std::make_shared<engine::FakeRewardedVideo>();
+    video = std::static_pointer_cast<engine::FakeRewardedVideo>(e->platform().video);
     video->ready = false;
   }
 
   void OpenMenu() {
     ASSERT_EQ(StartGame(*e, {}), "");
-    for (int i = 0; i < 200 && !MenuManager::instance; ++i) {
-      Frames(1);
-      if (AdsManager::instance && AdsManager::instance->video != video)
-        AdsManager::instance->video = video;
-    }
+    for (int i = 0; i < 200 && !MenuManager::instance; ++i) Frames(1);
     ASSERT_NE(MenuManager::instance.get(), nullptr);
     Frames(2);
     menu = MenuManager::instance.get();
@@ -332,6 +328,7 @@ TEST_F(ShopTest, TheCoinsVideoPaysWhatItsButtonsPromise) {
   const std::string promise =
       Child("WatchAdForCoinsBtn", "Amount")->GetComponent<engine::Text>()->text;
   ClickOn("WatchAdForCoinsBtn");
+  Seconds(1.5f);  // the video comes 1.5 s after the press
   EXPECT_EQ(video->shows, 1);
   EXPECT_EQ(AdsManager::rewardType, RewardType::TWoThousandFiveHundrerCoins);
   ASSERT_TRUE(video->Finish(true));
@@ -343,6 +340,7 @@ TEST_F(ShopTest, TheCoinsVideoPaysWhatItsButtonsPromise) {
   EXPECT_EQ(Child("ShortageVideoBtn", "Amount")->GetComponent<engine::Text>()->text, promise);
   ClickOn("ShortageVideoBtn");
   EXPECT_FALSE(Shown(shop->shortagePanel));
+  Seconds(1.5f);
   EXPECT_EQ(video->shows, 2);
   ASSERT_TRUE(video->Finish(true));
   EXPECT_EQ(store().GetInt("coins"), 5000);

@@ -35,7 +35,7 @@ class WheelTest : public testing::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    video = std::make_shared<engine::FakeRewardedVideo>();
+    video = std::static_pointer_cast<engine::FakeRewardedVideo>(e->platform().video);
     video->ready = false;
     // A returning player, so no first-run hints, whose daily panel has opened today.
     store().SetInt("PlayBtnTut", 1);
@@ -51,11 +51,7 @@ class WheelTest : public testing::EngineFixture {
 
   void OpenMenu() {
     ASSERT_EQ(StartGame(*e, {}), "");
-    for (int i = 0; i < 200 && !MenuManager::instance; ++i) {
-      Frames(1);
-      if (AdsManager::instance && AdsManager::instance->video != video)
-        AdsManager::instance->video = video;
-    }
+    for (int i = 0; i < 200 && !MenuManager::instance; ++i) Frames(1);
     ASSERT_NE(MenuManager::instance.get(), nullptr);
     Frames(2);
     wheel = MenuManager::instance->spinWheel.get();
@@ -304,6 +300,7 @@ TEST_F(WheelTest, AVideoSpinNeedsAWatchedVideoAndLeavesTheFreeSpinAlone) {
 
   video->ready = true;
   ClickOn("SpinBtnVideo");
+  Seconds(1.5f);  // the video comes 1.5 s after the press
   ASSERT_EQ(video->shows, 1);
   EXPECT_EQ(AdsManager::rewardType, RewardType::SpinWheel);
   EXPECT_FALSE(wheel->isSpinning) << "the spin waits for the video's reward";
@@ -311,6 +308,7 @@ TEST_F(WheelTest, AVideoSpinNeedsAWatchedVideoAndLeavesTheFreeSpinAlone) {
   EXPECT_FALSE(wheel->isSpinning) << "closed early: no spin";
 
   ClickOn("SpinBtnVideo");
+  Seconds(1.5f);
   ASSERT_TRUE(video->Finish(true));
   EXPECT_TRUE(wheel->isSpinning);
   EXPECT_EQ(store().GetString(SpinningWheel::kLastWheelSpinDate), "2027-03-16 00:10:00");

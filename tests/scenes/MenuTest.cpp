@@ -82,6 +82,10 @@ TEST_F(MenuRun, PlayOpensTheModesBackReturnsAndEveryMatchLeadsBackToTheMenu) {
     ClickOn("PlayBtn");
     Seconds(1.2f);  // the loading cover takes the pointer until it has gone
     ClickOn(c.button);
+    if (IsUnlimitedMode(c.mode)) {  // behind a video, shown 1.5 s after the press
+      Seconds(1.6f);
+      ASSERT_TRUE(static_cast<engine::FakeRewardedVideo&>(*e->platform().video).Finish(true));
+    }
     WaitForScene(c.scene);
     EXPECT_EQ(MenuManager::modeSelected, c.mode);
     EXPECT_EQ(MenuManager::instance.get(), nullptr) << "no menu while a match is open";
@@ -108,16 +112,16 @@ TEST_F(MenuRun, ModeSelectOutsideTheThreeScenesRemembersTheModeAndLoadsNothing) 
 
 TEST_F(MenuRun, TheEndlessArenasWaitForAReadyVideo) {
   OpenMenu();
-  auto fake = std::make_shared<engine::FakeRewardedVideo>();
-  fake->ready = false;
-  AdsManager::instance->video = fake;
+  auto fake = std::static_pointer_cast<engine::FakeRewardedVideo>(e->platform().video);
+  fake->canShow = false;
   menu->InfiniteIoTimeBtn();
-  Frames(3);
+  Seconds(5);
   EXPECT_EQ(fake->shows, 0);
   EXPECT_EQ(e->activeSceneName(), Constants::menuScene);
-  fake->ready = true;
+  fake->canShow = true;
   menu->infiniteSwordTimeBtn();
   EXPECT_TRUE(AdsManager::LoadingCoverShown());
+  Seconds(1.5f);
   ASSERT_TRUE(fake->Finish(true));
   WaitForScene(Constants::swordLevelsScene);
   EXPECT_EQ(MenuManager::modeSelected, Modes::UnlimitedSword);

@@ -33,7 +33,7 @@ class PowerOffer : public testing::EngineFixture {
     ASSERT_EQ(e->activeSceneName(), SceneOfMode(mode));
     Seconds(1);
     ASSERT_NE(AdsManager::instance.get(), nullptr);
-    AdsManager::instance->video = fake;
+    fake = std::static_pointer_cast<engine::FakeRewardedVideo>(e->platform().video);
     ASSERT_NE(GameManager::playerStats.get(), nullptr);
   }
   bool OfferShown() {
@@ -51,6 +51,7 @@ TEST_F(PowerOffer, AWatchedVideoMakesTheFishTenTimesHigherAtOnceAndTheOfferGoes)
   EXPECT_EQ(PlayerLevel(), 20);
 
   ClickOn("PowerBtn");
+  Seconds(1.5f);  // the video comes 1.5 s after the press
   ASSERT_EQ(fake->shows, 1);
   ASSERT_TRUE(fake->Finish(false));
   Frames(1);
@@ -59,6 +60,7 @@ TEST_F(PowerOffer, AWatchedVideoMakesTheFishTenTimesHigherAtOnceAndTheOfferGoes)
   EXPECT_EQ(store().GetInt(kPowerUp), 0);
 
   ClickOn("PowerBtn");
+  Seconds(1.5f);
   ASSERT_TRUE(fake->Finish(true));
   Frames(1);
   EXPECT_FALSE(OfferShown());
@@ -90,8 +92,10 @@ TEST_F(PowerOffer, OutsideTheIOArenaAGrantOnlyStoresTheFlagForTheNextStart) {
     fake = std::make_shared<engine::FakeRewardedVideo>();
     Launch(mode);
     EXPECT_FALSE(OfferShown());
+    ASSERT_TRUE(AdsManager::instance->IsRewardedAvailable());
     AdsManager::rewardType = RewardType::IOPower3X;
     AdsManager::instance->ShowRewarded();
+    Seconds(1.5f);
     ASSERT_TRUE(fake->Finish(true));
     Frames(1);
     EXPECT_EQ(store().GetInt(kPowerUp), 1);

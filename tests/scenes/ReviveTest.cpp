@@ -41,8 +41,7 @@ TEST_P(Revive, ClosingAPanelRevivesOrLoses) {
   UiManager* ui = UiManager::instance.get();
   PlayerStat* player = GameManager::playerStats.get();
   ASSERT_TRUE(gm && ui && player);
-  auto fake = std::make_shared<engine::FakeRewardedVideo>();
-  AdsManager::instance->video = fake;
+  auto fake = std::static_pointer_cast<engine::FakeRewardedVideo>(e->platform().video);
   // Skip the offers before the one under test.
   gm->freeRevivePanelShown = c.offer != Offer::Free;
   gm->charmRevivePanelShown = c.offer == Offer::Video;
@@ -68,11 +67,13 @@ TEST_P(Revive, ClosingAPanelRevivesOrLoses) {
   EXPECT_FALSE(panel->activeInHierarchy());
   if (c.revived) {
     EXPECT_TRUE(player->gameObject().activeInHierarchy()) << "the fish is back";
+    EXPECT_EQ(RunReport(*e, 0)["revives"], 1);
     EXPECT_FALSE(MatchOver(*e));
     EXPECT_EQ(e->time().timeScale, 1);
   } else {
     EXPECT_TRUE(MatchOver(*e));
     EXPECT_EQ(MatchResult(*e), "lost");
+    EXPECT_EQ(RunReport(*e, 0)["revives"], 0);
   }
 }
 

@@ -23,6 +23,7 @@
 #include "profile/DateText.h"
 #include "profile/TimeManager.h"
 #include "scenes/Game.h"
+#include "services/AdsManager.h"
 #include "support/EngineFixture.h"
 
 namespace deepfin {
@@ -294,6 +295,30 @@ TEST_F(Screens, TheDailyRewards) {
   ExpectText(pic, "ClaimBtn2", "daily");
   EXPECT_EQ(e->Find("ClaimBtn1"), nullptr) << "day 1 is claimed";
   EXPECT_EQ(e->Find("ClaimBtn4"), nullptr) << "day 4 is ahead";
+}
+
+// The video service's two screens: the veil between a press and its video, over the menu, and
+// the offline panel that holds the start.
+TEST_F(Screens, TheVideoLoadingVeilAndTheOfflinePanel) {
+  Launch({});
+  Seconds(1.5f);
+  AdsManager* ads = AdsManager::instance.get();
+  ASSERT_NE(ads, nullptr);
+  ASSERT_TRUE(ads->IsRewardedAvailable());
+  ads->ShowRewarded();
+  Seconds(0.6f);
+  Picture veil = Shoot("loadingad");
+  ExpectRealPicture(veil, "loadingad");
+  ExpectText(veil, "loadingAd", "loadingad");
+
+  TearDown();
+  SetUp();
+  static_cast<engine::FakeMemoryInfo&>(*e->platform().memory).availableMb = 100;
+  ASSERT_EQ(StartGame(*e, {}), "");
+  Seconds(1.5f);
+  Picture offline = Shoot("offline");
+  ExpectText(offline, "Message", "offline");
+  ExpectText(offline, "Retry", "offline");
 }
 
 }  // namespace

@@ -1,48 +1,323 @@
-// The grants of a watched video: the service's own part (the profile writes), then the part a
-// scene registered, each failure logged and survived.
+// The video service on the scripted network: when a press shows a video and after how long,
+// the load and show handlers with their log lines, the pause while the app is out of focus with
+// the offline check after a video, the device class, and the grants of a watched video (the
+// service's profile part, then the part a scene registered), each failure logged and survived.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "arena/PlayerController.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/RewardedVideo.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
+#include "scenes/Catalogue.h"
+#include "scenes/Scenes.h"
 #include "services/AdsManager.h"
+#include "services/MemoryCheck.h"
 #include "support/EngineFixture.h"
+#include "support/FishHelpers.h"
 
 namespace deepfin {
 namespace {
 
-class Grants : public testing::EngineFixture {
- protected:
+class Videos : public testing::EngineFixture {
+ public:  // the cases of a table reach into it
   void SetUp() override {
     EngineFixture::SetUp();
     RegisterProfileTemplates(*e);
-    ads = e->CreateObject("Services")->AddComponent<AdsManager>();
-    AdsManager::instance = ads;
-    video = std::make_shared<engine::FakeRewardedVideo>();
-    ads->video = video;
+    ads = MakeServices(*e, true)->GetComponent<AdsManager>();
+    ASSERT_EQ(AdsManager::instance.get(), ads);
+    Frames(1);
   }
-  // Watches a video for `reward` to the end.
-  void Watch(RewardType reward) {
+  engine::FakeRewardedVideo& video() {
+    return static_cast<engine::FakeRewardedVideo&>(*e->platform().video);
+  }
+  engine::FakeMemoryInfo& memory() {
+    return static_cast<engine::FakeMemoryInfo&>(*e->platform().memory);
+  }
+  engine::FakeNetworkReachability& network() {
+    return static_cast<engine::FakeNetworkReachability&>(*e->platform().network);
+  }
+  // A press of a video button, in the order every caller follows.
+  bool Press(RewardType reward) {
+    if (!ads->IsRewardedAvailable()) return false;
     AdsManager::rewardType = reward;
     ads->ShowRewarded();
-    ASSERT_TRUE(video->Finish(true));
+    return true;
+  }
+  // A video for `reward` watched to the end.
+  void Watch(RewardType reward) {
+    ASSERT_TRUE(Press(reward));
+    Seconds(1.5f);
+    ASSERT_TRUE(video().Finish(true));
   }
   bool Logged(const std::string& part) {
     for (const std::string& line : engine::Log::CapturedLines())
       if (line.find(part) != std::string::npos) return true;
     return false;
   }
+  bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); }
 
   AdsManager* ads = nullptr;
-  std::shared_ptr<engine::FakeRewardedVideo> video;
 };
 
-TEST_F(Grants, TheServiceWritesTheProfilesPartOfEachReward) {
+// ---- when a press shows a video --------------------------------------------------------------
+
+TEST_F(Videos, APressWithNothingLoadedStartsALoadAndAPressAfterItShowsTheVideoSoon) {
+  video().holdLoads = true;
+  EXPECT_FALSE(Press(RewardType::upgrade)) << "nothing held, nothing loading";
+  EXPECT_EQ(video().loads, 1);
+  EXPECT_EQ(video().lastAdUnitId, ads->rewardedID);
+  EXPECT_FALSE(Press(RewardType::upgrade)) << "still loading: no second load";
+  EXPECT_EQ(video().loads, 1);
+  Seconds(5);
+  EXPECT_EQ(video().shows, 0) << "that press showed nothing";
+  EXPECT_FALSE(Shown(ads->loadingAd));
+
+  ASSERT_TRUE(video().CompleteLoad());
+  ASSERT_TRUE(Press(RewardType::IOTime));
+  Seconds(0.46f);
+  EXPECT_FALSE(Shown(ads->loadingAd));
+  Seconds(0.06f);
+  EXPECT_TRUE(Shown(ads->loadingAd)) << "the overlay after 0.5 s";
+  e->time().timeScale = 0;  // real time: the wait does not stop with the game
+  Seconds(0.92f);
+  EXPECT_EQ(video().shows, 0);
+  EXPECT_EQ(store().GetInt("flag"), 0);
+  Seconds(0.06f);
+  EXPECT_EQ(video().shows, 1) << "and the video 1 s later";
+  EXPECT_EQ(store().GetInt("flag"), 1);
+  EXPECT_FALSE(e->hasFocus()) << "the video has the focus";
+
+  ASSERT_TRUE(video().Finish(true));
+  EXPECT_EQ(store().GetInt("IOTime"), 10);
+  EXPECT_FALSE(Shown(ads->loadingAd)) << "the focus came back";
+  EXPECT_EQ(store().GetInt("flag"), 0);
+  EXPECT_EQ(e->time().timeScale, 1);
+  EXPECT_EQ(video().loads, 2) << "closing loads the next";
+}
+
+// ShowRewarded by the state of the held video, and what its wait ends in.
+TEST_F(Videos, ShowRewardedWaitsByTheStateOfTheHeldVideo) {
+  struct Case {
+    const char* name;
+    std::function<void(Videos&)> before;  // the state before the call
+    std::function<void(Videos&)> during;  // at 1 s into the wait
+    float shownAfter;                     // seconds; 0: never
+  };
+  const Case cases[] = {
+      {"held and showable", [](Videos&) {}, nullptr, 1.5f},
+      {"held, not showable now", [](Videos& t) { t.video().canShow = false; },
+       [](Videos& t) { t.video().canShow = true; }, 3.5f},
+      {"held, never showable", [](Videos& t) { t.video().canShow = false; }, nullptr, 0},
+      {"nothing held or loading, loaded in time",
+       [](Videos& t) {
+         t.ads->rewardedVideo = nullptr;
+         t.video().holdLoads = true;
+       },
+       [](Videos& t) { t.video().CompleteLoad(); }, 4.5f},
+      {"nothing held or loading, loading too long",
+       [](Videos& t) {
+         t.ads->rewardedVideo = nullptr;
+         t.video().holdLoads = true;
+       },
+       nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(ads->IsRewardedAvailable());
+    c.before(*this);
+    AdsManager::rewardType = RewardType::SwordTime;
+    ads->ShowRewarded();
+    Seconds(1);
+    if (c.during) c.during(*this);
+    int shownAt = 0;  // frames
+    for (int i = 0; i < 300 && !shownAt; ++i) {
+      Frames(1);
+      if (video().shows > 0) shownAt = 50 + i + 1;
+    }
+    if (c.shownAfter > 0) {
+      EXPECT_NEAR(shownAt * kFrame, c.shownAfter, 0.03f);
+      ASSERT_TRUE(video().Finish(true));
+      EXPECT_EQ(store().GetInt("SwordTime"), 10);
+    } else {
+      EXPECT_EQ(shownAt, 0);
+      EXPECT_FALSE(Shown(ads->loadingAd)) << "the overlay does not stay up";
+      EXPECT_EQ(store().GetInt("flag"), 0) << "no video: no check after one";
+      EXPECT_EQ(store().GetInt("SwordTime"), 0);
+      EXPECT_TRUE(Logged("rewarded video: not shown"));
+    }
+  }
+}
+
+TEST_F(Videos, APressWhileALoadIsInFlightDoesNothingButSaySo) {
+  ads->rewardedVideo = nullptr;
+  video().holdLoads = true;
+  ads->RequestRewarded();
+  ads->ShowRewarded();
+  Seconds(6);
+  EXPECT_FALSE(Shown(ads->loadingAd));
+  EXPECT_EQ(video().shows, 0);
+  EXPECT_EQ(video().loads, 1);
+  EXPECT_TRUE(Logged("not shown, one is still loading"));
+}
+
+// ---- the network's answers -------------------------------------------------------------------
+
+TEST_F(Videos, LoadAnswersAreLoggedAndOnlyAVideoIsKept) {
+  struct Case {
+    std::function<bool(engine::FakeRewardedVideo&)> answer;
+    const char* says;
+    bool held;
+  };
+  const Case cases[] = {
+      {[](engine::FakeRewardedVideo& v) { return v.CompleteLoad(); },
+       "Rewarded ad loaded with response: fake video", true},
+      {[](engine::FakeRewardedVideo& v) { return v.FailLoad("no fill"); },
+       "[error] Rewarded ad failed to load with error: no fill", false},
+      {[](engine::FakeRewardedVideo& v) { return v.CompleteLoadWithNothing(); },
+       "[error] Unexpected error: Rewarded load event fired with null ad and null error.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    ads->rewardedVideo = nullptr;
+    video().holdLoads = true;
+    ads->RequestRewarded();
+    ASSERT_TRUE(ads->isRewardLoading);
+    ASSERT_TRUE(c.answer(video()));
+    EXPECT_FALSE(ads->isRewardLoading);
+    EXPECT_EQ(ads->rewardedVideo != nullptr, c.held);
+    EXPECT_TRUE(Logged(c.says));
+  }
+  EXPECT_EQ(video().loads, 3) << "a failed load is not retried by itself";
+}
+
+TEST_F(Videos, AVideoTheNetworkRefusesToShowIsForgottenAndTheOverlayGoes) {
+  video().failShows = true;
+  ASSERT_TRUE(Press(RewardType::OneThousandCoins));
+  Seconds(1.6f);
+  EXPECT_EQ(video().shows, 1);
+  EXPECT_EQ(ads->rewardedVideo, nullptr);
+  EXPECT_TRUE(Logged("[error] Rewarded Failed To load  cannot show"));
+  EXPECT_FALSE(Shown(ads->loadingAd));
+  EXPECT_EQ(video().loads, 1) << "no new load until the next press";
+  EXPECT_EQ(store().GetInt(Constants::coinsPref), 0);
+}
+
+TEST_F(Videos, TheDebugSwitchAddsTheRequestAndCloseLines) {
+  for (bool debug : {false, true}) {
+    SCOPED_TRACE(debug);
+    TearDown();
+    SetUp();
+    ads->debug = debug;
+    Watch(RewardType::FishBuy);
+    EXPECT_EQ(Logged("RequestRewarded"), debug);
+    EXPECT_EQ(Logged("Rewarded Closed"), debug);
+  }
+}
+
+// ---- focus -----------------------------------------------------------------------------------
+
+// Sets the time scale to 1 as it starts, as every scene does.
+class SceneStart : public engine::Behaviour {
+ protected:
+  void Start() override { engine().time().timeScale = 1; }
+};
+
+TEST_F(Videos, OutOfFocusTheGameStandsStillAndComingBackItRunsWhateverItWasBefore) {
+  e->time().timeScale = 0;  // a paused match
+  e->SetFocus(false);
+  EXPECT_EQ(e->time().timeScale, 0);
+  const double before = e->time().time;
+  e->CreateObject("Scene")->AddComponent<SceneStart>();  // opened in the background
+  Frames(5);
+  EXPECT_NEAR(e->time().time, before, 1e-9) << "no game time passes out of focus";
+  e->SetFocus(true);
+  EXPECT_EQ(e->time().timeScale, 1);
+
+  engine::SetActive(ads->loadingAd, true);
+  e->SetFocus(false);
+  e->SetFocus(true);
+  EXPECT_FALSE(Shown(ads->loadingAd)) << "the regain hides the overlay, video or not";
+}
+
+TEST_F(Videos, AfterAVideoTheOfflineRuleIsCheckedOnce) {
+  struct Case {
+    int flag;
+    bool online;
+    double freeMb;
+    bool panel;
+  };
+  const Case cases[] = {
+      {1, false, 100, true},    // offline, memory to spare
+      {1, false, 49.5, false},  // too little memory is never blocked
+      {1, true, 100, false},
+      {0, false, 100, false},  // no video: no check
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag * 1000 + c.online * 100 + c.freeMb);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(RegisterCatalogue(*e), "");
+    PlayerController* player = testing::MakePlayer(*e);
+    network().reachable = c.online;
+    memory().availableMb = c.freeMb;
+    store().SetInt("flag", c.flag);
+    e->SetFocus(false);
+    e->SetFocus(true);
+    EXPECT_EQ(store().GetInt("flag"), 0);
+    EXPECT_EQ(Shown(ads->noNetNoPlay), c.panel);
+    EXPECT_EQ(player->allowTouch, !c.panel);
+    e->SetFocus(false);
+    e->SetFocus(true);
+    EXPECT_EQ(Shown(ads->noNetNoPlay), c.panel) << "once per video";
+  }
+}
+
+// ---- the device and its memory ---------------------------------------------------------------
+
+TEST_F(Videos, TheDeviceClassFollowsTheTotalMemory) {
+  struct Case {
+    double mb;
+    DeviceCaliber caliber;
+  };
+  for (const Case& c :
+       {Case{1199, DeviceCaliber::lowDevice}, Case{1200, DeviceCaliber::midDevice},
+        Case{2199, DeviceCaliber::midDevice}, Case{2200, DeviceCaliber::highDevice}}) {
+    SCOPED_TRACE(c.mb);
+    memory().totalMb = c.mb;
+    ads->RamCheck();
+    EXPECT_EQ(AdsManager::deviceCaliber, c.caliber);
+  }
+  memory().fails = true;
+  ads->RamCheck();
+  EXPECT_EQ(AdsManager::deviceCaliber, DeviceCaliber::highDevice) << "kept";
+  EXPECT_TRUE(Logged("[error] Exception: the memory query failed"));
+}
+
+TEST_F(Videos, EnoughFreeMemoryIsMeasuredAndAFailedQueryCountsAsEnough) {
+  EXPECT_TRUE(Logged("Available RAM: 40.00 MB")) << "the service's note at start";
+  memory().availableMb = 49.5;
+  EXPECT_FLOAT_EQ(MemoryCheck::GetFreeRam(), 49.5f);
+  EXPECT_EQ(MemoryCheck::availableRam, 51904512);
+  EXPECT_FALSE(MemoryCheck::CheckForRam(50));
+  EXPECT_TRUE(MemoryCheck::CheckForRam(49.5f));
+  memory().fails = true;
+  EXPECT_EQ(MemoryCheck::GetFreeRam(), 0);
+  EXPECT_EQ(MemoryCheck::availableRam, 51904512) << "the last good answer";
+  EXPECT_TRUE(MemoryCheck::CheckForRam(50));
+  EXPECT_TRUE(Logged("[error] Exception: the memory query failed"));
+}
+
+// ---- grants ----------------------------------------------------------------------------------
+
+TEST_F(Videos, TheServiceWritesTheProfilesPartOfEachReward) {
   struct Case {
     RewardType reward;
     const char* key;
@@ -68,7 +343,7 @@ TEST_F(Grants, TheServiceWritesTheProfilesPartOfEachReward) {
   ads->GetReward();  // an unknown reward grants nothing and breaks nothing
 }
 
-TEST_F(Grants, ASceneGrantRunsWhileItsOwnerLivesAndItsFailureIsLogged) {
+TEST_F(Videos, ASceneGrantRunsWhileItsOwnerLivesAndItsFailureIsLogged) {
   engine::GameObject* panel = e->CreateObject("Panel");
   int upgrades = 0;
   AdsManager::SetGrant(RewardType::upgrade, engine::LifetimeOf(panel), [&] { ++upgrades; });
@@ -85,12 +360,30 @@ TEST_F(Grants, ASceneGrantRunsWhileItsOwnerLivesAndItsFailureIsLogged) {
   Watch(RewardType::upgrade);
   EXPECT_EQ(upgrades, 1) << "the panel is gone: its part does not run";
 
-  video->ready = true;
-  AdsManager::rewardType = RewardType::upgrade;
   AdsManager::SetGrant(RewardType::upgrade, engine::LifetimeOf(ads), [&] { ++upgrades; });
-  ads->ShowRewarded();
-  ASSERT_TRUE(video->Finish(false));
+  ASSERT_TRUE(Press(RewardType::upgrade));
+  Seconds(1.5f);
+  ASSERT_TRUE(video().Finish(false));
   EXPECT_EQ(upgrades, 1) << "a video closed early grants nothing";
+}
+
+// The power-up's scene part starts a match from the menu and hides the IO arena's offer; in any
+// other scene only the flag is stored, for the next match.
+TEST_F(Videos, ThePowerUpsScenePartRunsOnlyInTheMenuAndTheIOArena) {
+  for (const char* scene :
+       {Constants::menuScene, Constants::ioLevelsScene, Constants::swordLevelsScene})
+    e->RegisterScene(scene, [](engine::Engine&) {});
+  for (const char* scene :
+       {Constants::menuScene, Constants::ioLevelsScene, Constants::swordLevelsScene}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(e->LoadSceneNow(scene));
+    store().SetInt("3xPowerUp", 0);
+    int sceneParts = 0;
+    AdsManager::SetGrant(RewardType::IOPower3X, engine::LifetimeOf(ads), [&] { ++sceneParts; });
+    Watch(RewardType::IOPower3X);
+    EXPECT_EQ(store().GetInt("3xPowerUp"), 1);
+    EXPECT_EQ(sceneParts, scene == Constants::swordLevelsScene ? 0 : 1);
+  }
 }
 
 }  // namespace

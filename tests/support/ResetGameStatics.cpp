@@ -13,6 +13,7 @@
 #include "scenes/BotTour.h"
 #include "services/AdsManager.h"
 #include "services/InAppReviewManager.h"
+#include "services/MemoryCheck.h"
 #include "support/EngineFixture.h"
 
 namespace deepfin::testing {
@@ -28,6 +29,7 @@ void ResetGameStatics() {
   GlobalManager::ResetStatics();
   TimeManager::ResetStatics();
   InAppReviewManager::ResetStatics();
+  MemoryCheck::ResetStatics();
   PlayerStat::currentColumnNum = 0;
   SoundManager::ResetStatics();
   SettingsPanel::ResetStatics();
