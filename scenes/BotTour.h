@@ -1,9 +1,9 @@
 #pragma once
-// The computer player's way through the menu: on the menu it waits a moment as a person would,
-// closes the daily rewards if they open, takes the upgrade whenever the coins allow, then presses
-// PLAY and the button of its mode; at the end of the match it answers the results and comes
-// back. It lives across scene loads and keeps what it did for the run's report. The fish itself
-// is steered in the match by BotPilot.
+// The computer player's way through the menu: it declines the consent form when it asks, on
+// the menu it waits a moment as a person would, closes the daily rewards if they open, takes the
+// upgrade whenever the coins allow, then presses PLAY and the button of its mode; at the end of the
+// match it answers the results and comes back. It lives across scene loads and keeps what it did
+// for the run's report. The fish itself is steered in the match by BotPilot.
 
 #include <string>
 #include <vector>
@@ -28,7 +28,8 @@ class BotTour : public engine::Behaviour {
   Modes mode = Modes::IO;
   float lookSeconds = 2;  // real seconds on a menu before the first press
 
-  // What it did in the menu, in order: "close:daily", "upgrade", "play:<mode>".
+  // What it did in the menu, in order: "decline:consent", "close:daily", "upgrade",
+  // "play:<mode>".
   const std::vector<std::string>& menuActions() const { return actions_; }
   // The report of the match it played, taken as the results were answered; null before.
   const nlohmann::json& lastMatch() const { return lastMatch_; }

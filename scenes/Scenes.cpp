@@ -6,11 +6,19 @@
 #include "scenes/Game.h"
 #include "scenes/Startup.h"
 #include "scenes/UiBuilder.h"
+#include "services/AnalyticsManager.h"
+#include "services/AndroidNotifications.h"
+#include "services/GDPRScript.h"
 
 namespace deepfin {
 
 void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings) {
   EnsureServices(e);
+  // Analytics checks its dependencies from the first frame; consent is asked at once.
+  AnalyticsManager::Ensure(e);
+  GDPRScript::Ensure(e);
+  // The return reminders, scheduled on its first frame.
+  e.CreateObject("noti")->AddComponent<AndroidNotifications>();
   // The splash shown while the profile and the catalogue get ready.
   engine::GameObject* canvas = ui::MakeCanvas(e, "Splash");
   engine::GameObject* water =

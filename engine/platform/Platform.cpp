@@ -9,6 +9,10 @@ void Platform::FillWithFakes() {
   if (!network) network = std::make_shared<FakeNetworkReachability>();
   if (!http) http = std::make_shared<FakeHttpClient>();
   if (!urls) urls = std::make_shared<FakeUrlOpener>();
+  if (!analytics) analytics = std::make_shared<FakeAnalytics>();
+  if (!consent) consent = std::make_shared<FakeConsent>();
+  if (!review) review = std::make_shared<FakeReview>();
+  if (!notifications) notifications = std::make_shared<FakeNotifications>();
 }
 
 Platform Platform::Desktop(bool offline) {

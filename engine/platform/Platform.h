@@ -1,14 +1,20 @@
 #pragma once
 // The platform services the game calls on, each behind an interface of ours: the device
-// clock, network reachability, HTTP and opening store pages. The desktop build plugs in the
-// real ones; an engine made without them (tests) gets test doubles: a fixed clock, no network,
-// HTTP that never answers and a URL opener that only records.
+// clock, network reachability, HTTP, opening store pages, analytics, consent, the rating prompt
+// and local notifications. The desktop build plugs in the real ones; an engine made without
+// them (tests) gets test doubles: a fixed clock, no network, HTTP that never answers, a URL
+// opener that only records, analytics whose check never ends, consent that is not required, a
+// rating prompt that answers at once and notifications that are only recorded.
 
 #include <memory>
 
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Consent.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Network.h"
+#include "engine/platform/Notifications.h"
+#include "engine/platform/Review.h"
 #include "engine/platform/UrlOpener.h"
 
 namespace engine {
@@ -18,10 +24,16 @@ struct Platform {
   std::shared_ptr<NetworkReachability> network;
   std::shared_ptr<HttpClient> http;
   std::shared_ptr<UrlOpener> urls;
+  std::shared_ptr<AnalyticsService> analytics;
+  std::shared_ptr<ConsentService> consent;
+  std::shared_ptr<ReviewService> review;
+  std::shared_ptr<NotificationService> notifications;
 
   // Every unset service becomes its test double.
   void FillWithFakes();
-  // The desktop's services; `offline` makes the network report none.
+  // The desktop's services; `offline` makes the network report none. The services that keep
+  // records in the data folder (analytics, consent, review, notifications) are test doubles
+  // here until the app plugs in its own.
   static Platform Desktop(bool offline);
 };
 

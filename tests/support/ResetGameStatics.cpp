@@ -12,6 +12,8 @@
 #include "profile/TimeManager.h"
 #include "scenes/BotTour.h"
 #include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/GDPRScript.h"
 #include "services/InAppReviewManager.h"
 #include "support/EngineFixture.h"
 
@@ -28,6 +30,8 @@ void ResetGameStatics() {
   GlobalManager::ResetStatics();
   TimeManager::ResetStatics();
   InAppReviewManager::ResetStatics();
+  AnalyticsManager::ResetStatics();
+  GDPRScript::ResetStatics();
   PlayerStat::currentColumnNum = 0;
   SoundManager::ResetStatics();
   SettingsPanel::ResetStatics();
