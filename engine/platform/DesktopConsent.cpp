@@ -150,21 +150,21 @@ void DesktopConsent::ShowForm(Engine& engine, ConsentDone dismissed) {
     });
     return;
   }
-  panel_ = std::make_unique<ServicePanel>(engine, "ConsentForm", Vec2{580, 250});
+  panel_ = std::make_unique<ServicePanel>(engine, "ConsentForm", Vec2{560, 280});
   ServicePanel& p = *panel_;
-  p.AddText("Title", {0, 88}, 26, "Your privacy");
-  p.AddText("Line1", {0, 42}, 17,
-            "With your consent, deepfin keeps a list of game events, such as a revive,");
-  p.AddText("Line2", {0, 16}, 17, "in its profile on this computer; nothing is sent anywhere.");
-  p.AddText("Line3", {0, -18}, 15, "You can change your answer at any time: Settings, Privacy.",
+  p.AddText("Title", {0, 102}, 26, "Your privacy");
+  p.AddText("Line1", {0, 56}, 17, "With your consent, deepfin keeps a list of game events,");
+  p.AddText("Line2", {0, 30}, 17, "such as a revive, in its profile on this computer.");
+  p.AddText("Line3", {0, 4}, 17, "Nothing is sent anywhere.");
+  p.AddText("Hint", {0, -30}, 15, "You can change your answer at any time: Settings, Privacy.",
             {0.3f, 0.33f, 0.4f, 1});
   auto answer = [weak = weak_from_this(), dismissed](Answer a) {
     if (auto self = weak.lock()) self->Answered(a);
     if (dismissed) dismissed(std::nullopt);
   };
-  p.AddButton("Decline", {-100, -80}, {170, 46}, "Decline", Color::FromRgba8(110, 118, 130),
+  p.AddButton("Decline", {-100, -92}, {170, 46}, "Decline", Color::FromRgba8(110, 118, 130),
               [answer] { answer(Answer::Denied); });
-  p.AddButton("Accept", {100, -80}, {170, 46}, "Accept", Color::FromRgba8(30, 130, 70),
+  p.AddButton("Accept", {100, -92}, {170, 46}, "Accept", Color::FromRgba8(30, 130, 70),
               [answer] { answer(Answer::Granted); });
 }
 

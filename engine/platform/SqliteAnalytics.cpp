@@ -89,7 +89,11 @@ void SqliteAnalytics::SetConsent(const AnalyticsConsent& consent) {
 }
 
 void SqliteAnalytics::LogEvent(const std::string& name) {
-  if (!started_ || !granted_) return;
+  if (!started_) return;
+  if (!granted_) {
+    spdlog::info("analytics: {} not recorded: no consent", name);
+    return;
+  }
   std::lock_guard lock(mutex_);
   if (!insert_) return;
   const std::string time = UtcStamp();
@@ -99,7 +103,9 @@ void SqliteAnalytics::LogEvent(const std::string& name) {
   sqlite3_reset(insert_);
   sqlite3_clear_bindings(insert_);
   if (rc != SQLITE_DONE)
-    spdlog::warn("analytics: event {} not recorded: {}", name, Describe(db_, rc));
+    spdlog::warn("analytics: {} not recorded: {}", name, Describe(db_, rc));
+  else
+    spdlog::info("analytics: {} recorded", name);
 }
 
 std::optional<std::vector<SqliteAnalytics::Event>> SqliteAnalytics::ReadEvents(
