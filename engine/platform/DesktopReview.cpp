@@ -97,11 +97,11 @@ std::shared_ptr<ReviewLaunch> DesktopReview::Launch(Engine& engine, const Review
   p.AddText("Hint", {0, 38}, 17, "Tap a star to rate it.", {0.3f, 0.33f, 0.4f, 1});
   for (int i = 1; i <= kStars; ++i) {
     const float x = static_cast<float>(i - 3) * 62;
-    Button* star = p.AddButton("Star" + std::to_string(i), {x, -12}, {54, 54}, "\u2605",
-                               Color::FromRgba8(222, 226, 234),
-                               [weak = weak_from_this(), &engine, i, launch] {
-                                 if (auto self = weak.lock()) self->Rate(engine, i, launch);
-                               });
+    Button* star =
+        p.AddButton("Star" + std::to_string(i), {x, -12}, {54, 54}, "\u2605",
+                    Color::FromRgba8(222, 226, 234), [weak = weak_from_this(), &engine, i, launch] {
+                      if (auto self = weak.lock()) self->Rate(engine, i, launch);
+                    });
     if (Text* mark = star ? star->GetComponentInChildren<Text>() : nullptr) {
       mark->fontSize = 40;
       mark->color = Color::FromRgba8(215, 145, 10);

@@ -42,8 +42,8 @@ class ConsentFlow : public testing::EngineFixture {
   // Creates the consent object and runs its first frame; returns what the mediation was told,
   // in order.
   std::vector<bool> Run() {
-    std::vector<bool> told;
-    GDPRScript::OnMediationMetadata.Add([&told](const std::string& key, bool value) {
+    told.clear();
+    GDPRScript::OnMediationMetadata.Add([this](const std::string& key, bool value) {
       EXPECT_EQ(key, "gdpr.consent");
       told.push_back(value);
     });
@@ -51,6 +51,8 @@ class ConsentFlow : public testing::EngineFixture {
     Frames(2);
     return told;
   }
+  std::vector<bool> told;  // what the mediation was told, in order
+
   int Count(const std::string& part) {
     int n = 0;
     for (const std::string& line : engine::Log::CapturedLines())
