@@ -215,6 +215,96 @@ constexpr ActionSpec kActions[] = {
     {"reset", ProfileRequest::Action::Reset, 0, ""},
 };
 
+// Each subcommand's words (words[0] is the command itself). Returns the problem, or nullopt when
+// the words were taken.
+using ParseWords =
+    std::function<std::optional<std::string>(Options&, const std::vector<std::string>& words)>;
+
+std::optional<std::string> Unexpected(const std::vector<std::string>& words, size_t taken) {
+  std::string after = words[0];
+  for (size_t i = 1; i < taken; ++i) after += " " + words[i];
+  return "unexpected argument '" + words[taken] + "' after '" + after + "'";
+}
+
+std::optional<std::string> ParseProfile(Options& options, const std::vector<std::string>& words) {
+  if (words.size() < 2) return "'profile' needs one of: list, get KEY, set KEY VALUE, reset --yes";
+  const ActionSpec* entry = nullptr;
+  for (const auto& candidate : kActions) {
+    if (candidate.word == words[1]) entry = &candidate;
+  }
+  if (entry == nullptr) return "unknown profile command '" + words[1] + "' (see --help)";
+  const size_t operands = words.size() - 2;
+  if (operands < entry->operands) return entry->needs;
+  if (operands > entry->operands) return Unexpected(words, 2 + entry->operands);
+  ProfileRequest request;
+  request.action = entry->action;
+  if (operands >= 1) request.key = words[2];
+  if (operands >= 2) request.value = words[3];
+  if (entry->operands >= 1 && request.key.empty()) {
+    return "'profile " + words[1] + "' needs a non-empty KEY";
+  }
+  options.profile = std::move(request);
+  return std::nullopt;
+}
+
+std::optional<std::string> ParseAnalytics(Options& options, const std::vector<std::string>& words) {
+  if (words.size() > 1) return Unexpected(words, 1);
+  options.analytics = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> ParseConsent(Options& options, const std::vector<std::string>& words) {
+  const char* needs = "'consent' needs one of: get, set granted, set denied";
+  if (words.size() < 2) return needs;
+  ConsentRequest request;
+  if (words[1] == "get") {
+    if (words.size() > 2) return Unexpected(words, 2);
+  } else if (words[1] == "set") {
+    if (words.size() < 3) return "'consent set' needs granted or denied";
+    if (words[2] != "granted" && words[2] != "denied")
+      return "'consent set' takes granted or denied, got '" + words[2] + "'";
+    if (words.size() > 3) return Unexpected(words, 3);
+    request.set = true;
+    request.granted = words[2] == "granted";
+  } else {
+    return "unknown consent command '" + words[1] + "' (see --help)";
+  }
+  options.consent = request;
+  return std::nullopt;
+}
+
+std::optional<std::string> ParseReminders(Options& options, const std::vector<std::string>& words) {
+  RemindersRequest request;
+  if (words.size() > 1) {
+    if (words[1] != "show") return "unknown reminders command '" + words[1] + "' (see --help)";
+    if (words.size() < 3) return "'reminders show' needs a reminder ID";
+    int id = 0;
+    const std::string& v = words[2];
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), id);
+    if (ec != std::errc() || end != v.data() + v.size() || id <= 0)
+      return "'reminders show' needs a positive whole number, got '" + v + "'";
+    if (words.size() > 3) return Unexpected(words, 3);
+    request.show = id;
+  }
+  options.reminders = request;
+  return std::nullopt;
+}
+
+struct CommandSpec {
+  std::string_view word;
+  ParseWords parse;
+};
+
+const std::vector<CommandSpec>& CommandTable() {
+  static const std::vector<CommandSpec> table = {
+      {"profile", ParseProfile},
+      {"analytics", ParseAnalytics},
+      {"consent", ParseConsent},
+      {"reminders", ParseReminders},
+  };
+  return table;
+}
+
 }  // namespace
 
 std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string>& args) {
@@ -264,53 +354,36 @@ std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string
     given.emplace_back(entry, std::move(value));
   }
 
-  std::optional<ProfileRequest::Action> action;
+  std::string command;  // the subcommand's word; empty: the game
   if (!words.empty()) {
-    if (words[0] != "profile") {
+    const CommandSpec* spec = nullptr;
+    for (const auto& candidate : CommandTable()) {
+      if (candidate.word == words[0]) spec = &candidate;
+    }
+    if (spec == nullptr) {
       const char* what =
           words[0].starts_with("-") && !optionsEnded ? "unknown option" : "unexpected argument";
       return Error(std::string(what) + " '" + words[0] + "' (see --help)");
     }
-    if (words.size() < 2) {
-      return Error("'profile' needs one of: list, get KEY, set KEY VALUE, reset --yes");
-    }
-    const ActionSpec* entry = nullptr;
-    for (const auto& candidate : kActions) {
-      if (candidate.word == words[1]) entry = &candidate;
-    }
-    if (entry == nullptr) return Error("unknown profile command '" + words[1] + "' (see --help)");
-    const size_t operands = words.size() - 2;
-    if (operands < entry->operands) return Error(entry->needs);
-    if (operands > entry->operands) {
-      return Error("unexpected argument '" + words[2 + entry->operands] + "' after 'profile " +
-                   words[1] + "'");
-    }
-    ProfileRequest request;
-    request.action = entry->action;
-    if (operands >= 1) request.key = words[2];
-    if (operands >= 2) request.value = words[3];
-    if (entry->operands >= 1 && request.key.empty()) {
-      return Error("'profile " + words[1] + "' needs a non-empty KEY");
-    }
-    options.profile = std::move(request);
-    action = entry->action;
+    if (auto problem = spec->parse(options, words)) return Error(*problem);
+    command = words[0];
   }
-
   for (const auto& [entry, value] : given) {
     const std::string name(entry->name);
     switch (entry->applies) {
       case Applies::Anywhere:
         break;
       case Applies::Game:
-        if (action) return Error("option '" + name + "' does not apply to 'profile'");
+        if (!command.empty())
+          return Error("option '" + name + "' does not apply to '" + command + "'");
         break;
       case Applies::ProfileSet:
-        if (action != ProfileRequest::Action::Set) {
+        if (!options.profile || options.profile->action != ProfileRequest::Action::Set) {
           return Error("option '" + name + "' only applies to 'profile set'");
         }
         break;
       case Applies::ProfileReset:
-        if (action != ProfileRequest::Action::Reset) {
+        if (!options.profile || options.profile->action != ProfileRequest::Action::Reset) {
           return Error("option '" + name + "' only applies to 'profile reset'");
         }
         break;
@@ -329,9 +402,10 @@ std::variant<Options, ParseError> ParseCommandLine(int argc, char** argv) {
 std::string UsageText() {
   return "usage: deepfin [options]\n"
          "       deepfin profile list | get KEY | set KEY VALUE [--string] | reset --yes\n"
-         "                       [--data-dir DIR]\n"
+         "       deepfin analytics | consent get | consent set granted|denied | reminders\n"
+         "       (each with [--data-dir DIR])\n"
          "\n"
-         "Runs the game, or reads and edits the saved profile.\n"
+         "Runs the game, or reads and edits the saved profile and the records of its services.\n"
          "\n"
          "options:\n"
          "  --data-dir DIR        where the profile and logs live\n"
@@ -361,7 +435,14 @@ std::string UsageText() {
          "  get KEY               print the value of KEY\n"
          "  set KEY VALUE         store VALUE as a 32-bit whole number; with --string as text\n"
          "  reset --yes           delete every key\n"
-         "  (put -- before a VALUE that starts with --)\n";
+         "  (put -- before a VALUE that starts with --)\n"
+         "\n"
+         "other commands:\n"
+         "  analytics             list the game events recorded on this computer (time, name)\n"
+         "  consent get           print the kept consent answer: granted, denied or not asked\n"
+         "  consent set ANSWER    keep granted or denied as the answer\n"
+         "  reminders             list the pending return reminders\n"
+         "  reminders show ID     show reminder ID now (what its timer runs)\n";
 }
 
 }  // namespace app

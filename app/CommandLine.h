@@ -19,6 +19,17 @@ struct ProfileRequest {
   bool confirmed = false;  // reset --yes
 };
 
+// `deepfin consent get | set granted|denied`: reads or sets the kept consent answer.
+struct ConsentRequest {
+  bool set = false;      // false: get
+  bool granted = false;  // set: the answer
+};
+
+// `deepfin reminders [show ID]`: lists the pending reminders, or shows one (what its timer runs).
+struct RemindersRequest {
+  std::optional<int> show;  // unset: list
+};
+
 struct Options {
   std::optional<std::filesystem::path> dataDir;  // unset: DefaultDataFolder()
   bool headless = false;                         // no window, no sound
@@ -34,16 +45,20 @@ struct Options {
   std::string timeService;                     // http(s) URL; empty: the built-in one
   bool touchControls = false;                  // the phone controls on desktop
   bool help = false;
-  std::optional<ProfileRequest> profile;  // set: run the profile command, not the game
+  std::optional<ProfileRequest> profile;      // set: run the profile command, not the game
+  bool analytics = false;                     // list the recorded analytics events, not the game
+  std::optional<ConsentRequest> consent;      // set: run the consent command, not the game
+  std::optional<RemindersRequest> reminders;  // set: run the reminders command, not the game
 };
 
 struct ParseError {
   std::string message;  // one line, starts with "deepfin: "
 };
 
-// `args` excludes the program name. Options may come before, between or after the words of the
-// profile subcommand; `--name=value` is accepted as well as `--name value`, and `--` ends the
-// options (so a profile VALUE may start with a dash). A repeated option keeps its last value.
+// `args` excludes the program name. Options may come before, between or after the words of a
+// subcommand (profile, analytics, consent, reminders); `--name=value` is accepted as well as
+// `--name value`, and `--` ends the options (so a profile VALUE may start with a dash). A repeated
+// option keeps its last value.
 std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string>& args);
 std::variant<Options, ParseError> ParseCommandLine(int argc, char** argv);
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/DataFolder.h"
+#include "app/DesktopServices.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -138,6 +139,7 @@ int RunGame(const Options& options, std::ostream& err) {
   eo.store = std::move(store);
   eo.headless = options.headless;
   eo.platform = engine::Platform::Desktop(options.offline, options.deviceMemoryMb);
+  UseDesktopServices(eo.platform, dataDir);
   deepfin::TimeManager::serviceBase =
       options.timeService.empty() ? deepfin::ServiceSettings::worldTimeBase : options.timeService;
   engine::Engine e(std::move(eo));

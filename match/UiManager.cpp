@@ -23,6 +23,7 @@
 #include "presentation/SettingsPanel.h"
 #include "profile/Constants.h"
 #include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
 
 namespace deepfin {
 
@@ -167,6 +168,7 @@ void UiManager::Continue() {
       return;
     }
     engine().time().timeScale = 1;
+    const char* event = nullptr;  // the unlimited modes send none
     switch (MenuManager::modeSelected) {
       case Modes::Tap:
         if (Stats* killer = player->lastEnemy.get()) {
@@ -174,17 +176,19 @@ void UiManager::Continue() {
           killer->Death();
           player->SetLevel(player->Level() + taken);
         }
-        spdlog::info("analytics: Tap_Levels_Revive");
+        event = AnalyticsManager::kTapRevive;
         break;
       case Modes::IO:
-        spdlog::info("analytics: IO_Levels_Revive");
+        event = AnalyticsManager::kIORevive;
         break;
       case Modes::Sword:
-        spdlog::info("analytics: Sword_Levels_Revive");
+        event = AnalyticsManager::kSwordRevive;
         break;
       default:
         break;
     }
+    if (AnalyticsManager* analytics = AnalyticsManager::instance.get(); analytics && event)
+      analytics->NonParameterEvent(event);
     if (revivePanel && revivePanel->activeSelf()) {
       gm->reviveAdShown = true;
       revivePanel->SetActive(false);

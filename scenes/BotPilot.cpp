@@ -82,6 +82,11 @@ void BotPilot::Steer(engine::Vec2 direction, bool boost) {
 }
 
 bool BotPilot::AnswerPanels() {
+  // The desktop's consent form, when it is still up: the bot declines.
+  if (engine::GameObject* form = engine().Find("ConsentForm")) {
+    Click(*form, "Decline");
+    return true;
+  }
   UiManager* ui = UiManager::instance.get();
   if (!ui) return false;
   // The free revive comes back by itself; waiting for it is taking it.

@@ -3,7 +3,7 @@
 // stick axes, Space, mouse clicks, or the on-screen stick under the phone controls), so a bot
 // run exercises the real controls: in the arena it
 // steers towards food and smaller fish and away from bigger ones, boosting at close prey; in
-// Tap it clicks the nearest fish it can beat.
+// Tap it clicks the nearest fish it can beat. It declines the consent form if it is still up.
 
 #include <array>
 #include <string>

@@ -85,6 +85,15 @@ void BotTour::Update() {
     return;
   }
   wait_ -= engine().time().unscaledDeltaTime;
+  // The desktop's consent form, when it asks: the bot declines.
+  if (engine::GameObject* form = engine().Find("ConsentForm")) {
+    engine::GameObject* decline = ButtonUnder(*form, "Decline");
+    if (decline && wait_ <= 0) {
+      actions_.push_back("decline:consent");
+      Press(*decline);
+    }
+    return;
+  }
   if (AdsManager::LoadingCoverShown()) return;
   if (MenuManager* menu = MenuManager::instance.get()) {
     if (menu != lastMenu_) {

@@ -1,10 +1,11 @@
 #pragma once
-// The computer player's way through the menu: on the menu it waits a moment as a person would,
-// claims every daily and pass reward it can, takes the free spin of the wheel and claims it, buys
-// one random item on each shop tab it can pay for in coins, takes the upgrade whenever the coins
-// allow, then presses PLAY and the button of its mode; at the end of the match it answers the
-// results and comes back. It lives across scene loads and keeps what it did for the run's report.
-// The fish itself is steered in the match by BotPilot.
+// The computer player's way through the menu: it declines the consent form when it asks; on
+// the menu it waits a moment as a person would, claims every daily and pass reward it can, takes
+// the free spin of the wheel and claims it, buys one random item on each shop tab it can pay for
+// in coins, takes the upgrade whenever the coins allow, then presses PLAY and the button of its
+// mode; at the end of the match it answers the results and comes back. It lives across scene
+// loads and keeps what it did for the run's report. The fish itself is steered in the match by
+// BotPilot.
 
 #include <string>
 #include <vector>
@@ -29,9 +30,9 @@ class BotTour : public engine::Behaviour {
   Modes mode = Modes::IO;
   float lookSeconds = 2;  // real seconds on a menu before the first press
 
-  // What it did in the menu, in order: "daily:<day>", "close:daily", "pass:free:<level>",
-  // "pass:gold:<level>", "wheel:free:<slot>", "shop:fish:coins" (crown, sword), "upgrade",
-  // "play:<mode>".
+  // What it did in the menu, in order: "decline:consent", "daily:<day>", "close:daily",
+  // "pass:free:<level>", "pass:gold:<level>", "wheel:free:<slot>", "shop:fish:coins" (crown,
+  // sword), "upgrade", "play:<mode>".
   const std::vector<std::string>& menuActions() const { return actions_; }
   // The report of the match it played, taken as the results were answered; null before.
   const nlohmann::json& lastMatch() const { return lastMatch_; }

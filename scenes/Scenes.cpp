@@ -8,6 +8,9 @@
 #include "scenes/Startup.h"
 #include "scenes/UiBuilder.h"
 #include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/AndroidNotifications.h"
+#include "services/GDPRScript.h"
 #include "services/OpenAdOrLoadScene.h"
 
 namespace deepfin {
@@ -30,6 +33,9 @@ engine::GameObject* Dormant(engine::Engine& e, const char* templateName, const c
 }  // namespace
 
 void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings) {
+  // Analytics checks its dependencies from the first frame; consent is asked at once.
+  AnalyticsManager::Ensure(e);
+  GDPRScript::Ensure(e);
   // The splash a player sees while the services start.
   engine::GameObject* canvas = ui::MakeCanvas(e, "Splash");
   engine::GameObject* water =
@@ -63,6 +69,12 @@ void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings) {
   engine::GameObject* path = e.CreateObject("OpenAdOrLoadScene");
   e.DontDestroyOnLoad(path);
   auto* open = path->AddComponent<OpenAdOrLoadScene>();
+  // The return reminders, scheduled when the start-up path wakes them (the device class is
+  // known by then).
+  if (!e.resources().Find(OpenAdOrLoadScene::kRemindersTemplate))
+    e.resources().Register(engine::MakeTemplate(
+        OpenAdOrLoadScene::kRemindersTemplate,
+        [](engine::GameObject& o) { o.AddComponent<AndroidNotifications>(); }));
   open->noti = Dormant(e, OpenAdOrLoadScene::kRemindersTemplate, "noti", path);
 }
 

@@ -1,5 +1,5 @@
 // The sound, music and stick-side switches and the settings read from the profile, shared by the
-// menu and the match scenes.
+// menu and the match scenes; in the menu also the Privacy button, which opens the consent form.
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -9,6 +9,7 @@
 #include "scenes/SceneBehaviours.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
+#include "services/GDPRScript.h"
 
 namespace deepfin {
 
@@ -62,6 +63,12 @@ void AddSoundSettings(engine::Engine& e, GameObject* canvas, bool showToggles) {
       side("StickRight", -128, "Stick: right", panel->rightToggleOn, panel->rightToggleOff);
   panel->Wire(sound, music, left, right);
   for (engine::Button* b : {sound, music, left, right}) b->gameObject().SetActive(showToggles);
+  if (showToggles) {
+    // The consent form again, to change the answer; beside the panel's Close at the bottom.
+    auto* privacy = ui::MakeButton(e, holder, "Privacy", {{0.5f, 0}, {0.5f, 0}}, {124, 34},
+                                   {100, 34}, "Privacy", Color::FromRgba8(20, 50, 90, 190));
+    privacy->onClick.Add([&e] { GDPRScript::OpenPrivacyForm(e); });
+  }
   holder->AddComponent<StartAction>()->action = [panel] { panel->StartingSettings(); };
 }
 

@@ -1,5 +1,7 @@
 #include "services/AdsManager.h"
 
+#include "services/GDPRScript.h"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -41,6 +43,12 @@ void AdsManager::Awake() {
   instance = this;
   engine().DontDestroyOnLoad(&gameObject());
   if (!video) video = engine().platform().video;
+  // The player's answer on consent reaches the video network, now and whenever it changes.
+  const engine::Lifetime self = engine::LifetimeOf(this);
+  consentHandle_ =
+      GDPRScript::OnMediationMetadata.Add([this, self](const std::string& key, bool value) {
+        if (self.Alive() && key == GDPRScript::kMediationConsentKey) SetConsent(value);
+      });
 }
 
 void AdsManager::Start() {
@@ -99,6 +107,9 @@ engine::Sequence AdsManager::InitializeSDKs() {
   try {
     if (!video) throw std::runtime_error("no video network");
     video->SetRaiseEventsOnMainThread(true);
+    if (auto it = GDPRScript::mediationMetadata.find(GDPRScript::kMediationConsentKey);
+        it != GDPRScript::mediationMetadata.end())
+      video->SetConsent(it->second);
     if (IsInternet() && MemoryCheck::CheckForRam(static_cast<float>(initializationLimit))) {
       video->Initialize(engine(), [self = engine::Ref<AdsManager>(this)](
                                       std::optional<std::vector<engine::AdapterState>> adapters) {

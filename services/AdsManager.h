@@ -7,9 +7,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/RewardedVideo.h"
 #include "presentation/LoadingGameplay.h"
@@ -124,6 +126,7 @@ class AdsManager : public engine::Behaviour {
   void OnApplicationFocus(bool hasFocus) override;
 
  private:
+  std::optional<engine::Event<const std::string&, bool>::Handle> consentHandle_;
   engine::Sequence InitializeSDKs();
   engine::Sequence TurnOnPanel();
   engine::Sequence DelayAction(std::function<void()> action, float _delay);

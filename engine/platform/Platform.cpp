@@ -11,6 +11,10 @@ void Platform::FillWithFakes() {
   if (!urls) urls = std::make_shared<FakeUrlOpener>();
   if (!video) video = std::make_shared<FakeRewardedVideo>();
   if (!memory) memory = std::make_shared<FakeMemoryInfo>();
+  if (!analytics) analytics = std::make_shared<FakeAnalytics>();
+  if (!consent) consent = std::make_shared<FakeConsent>();
+  if (!review) review = std::make_shared<FakeReview>();
+  if (!notifications) notifications = std::make_shared<FakeNotifications>();
 }
 
 Platform Platform::Desktop(bool offline, std::optional<std::int64_t> deviceMemoryMb) {

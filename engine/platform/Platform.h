@@ -1,18 +1,24 @@
 #pragma once
 // The platform services the game calls on, each behind an interface of ours: the device
-// clock, network reachability, HTTP, opening store pages, rewarded videos and the machine's
-// memory. The desktop build plugs in the real ones; an engine made without them (tests) gets
-// test doubles: a fixed clock, no network, HTTP that never answers, a URL opener that only
-// records, scripted videos and a phone with little free memory.
+// clock, network reachability, HTTP, opening store pages, rewarded videos, the machine's memory,
+// analytics, consent, the rating prompt and local notifications. The desktop build plugs in the
+// real ones; an engine made without them (tests) gets test doubles: a fixed clock, no network,
+// HTTP that never answers, a URL opener that only records, scripted videos, a phone with little
+// free memory, analytics whose check never ends, consent that is not required, a rating prompt
+// that answers at once and notifications that are only recorded.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Consent.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/MemoryInfo.h"
 #include "engine/platform/Network.h"
+#include "engine/platform/Notifications.h"
+#include "engine/platform/Review.h"
 #include "engine/platform/RewardedVideo.h"
 #include "engine/platform/UrlOpener.h"
 
@@ -25,11 +31,17 @@ struct Platform {
   std::shared_ptr<UrlOpener> urls;
   std::shared_ptr<RewardedVideo> video;
   std::shared_ptr<MemoryInfo> memory;
+  std::shared_ptr<AnalyticsService> analytics;
+  std::shared_ptr<ConsentService> consent;
+  std::shared_ptr<ReviewService> review;
+  std::shared_ptr<NotificationService> notifications;
 
   // Every unset service becomes its test double.
   void FillWithFakes();
   // The desktop's services; `offline` makes the network report none, and `deviceMemoryMb`
-  // makes the machine seem to have that much memory in all.
+  // makes the machine seem to have that much memory in all. The services that keep records in
+  // the data folder (analytics, consent, review, notifications) are test doubles here until the
+  // app plugs in its own.
   static Platform Desktop(bool offline, std::optional<std::int64_t> deviceMemoryMb = std::nullopt);
 };
 

@@ -31,7 +31,8 @@ struct Result {
 };
 
 Result Deepfin(const std::string& args) {
-  std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ";
+  // No user service manager: no reminder of a test run reaches this machine's desktop.
+  std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR= ";
   cmd += DEEPFIN_BINARY;
   cmd += " ";
   cmd += args;
@@ -223,6 +224,75 @@ TEST_F(Binary, BadInputGetsAMessageAndNothingIsWritten) {
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
   }
   EXPECT_FALSE(fs::exists(root / "m" / "profile.sqlite"));
+}
+
+// How many lines of the data folder's log hold `part`.
+int LogLines(const fs::path& dataDir, const std::string& part) {
+  std::FILE* f = std::fopen((dataDir / "deepfin.log").c_str(), "r");
+  if (!f) return 0;
+  int n = 0;
+  std::array<char, 4096> line;
+  while (std::fgets(line.data(), line.size(), f))
+    n += std::string(line.data()).find(part) != std::string::npos;
+  std::fclose(f);
+  return n;
+}
+
+int Lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The same bot match with consent given beforehand, and with the consent form declined by the
+// bot: each revive is recorded in the first, none in the second.
+TEST_F(Binary, RevivesAreRecordedWithConsentAndNotOnceTheBotDeclined) {
+  // The first seeded bot match that takes a revive (the arena's balance decides which).
+  std::string match;
+  fs::path granted;
+  int revives = 0;
+  for (int seed = 1; seed <= 40 && revives == 0; ++seed) {
+    match = "--headless --scene IOMode --mode IO --bot --seed " + std::to_string(seed) +
+            " --seconds 200";
+    granted = root / ("granted" + std::to_string(seed));
+    ASSERT_EQ(Deepfin("consent set granted --data-dir " + granted.string()).code, 0);
+    Result run = Deepfin(match + " --data-dir " + granted.string());
+    ASSERT_EQ(run.code, 0) << run.out;
+    revives = LogLines(granted, "analytics: IO_Levels_Revive recorded");
+  }
+  ASSERT_GT(revives, 0) << "no bot match of 40 seeds took a revive";
+  Result listed = Deepfin("analytics --data-dir " + granted.string());
+  ASSERT_EQ(listed.code, 0) << listed.out;
+  EXPECT_EQ(LogLines(granted, "dropped") + LogLines(granted, "not recorded"), 0);
+  EXPECT_EQ(Lines(listed.out), revives) << listed.out;
+  EXPECT_NE(listed.out.find("IO_Levels_Revive"), std::string::npos);
+
+  // The bot answers the form on the way in; then the same match again.
+  const fs::path declined = root / "declined";
+  ASSERT_EQ(Deepfin("--headless --bot --seconds 2 --data-dir " + declined.string()).code, 0);
+  if (engine::DesktopNetworkReachability().Reachable()) {
+    // The form is only offered after a refresh, which needs a network.
+    EXPECT_EQ(Deepfin("consent get --data-dir " + declined.string()).out, "denied\n");
+  }
+  Result run = Deepfin(match + " --data-dir " + declined.string());
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(Deepfin("analytics --data-dir " + declined.string()).out, "");
+  EXPECT_EQ(LogLines(declined, "analytics: IO_Levels_Revive not recorded: no consent"), revives);
+}
+
+// The reminders are scheduled a few seconds into a start, once the device class is known: five
+// on a phone with the memory for them, none on a weak one.
+TEST_F(Binary, AStartLeavesFiveRemindersPendingAndNoneOnAWeakDevice) {
+  const std::string d = " --data-dir " + (root / "data").string();
+  ASSERT_EQ(Deepfin("--headless --seconds 4" + d).code, 0);
+  ASSERT_EQ(Deepfin("--headless --seconds 4" + d).code, 0);
+  Result listed = Deepfin("reminders" + d);
+  ASSERT_EQ(listed.code, 0) << listed.out;
+  EXPECT_EQ(Lines(listed.out), 5) << listed.out;
+  EXPECT_NE(listed.out.find("Come Back: Time to head back to the game"), std::string::npos);
+
+  const std::string weak = " --data-dir " + (root / "weak").string();
+  ASSERT_EQ(Deepfin("--headless --seconds 4 --device-memory 1000" + weak).code, 0);
+  Result none = Deepfin("reminders" + weak);
+  EXPECT_EQ(Lines(none.out), 0) << none.out;
 }
 
 }  // namespace

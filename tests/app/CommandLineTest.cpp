@@ -103,6 +103,39 @@ TEST(CommandLineTest, AcceptsGoodArgumentLists) {
          ASSERT_TRUE(o.profile);
          EXPECT_TRUE(o.profile->confirmed);
        }},
+      {{"analytics", "--data-dir", "/d"},
+       [](const Options& o) {
+         EXPECT_TRUE(o.analytics);
+         EXPECT_FALSE(o.profile || o.consent || o.reminders);
+         EXPECT_EQ(o.dataDir, "/d");
+       }},
+      {{"consent", "get"},
+       [](const Options& o) {
+         ASSERT_TRUE(o.consent);
+         EXPECT_FALSE(o.consent->set);
+       }},
+      {{"consent", "set", "granted"},
+       [](const Options& o) {
+         ASSERT_TRUE(o.consent);
+         EXPECT_TRUE(o.consent->set && o.consent->granted);
+       }},
+      {{"--data-dir", "/d", "consent", "set", "denied"},
+       [](const Options& o) {
+         ASSERT_TRUE(o.consent);
+         EXPECT_TRUE(o.consent->set);
+         EXPECT_FALSE(o.consent->granted);
+       }},
+      {{"reminders"},
+       [](const Options& o) {
+         ASSERT_TRUE(o.reminders);
+         EXPECT_FALSE(o.reminders->show);
+       }},
+      {{"reminders", "show", "--data-dir", "/d", "12"},
+       [](const Options& o) {
+         ASSERT_TRUE(o.reminders);
+         EXPECT_EQ(o.reminders->show, 12);
+         EXPECT_EQ(o.dataDir, "/d");
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -145,6 +178,19 @@ TEST(CommandLineTest, RejectsBadArgumentListsWithOneLineNamingTheCulprit) {
       {{"profile", "get", "k", "--string"}, "option '--string' only applies to 'profile set'"},
       {{"--yes"}, "option '--yes' only applies to 'profile reset'"},
       {{"profile", "list", "--bot"}, "option '--bot' does not apply to 'profile'"},
+      {{"analytics", "list"}, "unexpected argument 'list' after 'analytics'"},
+      {{"analytics", "--headless"}, "option '--headless' does not apply to 'analytics'"},
+      {{"consent"}, "'consent' needs one of: get, set granted, set denied"},
+      {{"consent", "forget"}, "unknown consent command 'forget'"},
+      {{"consent", "set"}, "'consent set' needs granted or denied"},
+      {{"consent", "set", "yes"}, "'consent set' takes granted or denied, got 'yes'"},
+      {{"consent", "get", "now"}, "unexpected argument 'now' after 'consent get'"},
+      {{"consent", "set", "denied", "--string"}, "option '--string' only applies to 'profile set'"},
+      {{"reminders", "clear"}, "unknown reminders command 'clear'"},
+      {{"reminders", "show"}, "'reminders show' needs a reminder ID"},
+      {{"reminders", "show", "0"}, "'reminders show' needs a positive whole number, got '0'"},
+      {{"reminders", "show", "3x"}, "'reminders show' needs a positive whole number"},
+      {{"reminders", "--bot"}, "option '--bot' does not apply to 'reminders'"},
   };
   for (const auto& [args, expected] : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/DesktopConsent.h"
+#include "engine/platform/DesktopReview.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Ui.h"
 #include "match/GameManager.h"
@@ -319,6 +321,38 @@ TEST_F(Screens, TheVideoLoadingVeilAndTheOfflinePanel) {
   Picture offline = Shoot("offline");
   ExpectText(offline, "Message", "offline");
   ExpectText(offline, "Retry", "offline");
+}
+
+// The settings' Privacy button, the consent form it opens, and the rating prompt: the desktop's
+// own panels over the menu, each line of them legible.
+TEST_F(Screens, ThePrivacyButtonTheConsentFormAndTheRatingPrompt) {
+  // Their records start afresh, also in a kept picture folder.
+  std::filesystem::remove(dir / "consent.json");
+  std::filesystem::remove(dir / "review.json");
+  Launch({});
+  Seconds(1.5f);
+  e->platform().consent = std::make_shared<engine::DesktopConsent>(dir / "consent.json");
+  e->Find("SettingsBtn")->GetComponent<engine::Button>()->onClick.Invoke();
+  Frames(2);
+  Picture settings = Shoot("settings");
+  ExpectText(settings, "Privacy", "settings");
+  ClickOn("Privacy");
+  Frames(1);
+  Picture form = Shoot("consent");
+  ExpectRealPicture(form, "consent");
+  for (const char* line : {"Line1", "Line2", "Line3", "Hint", "Accept", "Decline"})
+    ExpectText(form, line, line);
+  ClickOn("Decline");
+
+  e->platform().review = std::make_shared<engine::DesktopReview>(dir / "review.json", "");
+  auto client = e->platform().review->CreateClient(*e);
+  auto request = client->RequestReviewFlow();
+  Frames(1);
+  ASSERT_TRUE(request->ticket);
+  client->LaunchReviewFlow(*request->ticket);
+  Frames(2);
+  Picture rating = Shoot("rating");
+  for (const char* part : {"Hint", "Star1", "Star5", "NotNow"}) ExpectText(rating, part, part);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "scenes/Catalogue.h"
 #include "scenes/Scenes.h"
 #include "services/AdsManager.h"
+#include "services/GDPRScript.h"
 #include "services/MemoryCheck.h"
 #include "support/EngineFixture.h"
 #include "support/FishHelpers.h"
@@ -384,6 +385,30 @@ TEST_F(Videos, ThePowerUpsScenePartRunsOnlyInTheMenuAndTheIOArena) {
     EXPECT_EQ(store().GetInt("3xPowerUp"), 1);
     EXPECT_EQ(sceneParts, scene == Constants::swordLevelsScene ? 0 : 1);
   }
+}
+
+}  // namespace
+}  // namespace deepfin
+
+namespace deepfin {
+namespace {
+
+// The player's answer on consent reaches the video network when the network starts and whenever
+// it changes later.
+TEST(VideoConsent, TheAnswerReachesTheNetwork) {
+  testing::ResetGameStatics();
+  engine::Engine e;
+  auto& video = static_cast<engine::FakeRewardedVideo&>(*e.platform().video);
+  GDPRScript::mediationMetadata[GDPRScript::kMediationConsentKey] = false;
+  MakeServices(e, true)->GetComponent<AdsManager>()->launch = true;
+  for (int i = 0; i < 5; ++i) e.Step(0.02f);
+  ASSERT_TRUE(video.consent.has_value());
+  EXPECT_FALSE(*video.consent);
+  GDPRScript::OnMediationMetadata.Invoke(GDPRScript::kMediationConsentKey, true);
+  EXPECT_TRUE(*video.consent);
+  GDPRScript::OnMediationMetadata.Invoke("something.else", false);
+  EXPECT_TRUE(*video.consent);
+  testing::ResetGameStatics();
 }
 
 }  // namespace

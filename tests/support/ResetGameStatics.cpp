@@ -12,6 +12,8 @@
 #include "profile/TimeManager.h"
 #include "scenes/BotTour.h"
 #include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/GDPRScript.h"
 #include "services/InAppReviewManager.h"
 #include "services/MemoryCheck.h"
 #include "support/EngineFixture.h"
@@ -30,6 +32,8 @@ void ResetGameStatics() {
   TimeManager::ResetStatics();
   InAppReviewManager::ResetStatics();
   MemoryCheck::ResetStatics();
+  AnalyticsManager::ResetStatics();
+  GDPRScript::ResetStatics();
   PlayerStat::currentColumnNum = 0;
   SoundManager::ResetStatics();
   SettingsPanel::ResetStatics();

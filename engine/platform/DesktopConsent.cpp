@@ -1,0 +1,179 @@
+#include "engine/platform/DesktopConsent.h"
+
+#include <spdlog/spdlog.h>
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Network.h"
+
+namespace engine {
+namespace {
+
+class DesktopConsentForm : public ConsentForm {
+ public:
+  explicit DesktopConsentForm(std::weak_ptr<DesktopConsent> owner) : owner_(std::move(owner)) {}
+  void Show(Engine& engine, ConsentDone dismissed) override {
+    if (auto owner = owner_.lock()) {
+      owner->ShowForm(engine, std::move(dismissed));
+    } else if (dismissed) {
+      dismissed(ConsentError{"the consent service is gone"});
+    }
+  }
+
+ private:
+  std::weak_ptr<DesktopConsent> owner_;
+};
+
+// Hands `done` to the next frame's posted actions, as a platform's callback would come.
+void Later(Engine& engine, std::function<void()> done) {
+  engine.queue().Post(std::move(done));
+}
+
+}  // namespace
+
+DesktopConsent::DesktopConsent(std::filesystem::path recordFile) : file_(std::move(recordFile)) {
+  Reload();
+}
+
+const char* DesktopConsent::AnswerName(Answer answer) {
+  switch (answer) {
+    case Answer::Granted:
+      return "granted";
+    case Answer::Denied:
+      return "denied";
+    case Answer::None:
+      break;
+  }
+  return "not asked";
+}
+
+std::optional<DesktopConsent::Answer> DesktopConsent::ReadRecord(const std::filesystem::path& file,
+                                                                 std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return Answer::None;
+  std::ifstream in(file);
+  std::stringstream text;
+  if (!(text << in.rdbuf())) {
+    error = "cannot read " + file.string();
+    return std::nullopt;
+  }
+  const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  const std::string answer =
+      json.is_object() && json.contains("consent") && json["consent"].is_string()
+          ? json["consent"].get<std::string>()
+          : std::string();
+  if (answer == "granted") return Answer::Granted;
+  if (answer == "denied") return Answer::Denied;
+  error = file.string() + " is not a consent record";
+  return std::nullopt;
+}
+
+bool DesktopConsent::WriteRecord(const std::filesystem::path& file, Answer answer,
+                                 std::string& error) {
+  std::error_code ec;
+  if (answer == Answer::None) {
+    std::filesystem::remove(file, ec);
+    if (ec) error = "cannot remove " + file.string() + ": " + ec.message();
+    return !ec;
+  }
+  const std::filesystem::path temporary = file.string() + ".new";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << nlohmann::json{{"consent", AnswerName(answer)}}.dump() << "\n";
+    out.flush();
+    if (!out) {
+      error = "cannot write " + temporary.string();
+      std::filesystem::remove(temporary, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) {
+    error = "cannot replace " + file.string() + ": " + ec.message();
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+void DesktopConsent::Reload() {
+  std::string error;
+  const auto answer = ReadRecord(file_, error);
+  if (!answer) {
+    // Asking again is the safe reading of a record that says nothing certain.
+    spdlog::warn("consent: {}; the player will be asked again", error);
+    answer_ = Answer::None;
+    return;
+  }
+  answer_ = *answer;
+}
+
+ConsentStatus DesktopConsent::Status() const {
+  return answer_ == Answer::Granted ? ConsentStatus::Obtained : ConsentStatus::Required;
+}
+
+void DesktopConsent::RequestConsentInfoUpdate(Engine& engine, const ConsentRequestParameters&,
+                                              ConsentDone done) {
+  const bool online = engine.platform().network && engine.platform().network->Reachable();
+  if (online) Reload();  // the record may have been changed since (`deepfin consent set`)
+  Later(engine, [online, done = std::move(done)] {
+    if (!done) return;
+    if (online)
+      done(std::nullopt);
+    else
+      done(ConsentError{"no network"});
+  });
+}
+
+void DesktopConsent::LoadConsentForm(
+    Engine& engine,
+    std::function<void(std::shared_ptr<ConsentForm>, std::optional<ConsentError>)> done) {
+  auto form = std::make_shared<DesktopConsentForm>(weak_from_this());
+  Later(engine, [form, done = std::move(done)] {
+    if (done) done(form, std::nullopt);
+  });
+}
+
+void DesktopConsent::ShowPrivacyOptionsForm(Engine& engine, ConsentDone dismissed) {
+  ShowForm(engine, std::move(dismissed));
+}
+
+void DesktopConsent::ShowForm(Engine& engine, ConsentDone dismissed) {
+  if (panel_ && panel_->open()) {
+    Later(engine, [dismissed = std::move(dismissed)] {
+      if (dismissed) dismissed(ConsentError{"the consent form is already on screen"});
+    });
+    return;
+  }
+  panel_ = std::make_unique<ServicePanel>(engine, "ConsentForm", Vec2{560, 280});
+  ServicePanel& p = *panel_;
+  p.AddText("Title", {0, 102}, 26, "Your privacy");
+  p.AddText("Line1", {0, 56}, 17, "With your consent, deepfin keeps a list of game events,");
+  p.AddText("Line2", {0, 30}, 17, "such as a revive, in its profile on this computer.");
+  p.AddText("Line3", {0, 4}, 17, "Nothing is sent anywhere.");
+  p.AddText("Hint", {0, -30}, 15, "You can change your answer at any time: Settings, Privacy.",
+            {0.3f, 0.33f, 0.4f, 1});
+  auto answer = [weak = weak_from_this(), dismissed](Answer a) {
+    if (auto self = weak.lock()) self->Answered(a);
+    if (dismissed) dismissed(std::nullopt);
+  };
+  p.AddButton("Decline", {-100, -92}, {170, 46}, "Decline", Color::FromRgba8(110, 118, 130),
+              [answer] { answer(Answer::Denied); });
+  p.AddButton("Accept", {100, -92}, {170, 46}, "Accept", Color::FromRgba8(30, 130, 70),
+              [answer] { answer(Answer::Granted); });
+}
+
+void DesktopConsent::Answered(Answer answer) {
+  if (panel_) panel_->Close();
+  answer_ = answer;
+  std::string error;
+  if (!WriteRecord(file_, answer, error))
+    spdlog::warn("consent: the answer holds for this run only: {}", error);
+}
+
+}  // namespace engine

@@ -1,0 +1,357 @@
+#include "engine/platform/DesktopNotifications.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+using namespace std::chrono_literals;
+
+constexpr auto kHelperTimeout = 10s;  // a helper program that takes longer is stopped
+
+const std::vector<std::string> kNotificationsCall = {"gdbus",
+                                                     "call",
+                                                     "--session",
+                                                     "--dest",
+                                                     "org.freedesktop.Notifications",
+                                                     "--object-path",
+                                                     "/org/freedesktop/Notifications",
+                                                     "--method"};
+
+// A GVariant text string literal, so that gdbus takes the text as it is whatever it holds.
+std::string VariantString(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\\' || c == '\'') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+std::string FolderMark(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::string folder = std::filesystem::absolute(file, ec).parent_path().string();
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (unsigned char c : folder) {
+    hash ^= c;
+    hash *= 16777619u;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%08x", hash);
+  return text;
+}
+
+json ToJson(const DesktopNotifications::Schedule& s) {
+  json channels = json::array();
+  for (const auto& c : s.channels)
+    channels.push_back({{"id", c.id},
+                        {"name", c.name},
+                        {"description", c.description},
+                        {"importance", static_cast<int>(c.importance)}});
+  json reminders = json::array();
+  for (const auto& r : s.reminders) {
+    json j = {{"id", r.id},
+              {"channel", r.channel},
+              {"title", r.notification.title},
+              {"text", r.notification.text},
+              {"smallIcon", r.notification.smallIcon},
+              {"largeIcon", r.notification.largeIcon},
+              {"showTimestamp", r.notification.showTimestamp},
+              {"fireTime", DesktopNotifications::FormatLocal(r.notification.fireTime)}};
+    if (!r.timer.empty()) j["timer"] = r.timer;
+    if (r.shownAs != 0) j["shownAs"] = r.shownAs;
+    reminders.push_back(std::move(j));
+  }
+  return {{"nextId", s.nextId}, {"channels", channels}, {"reminders", reminders}};
+}
+
+// Throws json errors on a schedule of the wrong shape.
+DesktopNotifications::Schedule FromJson(const json& j) {
+  DesktopNotifications::Schedule s;
+  s.nextId = j.at("nextId").get<int>();
+  for (const auto& c : j.at("channels"))
+    s.channels.push_back({c.at("id").get<std::string>(), c.at("name").get<std::string>(),
+                          c.at("description").get<std::string>(),
+                          static_cast<NotificationImportance>(c.at("importance").get<int>())});
+  for (const auto& r : j.at("reminders")) {
+    DesktopNotifications::Reminder m;
+    m.id = r.at("id").get<int>();
+    m.channel = r.at("channel").get<std::string>();
+    m.notification.title = r.at("title").get<std::string>();
+    m.notification.text = r.at("text").get<std::string>();
+    m.notification.smallIcon = r.value("smallIcon", "");
+    m.notification.largeIcon = r.value("largeIcon", "");
+    m.notification.showTimestamp = r.value("showTimestamp", false);
+    const auto fire = DesktopNotifications::ParseLocal(r.at("fireTime").get<std::string>());
+    if (!fire) throw std::runtime_error("a reminder's time cannot be read");
+    m.notification.fireTime = *fire;
+    m.timer = r.value("timer", "");
+    m.shownAs = r.value("shownAs", std::int64_t{0});
+    s.reminders.push_back(std::move(m));
+  }
+  return s;
+}
+
+std::vector<std::string> NotificationsCall(const std::string& method,
+                                           std::vector<std::string> arguments) {
+  std::vector<std::string> argv = kNotificationsCall;
+  argv.push_back("org.freedesktop.Notifications." + method);
+  for (auto& a : arguments) argv.push_back(std::move(a));
+  return argv;
+}
+
+}  // namespace
+
+std::string DesktopNotifications::FormatLocal(DateTime t) {
+  using namespace std::chrono;
+  const auto secs = floor<seconds>(t);
+  const auto day = floor<days>(secs);
+  const year_month_day ymd{day};
+  const hh_mm_ss hms{secs - day};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                static_cast<int>(hms.seconds().count()));
+  return text;
+}
+
+std::optional<DateTime> DesktopNotifications::ParseLocal(const std::string& text) {
+  using namespace std::chrono;
+  int y = 0;
+  unsigned mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2u-%2u %2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+    return std::nullopt;
+  const year_month_day ymd{year{y}, month{mo}, day{d}};
+  if (!ymd.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+  return DateTime{sys_days{ymd} + hours{h} + minutes{mi} + seconds{s}};
+}
+
+std::optional<DesktopNotifications::Schedule> DesktopNotifications::ReadSchedule(
+    const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return Schedule{};
+  std::ifstream in(file);
+  std::stringstream text;
+  if (!(text << in.rdbuf())) {
+    error = "cannot read " + file.string();
+    return std::nullopt;
+  }
+  try {
+    return FromJson(json::parse(text.str()));
+  } catch (const std::exception& e) {
+    error = file.string() + " is not a reminder schedule (" + e.what() + ")";
+    return std::nullopt;
+  }
+}
+
+bool DesktopNotifications::WriteSchedule(const std::filesystem::path& file,
+                                         const Schedule& schedule, std::string& error) {
+  std::error_code ec;
+  const std::filesystem::path temporary = file.string() + ".new";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << ToJson(schedule).dump(2) << "\n";
+    out.flush();
+    if (!out) {
+      error = "cannot write " + temporary.string();
+      std::filesystem::remove(temporary, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) {
+    error = "cannot replace " + file.string() + ": " + ec.message();
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+bool DesktopNotifications::UserManagerAvailable() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (!runtime || !*runtime) return false;
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::path(runtime) / "systemd" / "private", ec) &&
+         !FindProgram("systemd-run").empty();
+}
+
+bool DesktopNotifications::ShowReminder(const std::filesystem::path& file, int id,
+                                        ProcessRunner& runner, std::string& error) {
+  auto schedule = ReadSchedule(file, error);
+  if (!schedule) return false;
+  Reminder* reminder = nullptr;
+  for (Reminder& r : schedule->reminders)
+    if (r.id == id && r.shownAs == 0) reminder = &r;
+  if (!reminder) {
+    spdlog::info("reminder {} is no longer scheduled", id);
+    return true;
+  }
+  const Notification& n = reminder->notification;
+  const ProcessRunner::Result shown =
+      runner.Run(NotificationsCall(
+                     "Notify", {VariantString("deepfin"), "0", VariantString(n.largeIcon),
+                                VariantString(n.title), VariantString(n.text), "[]", "{}", "-1"}),
+                 kHelperTimeout);
+  if (!shown.ok()) {
+    error = "the notification service did not take the reminder: " +
+            (shown.error.empty() ? shown.output : shown.error);
+    return false;
+  }
+  // gdbus answers "(uint32 12,)".
+  const std::size_t at = shown.output.find("uint32 ");
+  reminder->shownAs = at == std::string::npos ? -1 : std::atoll(shown.output.c_str() + at + 7);
+  if (reminder->shownAs == 0) reminder->shownAs = -1;  // shown, under an id we do not know
+  return WriteSchedule(file, *schedule, error);
+}
+
+DesktopNotifications::DesktopNotifications(Settings settings)
+    : settings_(std::move(settings)),
+      unitStem_(settings_.unitPrefix + "-" + FolderMark(settings_.scheduleFile)) {
+  std::string error;
+  if (auto kept = ReadSchedule(settings_.scheduleFile, error)) {
+    schedule_ = std::move(*kept);
+  } else {
+    spdlog::warn("reminders: {}; starting from an empty schedule", error);
+  }
+  if (!settings_.runner) settings_.useTimers = false;
+  worker_ = std::thread([this] { Work(); });
+}
+
+DesktopNotifications::~DesktopNotifications() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+void DesktopNotifications::CancelAllScheduledNotifications() {
+  std::vector<Reminder> kept;
+  for (Reminder& r : schedule_.reminders) {
+    if (r.shownAs != 0) {
+      kept.push_back(std::move(r));
+      continue;
+    }
+    if (!r.timer.empty() && settings_.useTimers)
+      Hand({"systemctl", "--user", "stop", r.timer + ".timer"});
+  }
+  schedule_.reminders = std::move(kept);
+  Save();
+}
+
+void DesktopNotifications::CancelAllDisplayedNotifications() {
+  std::vector<Reminder> kept;
+  for (Reminder& r : schedule_.reminders) {
+    if (r.shownAs == 0) {
+      kept.push_back(std::move(r));
+      continue;
+    }
+    if (r.shownAs > 0 && settings_.runner)
+      Hand(NotificationsCall("CloseNotification", {std::to_string(r.shownAs)}));
+  }
+  schedule_.reminders = std::move(kept);
+  Save();
+}
+
+void DesktopNotifications::RegisterNotificationChannel(const NotificationChannel& channel) {
+  for (NotificationChannel& c : schedule_.channels) {
+    if (c.id == channel.id) {
+      c = channel;
+      Save();
+      return;
+    }
+  }
+  schedule_.channels.push_back(channel);
+  Save();
+}
+
+int DesktopNotifications::SendNotification(const Notification& notification,
+                                           const std::string& channelId) {
+  bool known = false;
+  for (const NotificationChannel& c : schedule_.channels) known = known || c.id == channelId;
+  if (!known) {
+    spdlog::warn("reminder '{}' refused: no channel '{}'", notification.title, channelId);
+    return -1;
+  }
+  Reminder r;
+  r.id = schedule_.nextId++;
+  r.channel = channelId;
+  r.notification = notification;
+  if (settings_.useTimers && !settings_.showCommand.empty()) {
+    r.timer = unitStem_ + "-" + std::to_string(r.id);
+    std::vector<std::string> argv = {"systemd-run",
+                                     "--user",
+                                     "--quiet",
+                                     "--collect",
+                                     "--unit=" + r.timer,
+                                     "--description=" + notification.title,
+                                     "--on-calendar=" + FormatLocal(notification.fireTime),
+                                     "--timer-property=AccuracySec=1s",
+                                     "--"};
+    for (const std::string& a : settings_.showCommand) argv.push_back(a);
+    argv.push_back(std::to_string(r.id));
+    Hand(std::move(argv));
+  }
+  schedule_.reminders.push_back(std::move(r));
+  Save();
+  return schedule_.reminders.back().id;
+}
+
+void DesktopNotifications::Save() {
+  std::string error;
+  if (!WriteSchedule(settings_.scheduleFile, schedule_, error))
+    spdlog::warn("reminders: the schedule is not kept: {}", error);
+}
+
+void DesktopNotifications::Hand(std::vector<std::string> argv) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(argv));
+  }
+  wake_.notify_one();
+}
+
+void DesktopNotifications::Drain() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+}
+
+void DesktopNotifications::Work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // stopping, with nothing left to run
+    std::vector<std::string> argv = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    const ProcessRunner::Result r = settings_.runner->Run(argv, kHelperTimeout);
+    if (!r.ok()) {
+      spdlog::warn("reminders: '{} {}' failed: {}", argv[0], argv.size() > 1 ? argv[1] : "",
+                   r.error.empty() ? r.output : r.error);
+    }
+    lock.lock();
+    busy_ = false;
+    if (queue_.empty()) idle_.notify_all();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+// The desktop's analytics: events land in their own table of the profile's file, only with
+// consent for analytics storage, and the profile stays a profile.
+#include "engine/platform/SqliteAnalytics.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <future>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/store/ProfileStore.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SqliteAnalyticsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "deepfin-analytics-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    file = dir / "profile.sqlite";
+    Log::CaptureForTests();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  // The check's outcome, waited for on the test's thread.
+  AnalyticsDependencies Check(SqliteAnalytics& a) {
+    std::promise<AnalyticsDependencies> outcome;
+    std::thread::id worker;
+    a.CheckAndFixDependencies([&](AnalyticsDependencies s) {
+      worker = std::this_thread::get_id();
+      outcome.set_value(s);
+    });
+    const AnalyticsDependencies s = outcome.get_future().get();
+    EXPECT_NE(worker, std::this_thread::get_id()) << "the check ends on a worker thread";
+    return s;
+  }
+  static AnalyticsConsent Storage(AnalyticsConsentValue v) {
+    return {{AnalyticsConsentType::AnalyticsStorage, v}, {AnalyticsConsentType::AdStorage, v}};
+  }
+  std::vector<std::string> Names() {
+    std::string error;
+    auto events = SqliteAnalytics::ReadEvents(file, error);
+    EXPECT_TRUE(events) << error;
+    std::vector<std::string> names;
+    if (events)
+      for (const auto& ev : *events) names.push_back(ev.name);
+    return names;
+  }
+  fs::path dir, file;
+};
+
+TEST_F(SqliteAnalyticsTest, EventsAreRecordedOnlyWhileConsentIsGranted) {
+  auto store = ProfileStore::Open(file);
+  ASSERT_TRUE(store);
+  store->SetInt("coins", 7);
+  ASSERT_TRUE(store->Flush());
+  {
+    SqliteAnalytics analytics(file);
+    ASSERT_EQ(Check(analytics), AnalyticsDependencies::Available);
+    analytics.Start();
+    analytics.LogEvent("Before_Consent");
+    analytics.SetConsent(Storage(AnalyticsConsentValue::Granted));
+    analytics.LogEvent("IO_Levels_Revive");
+    analytics.LogEvent("Tap_Levels_Revive");
+    analytics.SetConsent(Storage(AnalyticsConsentValue::Denied));
+    analytics.LogEvent("After_Withdrawal");
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"IO_Levels_Revive", "Tap_Levels_Revive"}));
+  std::string error;
+  const auto events = SqliteAnalytics::ReadEvents(file, error);
+  ASSERT_TRUE(events);
+  EXPECT_TRUE(
+      std::regex_match((*events)[0].time, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")))
+      << (*events)[0].time;
+
+  // The profile beside the table is untouched and still opens as a profile.
+  store.reset();
+  store = ProfileStore::Open(file);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("coins"), 7);
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
+}
+
+TEST_F(SqliteAnalyticsTest, NoProfileNoAnalyticsAndNoFileMade) {
+  SqliteAnalytics analytics(file);
+  EXPECT_EQ(Check(analytics), AnalyticsDependencies::UnavailableMissing);
+  analytics.Start();
+  analytics.SetConsent(Storage(AnalyticsConsentValue::Granted));
+  analytics.LogEvent("IO_Levels_Revive");
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(SqliteAnalyticsTest, NothingIsRecordedBeforeTheServiceStarts) {
+  ASSERT_TRUE(ProfileStore::Open(file));
+  SqliteAnalytics analytics(file);
+  ASSERT_EQ(Check(analytics), AnalyticsDependencies::Available);
+  analytics.SetConsent(Storage(AnalyticsConsentValue::Granted));
+  analytics.LogEvent("IO_Levels_Revive");
+  EXPECT_TRUE(Names().empty());
+}
+
+}  // namespace
+}  // namespace engine
