@@ -86,10 +86,11 @@ engine::Sequence UiManager::MatchSetUp() {
 }
 
 engine::Sequence UiManager::FirstSteer() {
-  // Arrows used on a panel over the stopped game do not start the match.
-  co_await engine::WaitUntil([this] {
+  // The same input that ends the fish's spawn immunity (Stats::RemoveImmunity), so the match
+  // and the fish start together. Over a paused game the clock shows but waits for the resume.
+  co_await engine::WaitUntil([] {
     const PlayerController* pc = GameManager::playerController.get();
-    return pc && engine().time().timeScale > 0 && (pc->moveX != 0 || pc->moveY != 0);
+    return pc && (pc->moveX != 0 || pc->moveY != 0);
   });
   TapToPlayIO();
 }

@@ -75,7 +75,7 @@ class UiManager : public engine::Behaviour {
 
  private:
   engine::Sequence MatchSetUp();
-  // Desktop controls: waits for the first steering of the running game, then TapToPlayIO.
+  // Desktop controls: waits for the first steering input, then TapToPlayIO.
   engine::Sequence FirstSteer();
   engine::Sequence PowerOffer();
   bool clockStarted_ = false;  // TapToPlayIO has run

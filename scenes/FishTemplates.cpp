@@ -84,7 +84,8 @@ void AddPlayerMarker(engine::Engine& e, GameObject* fish) {
   r->color = Color{kPlayerMark.r, kPlayerMark.g, kPlayerMark.b, 0.55f};
   r->sortingOrder = -1;  // under the fish
   GameObject* chevron = e.CreateObject("Chevron", mark);
-  chevron->transform().SetLocalPosition({0, 1.45f, 0});
+  chevron->transform().SetLocalPosition({0, 1.6f, 0});
+  chevron->transform().SetLocalScale({1.4f, 1.4f, 1});
   auto* c = chevron->AddComponent<engine::SpriteRenderer>();
   c->sprite = art::Chevron();
   c->color = kPlayerMark;
