@@ -142,7 +142,11 @@ void EnemyGenerator::LayField() {
       yValue = y;
       const bool coin = rnd.Range(0, kGenItemDraws) <= kGenLastCoinDraw;
       const engine::Template& item = coin ? coins : gems;
-      if (item) engine().Instantiate(item, {xValue, y, 0}, engine::Quat::Identity(), parent);
+      // The walk ends each row at or past the right edge and the last rows past the top one;
+      // nothing is laid out there, where no fish can swim to it.
+      const bool inArena = xValue < xCoords.y && y < yCoords.y;
+      if (item && inArena)
+        engine().Instantiate(item, {xValue, y, 0}, engine::Quat::Identity(), parent);
       ++laid;
     }
   }

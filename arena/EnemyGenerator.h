@@ -119,8 +119,8 @@ class EnemyGenerator : public engine::Behaviour {
   engine::Sequence FieldSequence();
   engine::Sequence EnemyGenerationSequence();
   engine::Sequence LevelGrid();
-  // Lays the rows of the field in one go; lays nothing (logged) when the rectangle is empty,
-  // a spacing is not positive or neither item template is set.
+  // Lays the rows of the field in one go, only inside the arena rectangle; lays nothing (logged)
+  // when the rectangle is empty, a spacing is not positive or neither item template is set.
   void LayField();
   void FindAttackers();
   // The boss behind the last column, `x` the cursor after it.

@@ -9,6 +9,7 @@
 #include "arena/CharacterController.h"
 #include "arena/EnemyBoss.h"
 #include "arena/EnemyGenerator.h"
+#include "arena/LevelText.h"
 #include "arena/PlayerController.h"
 #include "arena/Sword.h"
 #include "engine/core/Engine.h"
@@ -30,8 +31,8 @@ constexpr float kTapGrowDelay = 0.5f;   // seconds of game time
 constexpr float kImmunityLead = 0.1f;   // seconds of real time
 constexpr int kMeatPerDeath = 4;
 
-// A level shown or stored as a whole number: truncated towards zero, saturated at the int
-// range (a float level can outgrow any int), NaN as 0.
+// A level stored as a whole number: truncated towards zero, saturated at the int range (a float
+// level can outgrow any int, so labels are written from the float), NaN as 0.
 int TruncateLevel(float value) {
   if (std::isnan(value)) return 0;
   if (value >= static_cast<float>(std::numeric_limits<int>::max()))
@@ -61,9 +62,9 @@ float PlayerLevelNow() {
 // ---- level ----------------------------------------------------------------------------
 
 void Stats::SetLevel(float value) {
-  level = value;
-  roundedLevel = TruncateLevel(value);
-  if (engine::Text* t = levelTxt.get()) t->text = std::to_string(roundedLevel);
+  level = SafeLevel(value, level);
+  roundedLevel = TruncateLevel(level);
+  if (engine::Text* t = levelTxt.get()) t->text = LevelText(level);
   if (controller && IsArenaMode(MenuManager::modeSelected)) {
     float size = engine::Clamp(0.9f + level / levelMultiplier, 0.0f, Constants::maxFishSize);
     if (std::isnan(size)) size = 0.9f;  // level 0 over a multiplier of 0

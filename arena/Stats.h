@@ -51,8 +51,10 @@ class Stats : public engine::Behaviour {
   engine::Ref<engine::GameObject> currentCrown;
 
   float Level() const { return level; }
-  // Sets the level, its label (truncated towards zero) and, outside Tap, the fish's size:
-  // clamp(0.9 + level / levelMultiplier, 0, maxFishSize) per axis.
+  // Sets the level, its label (truncated, compact from 1000 on: LevelText) and, outside Tap,
+  // the fish's size: clamp(0.9 + level / levelMultiplier, 0, maxFishSize) per axis. A level
+  // never becomes infinite or not-a-number: it stops at the largest float, and a NaN leaves
+  // the level as it was (SafeLevel).
   void SetLevel(float value);
   // Ends this fish: dead body, meat in the sword modes, then game over, match won, respawn
   // or removal. A fish dies once: further calls do nothing until its respawn level (LateData)

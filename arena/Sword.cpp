@@ -77,6 +77,9 @@ void Sword::OnTriggerEnter(engine::Collider2D& other) {
   // Without a fish to carry it a sword fights nobody. A victim gone inactive died earlier in
   // this step (a second contact, another sword): it is not killed or counted twice.
   if (!own || !victim || victim == own || victim->immune || victim->IsDead()) return;
+  // A fish out of play (spawning, reviving, or a player not yet steering) is harmless too:
+  // a still player would otherwise collect kills from the enemies that swim into it.
+  if (own->immune) return;
   if (!victim->gameObject().activeInHierarchy()) return;
 
   const int slot = std::clamp(currentLevel, 0, maxLevelForSwords);

@@ -1,8 +1,8 @@
 #pragma once
 // The sword every fish carries in the sword modes. Whatever fish it touches dies, whatever its
-// level, unless that fish is immune. Each kill skewers the victim's head on the blade; a full
-// blade turns the next kill into a level-up: the sword grows, drops its trophies, flashes its
-// effect and, from level 1 on, shows the upgraded picture.
+// level, unless that fish is immune; the sword of an immune fish kills nobody. Each kill skewers
+// the victim's head on the blade; a full blade turns the next kill into a level-up: the sword
+// grows, drops its trophies, flashes its effect and, from level 1 on, shows the upgraded picture.
 //
 // The sword is a trigger collider on the Sword layer, hung (through the body's sword anchor)
 // under its fish's root, so it is a fixture of that fish's own physics body and never touches
@@ -51,7 +51,8 @@ class Sword : public engine::Behaviour {
 
  protected:
   void Start() override;
-  // A kill: the touched fish dies unless it is immune, already dead, or this sword's own fish.
+  // A kill: the touched fish dies unless it or this sword's fish is immune, it is already dead,
+  // or it is this sword's own fish.
   void OnTriggerEnter(engine::Collider2D& other) override;
   // A sword put away mid-flash hides its effect, so the effect never outlives the timer.
   void OnDisable() override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "arena/LevelText.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
@@ -24,7 +25,7 @@ void Indicator::LateUpdate() {
   t->color =
       edible ? engine::Color::FromRgba8(120, 240, 130) : engine::Color::FromRgba8(255, 90, 80);
   // The label shows the whole level; a dangerous one is framed so it reads without colour.
-  const std::string level = std::to_string(enemy->roundedLevel);
+  const std::string level = LevelText(enemy->Level());
   t->text = edible ? level : "! " + level + " !";
 }
 

@@ -19,15 +19,6 @@ GameManager* LiveMatch() {
 
 }  // namespace
 
-void RevivePanel::OnEnable() {
-  if (autoCloseSeconds > 0) StartSequence(AutoClose());
-}
-
-engine::Sequence RevivePanel::AutoClose() {
-  co_await engine::WaitRealSeconds(autoCloseSeconds);
-  gameObject().SetActive(false);
-}
-
 void RevivePanel::CloseBtn() {
   gameObject().SetActive(false);
 }

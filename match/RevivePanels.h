@@ -12,20 +12,14 @@ class Text;
 
 namespace deepfin {
 
-// Offers a revive for watching a video (its auto-close comes from the panel's timer).
+// Offers a revive for watching a video. The panel closes by itself through the
+// DestroyAfterSomeTime beside it, which the video button switches off while the video plays.
 class RevivePanel : public engine::Behaviour {
  public:
-  float autoCloseSeconds = 5;  // real seconds until it closes by itself; 0 keeps it open
   void CloseBtn();
-  // Stops the auto-close for this showing (a video is playing for the revive).
-  void KeepOpen() { StopAllSequences(); }
 
  protected:
-  void OnEnable() override;
   void OnDisable() override;
-
- private:
-  engine::Sequence AutoClose();
 };
 
 // The second chance: a revive button (UiManager::Continue) and a close control.

@@ -1,11 +1,11 @@
 #include "match/TimerIO.h"
 
-#include "engine/core/Engine.h"
-#include "engine/ui/Ui.h"
-
 #include <algorithm>
 #include <string>
+
+#include "engine/core/Engine.h"
 #include "engine/store/ProfileStore.h"
+#include "engine/ui/Ui.h"
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
@@ -14,30 +14,30 @@
 namespace deepfin {
 
 void TimerIO::Start() {
+  if (!timerTxt) timerTxt = GetComponentInChildren<engine::Text>();
   const engine::ProfileStore& s = engine().store();
   switch (MenuManager::modeSelected) {
     case Modes::IO:
-      startTime = currentTime = static_cast<float>(TimedModeSeconds(s, false));
+      startingValue = timerValue = static_cast<float>(TimedModeSeconds(s, false));
       break;
     case Modes::Sword:
-      startTime = currentTime = static_cast<float>(TimedModeSeconds(s, true));
+      startingValue = timerValue = static_cast<float>(TimedModeSeconds(s, true));
       break;
     default:
-      currentTime = startTime;
+      timerValue = startingValue;
       break;
   }
 }
 
 void TimerIO::Update() {
   if (!running) return;
-  if (!timerTxt) timerTxt = GetComponentInChildren<engine::Text>();
-  if (currentTime > 0) {
-    currentTime -= engine().time().deltaTime;
+  if (timerValue > 0) {
+    timerValue -= engine().time().deltaTime;
     if (engine::Text* t = timerTxt.get())
-      t->text = "Timer:" + std::to_string(static_cast<int>(std::max(0.0f, currentTime)));
+      t->text = "Timer:" + std::to_string(static_cast<int>(std::max(0.0f, timerValue)));
     return;
   }
-  currentTime = 0;
+  timerValue = 0;
   if (engine::Text* t = timerTxt.get()) t->text = "Timer:0";
   running = false;
   SetEnabled(false);

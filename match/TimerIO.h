@@ -1,6 +1,7 @@
 #pragma once
-// The match clock. Counts down from its start value in the timed modes once started; for now
-// the full timer panel is not built, only what the match manager reads.
+// The countdown of the timed arena modes (IO and Sword). Surviving it wins the match. It counts
+// only once started, and the match starts it at the player's first steering input, so a fish
+// that is never steered never wins.
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -13,19 +14,19 @@ namespace deepfin {
 
 class TimerIO : public engine::Behaviour {
  public:
-  float startTime = 90;    // seconds
-  float currentTime = 90;  // seconds left
-  bool running = false;
   engine::Ref<engine::Text>
-      timerTxt;  // "Timer:" and the whole seconds left; the text on its object
+      timerTxt;              // "Timer:" and the whole seconds left; the text on its object
+  float timerValue = 90;     // seconds left
+  float startingValue = 90;  // seconds at the start; kept as set outside IO and Sword
+  bool running = false;      // started (StartClock); counts only while also active
 
   void StartClock() { running = true; }
-  // Seconds elapsed: the start value minus the current value.
-  float GetTimeSpent() const { return startTime - currentTime; }
+  // Seconds elapsed: startingValue - timerValue.
+  float GetTimeSpent() const { return startingValue - timerValue; }
 
  protected:
-  // IO: "IOTime" + ioBaseTime seconds; Sword: "SwordTime" + swordBaseTime; other modes keep
-  // startTime.
+  // IO: "IOTime" + ioBaseTime seconds; Sword: "SwordTime" + swordBaseTime; other modes start
+  // from startingValue.
   void Start() override;
   // Counts down while running; at 0 the match is complete and the clock switches itself off.
   void Update() override;

@@ -1,7 +1,9 @@
 #include "match/Tutorial.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/store/ProfileStore.h"
+#include "match/UiManager.h"
 
 namespace deepfin {
 
@@ -16,8 +18,8 @@ engine::Sequence Tutorial::SecondTutOn() {
 
 engine::Sequence Tutorial::DelayTutOn() {
   engine().store().SetInt("LevelsTut", 1);
-  engine::GameObject* second = secondHint.get();
-  if (second) {
+  UiManager* ui = UiManager::instance.get();
+  if (engine::GameObject* second = ui ? ui->levelsTut_2.get() : nullptr) {
     // The second hint lives beside the first, so it outlasts it.
     second->SetActive(true);
     engine::Ref<engine::GameObject> keep = second;

@@ -16,10 +16,10 @@
 #include "engine/ui/Ui.h"
 #include "match/CompletePanel.h"
 #include "match/GameManager.h"
-#include "match/RevivePanels.h"
 #include "match/TimerIO.h"
 #include "menu/MenuManager.h"
 #include "menu/UnlockObject.h"
+#include "presentation/DestroyAfterSomeTime.h"
 #include "presentation/SettingsPanel.h"
 #include "profile/Constants.h"
 #include "services/AdsManager.h"
@@ -60,7 +60,8 @@ engine::Sequence UiManager::MatchSetUp() {
   if (!IsArenaMode(MenuManager::modeSelected)) co_return;
   if (MenuManager::modeSelected == Modes::IO) StartSequence(PowerOffer());
   engine::SetActive(ioModesUI, true);
-  if (engine().input().phoneControls()) {
+  const bool phone = engine().input().phoneControls();
+  if (phone) {
     // The stick goes on the side the player chose in the settings, as stored now; the boost
     // button on the other. Each keeps its distance from its own edge, so on the 800-wide
     // reference a right-hand stick stands at (650, 100) and its boost button at (-670, 80) from
@@ -79,8 +80,20 @@ engine::Sequence UiManager::MatchSetUp() {
     }
   } else {
     engine::SetActive(ioControls, false);
-    TapToPlayIO();
   }
+  // On phones the stick's first touch starts the clock, maybe already under the loading cover.
+  if (!clockStarted_) engine::SetActive(steerHint, true);
+  if (!phone) StartSequence(FirstSteer());
+}
+
+engine::Sequence UiManager::FirstSteer() {
+  // The same input that ends the fish's spawn immunity (Stats::RemoveImmunity), so the match
+  // and the fish start together. Over a paused game the clock shows but waits for the resume.
+  co_await engine::WaitUntil([] {
+    const PlayerController* pc = GameManager::playerController.get();
+    return pc && (pc->moveX != 0 || pc->moveY != 0);
+  });
+  TapToPlayIO();
 }
 
 engine::Sequence UiManager::PowerOffer() {
@@ -133,7 +146,7 @@ void UiManager::ContinueBtn() {
   // The panel stays open while the video plays: its timer would otherwise lose the match
   // before the revive arrives.
   if (engine::GameObject* panel = revivePanel.get())
-    if (auto* video = panel->GetComponent<RevivePanel>()) video->KeepOpen();
+    if (auto* close = panel->GetComponent<DestroyAfterSomeTime>()) close->SetEnabled(false);
   AdsManager::rewardType = RewardType::Continue;
   if (ads) ads->ShowRewarded();
 }
@@ -149,6 +162,8 @@ void UiManager::BoostBtn(int speed) {
 
 void UiManager::TapToPlayIO() {
   engine::SetActive(ioTut, false);
+  engine::SetActive(steerHint, false);
+  clockStarted_ = true;
   const Modes mode = MenuManager::modeSelected;
   if (mode == Modes::IO || mode == Modes::Sword) {
     if (TimerIO* t = timer.get()) {

@@ -35,6 +35,8 @@ class UiManager : public engine::Behaviour {
   engine::Ref<engine::GameObject> levelsTut_1;
   engine::Ref<engine::GameObject> levelsTut_2;
   engine::Ref<engine::GameObject> ioTut;
+  // "Steer to start": up from the arena set-up until the match clock starts.
+  engine::Ref<engine::GameObject> steerHint;
   engine::Ref<engine::GameObject> ioControls;  // the on-screen stick and boost, phones only
   engine::Ref<engine::GameObject> endlessTimerObj;
   engine::Ref<engine::GameObject> doubleRewardBtn;
@@ -55,8 +57,10 @@ class UiManager : public engine::Behaviour {
   void Next();
   void ContinueBtn();
   void BoostBtn(int speed);
-  // Hides the IO hint and shows the clock of the mode (countdown in IO and Sword, count-up in
-  // the unlimited modes). The joystick calls it at the first touch; on desktop the set-up does.
+  // Hides the IO hints and shows the clock of the mode (countdown in IO and Sword, count-up in
+  // the unlimited modes). The on-screen stick calls it at its first touch; with the keyboard
+  // or a gamepad the set-up calls it at the first steering input. Until then the player's
+  // fish stays still and immune and the clock does not run, so nobody wins by waiting.
   void TapToPlayIO();
 
   // The revive: kills the Tap killer and takes its level, closes the panel that asked, and
@@ -72,7 +76,10 @@ class UiManager : public engine::Behaviour {
 
  private:
   engine::Sequence MatchSetUp();
+  // Desktop controls: waits for the first steering input, then TapToPlayIO.
+  engine::Sequence FirstSteer();
   engine::Sequence PowerOffer();
+  bool clockStarted_ = false;  // TapToPlayIO has run
 };
 
 }  // namespace deepfin

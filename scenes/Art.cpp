@@ -229,6 +229,30 @@ engine::Sprite Ring() {
   return s;
 }
 
+engine::Sprite SoftRing() {
+  static engine::Sprite s = Make("softring", 128, 128, 128, [](PixelBuffer& img) {
+    Prepare(img, 128, 128);
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) {
+        // Distance from the ring's middle line in ring half-widths; a smooth bell across it.
+        const float d = std::fabs(std::hypot(x + 0.5f - 64, y + 0.5f - 64) - 50) / 12;
+        if (d >= 1) continue;
+        const float v = 1 - d;
+        Blend(img, x, y, {1, 1, 1, 1}, v * v * (3 - 2 * v));
+      }
+  });
+  return s;
+}
+
+engine::Sprite Chevron() {
+  static engine::Sprite s = Make("chevron", 64, 40, 128, [](PixelBuffer& img) {
+    Prepare(img, 64, 40);
+    DecorSegment(img, 10, 10, 32, 30, 5, 5, {1, 1, 1, 1});
+    DecorSegment(img, 54, 10, 32, 30, 5, 5, {1, 1, 1, 1});
+  });
+  return s;
+}
+
 engine::Sprite Square() {
   static engine::Sprite s = Make("square", 8, 8, 8, [](PixelBuffer& img) {
     Prepare(img, 8, 8);
@@ -352,27 +376,35 @@ engine::Sprite SeaFloor() {
         Blend(img, x, y, sand, inside + 0.5f);
       }
     }
-    // Weeds.
+    // Weeds: tapered strokes, smooth at any size. Each is drawn a strip's width either way too,
+    // so one leaning over an end shows on the next strip (and on the scrolling menu floor).
     for (int k = 0; k < 26; ++k) {
-      float baseX = 9.0f + k * 19.3f + std::sin(k * 7.1f) * 6;
-      float height = 30 + std::fmod(k * 37.0f, 45.0f);
-      Color weed = k % 3 ? Color::FromRgba8(30, 120, 70, 235) : Color::FromRgba8(60, 150, 60, 235);
-      for (int i = 0; i < static_cast<int>(height); ++i) {
-        float y = 80 - static_cast<float>(i);
-        float x = baseX + std::sin(i * 0.15f + k) * 3.5f;
-        float w = 2.6f * (1 - i / height) + 0.8f;
-        for (int dx = -3; dx <= 3; ++dx)
-          Blend(img, static_cast<int>(x) + dx, static_cast<int>(y), weed,
-                w - std::fabs(dx + 0.5f) + 0.5f);
+      const float baseX = 9.0f + k * 19.3f + std::sin(k * 7.1f) * 6;
+      const float height = 30 + std::fmod(k * 37.0f, 45.0f);
+      const Color weed =
+          k % 3 ? Color::FromRgba8(30, 120, 70, 235) : Color::FromRgba8(60, 150, 60, 235);
+      for (float shift : {-512.0f, 0.0f, 512.0f}) {
+        float px = baseX + shift + std::sin(static_cast<float>(k)) * 3.5f, py = 80;
+        for (int i = 6; i <= static_cast<int>(height); i += 6) {
+          const float x = baseX + shift + std::sin(i * 0.15f + k) * 3.5f;
+          const float y = 80 - static_cast<float>(i);
+          const float r0 = 2.6f * (1 - (i - 6) / height) + 0.8f,
+                      r1 = 2.6f * (1 - i / height) + 0.8f;
+          DecorSegment(img, px, py, x, y, r0, r1, weed);
+          px = x;
+          py = y;
+        }
       }
     }
-    // Rocks.
+    // Rocks, also wrapped round the strip's ends.
     for (int k = 0; k < 7; ++k) {
-      float cx = 30 + k * 75.0f + std::sin(k * 3.3f) * 20;
-      float r = 10 + std::fmod(k * 13.0f, 12.0f);
-      Ellipse(img, cx, 90, r * 1.6f, r, Color::FromRgba8(70, 80, 95));
-      Ellipse(img, cx - r * 0.4f, 87 - r * 0.3f, r * 0.7f, r * 0.35f,
-              Color::FromRgba8(105, 115, 130, 200));
+      const float cx = 30 + k * 75.0f + std::sin(k * 3.3f) * 20;
+      const float r = 10 + std::fmod(k * 13.0f, 12.0f);
+      for (float shift : {-512.0f, 0.0f, 512.0f}) {
+        Ellipse(img, cx + shift, 90, r * 1.6f, r, Color::FromRgba8(70, 80, 95));
+        Ellipse(img, cx + shift - r * 0.4f, 87 - r * 0.3f, r * 0.7f, r * 0.35f,
+                Color::FromRgba8(105, 115, 130, 200));
+      }
     }
   });
   return s;
@@ -557,6 +589,364 @@ engine::Sprite LightShaft() {
           img.rgba[static_cast<std::size_t>(y * w + x)] = Pack(c);
         }
       }
+    };
+    return engine::Sprite(d);
+  }();
+  return s;
+}
+
+// ---- the arena's edges -------------------------------------------------------------------
+
+namespace {
+
+constexpr float kEdgePpu = 32;      // pixels per world unit of the edge pictures
+constexpr float kFaceReach = 1.5f;  // how far a wall's rocks reach into the arena
+// How far a corner piece reaches along each wall from the arena's corner.
+constexpr float kCornerReach = 1.75f;
+
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
+}
+
+Color Scaled(Color c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+float Smooth(float t) {
+  t = engine::Clamp01(t);
+  return t * t * (3 - 2 * t);
+}
+
+// Draws of a small generator of its own, so the pictures never change with the game's seed.
+struct EdgeDraws {
+  std::uint32_t state;
+  float Next(float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+  }
+};
+
+const Color kRockFace = Color::FromRgba8(74, 90, 114);
+const Color kRockMid = Color::FromRgba8(40, 54, 78);
+const Color kSandTop = Color::FromRgba8(150, 128, 88);  // the sand under the dunes' surface
+
+// The rock of a wall by its depth behind the arena's edge line (world units): the face's
+// colour at the line, darkening into DeepRock() before kWallDepth.
+Color WallRock(float depth) {
+  if (depth <= 0) return kRockFace;
+  if (depth < 2) return Mix(kRockFace, kRockMid, Smooth(depth / 2));
+  return Mix(kRockMid, DeepRock(), Smooth((depth - 2) / (kWallDepth - 2.5f)));
+}
+
+Color SandBed(float depth) {
+  return Mix(kSandTop, DeepRock(), Smooth(depth / (kWallDepth - 0.5f)));
+}
+
+// How far a wall's face reaches into the arena at `u` along its tile (0 to 1, one period).
+float FaceReach(float u) {
+  const float k = 2 * engine::kPi;
+  return 0.42f + 0.2f * std::sin(k * 2 * u + 1.3f) + 0.1f * std::sin(k * 5 * u + 0.4f) +
+         0.05f * std::sin(k * 13 * u + 2.2f);
+}
+
+float DuneHeight(float u) {
+  const float k = 2 * engine::kPi;
+  return 0.6f + 0.28f * std::sin(k * 2 * u + 0.5f) + 0.14f * std::sin(k * 5 * u + 1.7f) +
+         0.05f * std::sin(k * 11 * u);
+}
+
+// Calls `at(px)` for the pixel x of a shape at `px` and of its copies a period either way, so
+// shapes near a tile's end show on the next tile's bleed too.
+template <typename F>
+void Wrapped(float px, F at) {
+  const float period = kEdgeTile * kEdgePpu;
+  for (float shift : {-period, 0.0f, period}) at(px + shift);
+}
+
+// The wall as its top, left and right tiles share it: columns run along the edge (column 0 at
+// kEdgeBleed before the tile's start), rows from the arena's side (row 0, kFaceReach inside
+// the arena) into the rock.
+PixelBuffer PaintWall() {
+  const int w = static_cast<int>((kEdgeTile + 2 * kEdgeBleed) * kEdgePpu);
+  const int h = static_cast<int>((kFaceReach + kWallDepth) * kEdgePpu);
+  PixelBuffer img;
+  Prepare(img, w, h);
+  const float line = kFaceReach * kEdgePpu;  // the edge line, in rows
+  auto uOf = [](float px) { return (px / kEdgePpu - kEdgeBleed) / kEdgeTile; };
+  // The face and the body: rock from the face's outline on.
+  for (int x = 0; x < w; ++x) {
+    const float reach = FaceReach(uOf(x + 0.5f)) * kEdgePpu;
+    for (int y = 0; y < h; ++y) {
+      const float depth = (y + 0.5f - line) / kEdgePpu;
+      const float cover = y + 0.5f - (line - reach) + 0.5f;
+      if (cover <= 0) continue;
+      // A lighter rim where the rock meets the water.
+      const float rim = depth < 0 ? 0.12f * (1 - Smooth((y + 0.5f - (line - reach)) / 5)) : 0;
+      Blend(img, x, y, Scaled(WallRock(depth), 1 + rim), cover);
+    }
+  }
+  EdgeDraws draws{0x3eef1u};
+  // Boulders along the face, each a tone of its own that fades into the face's rock at the
+  // edge line, so nothing of them shows where a tile meets a corner.
+  for (int k = 0; k < 7; ++k) {
+    const float cx = ((k + 0.5f + draws.Next(-0.3f, 0.3f)) / 7 * kEdgeTile + kEdgeBleed) * kEdgePpu;
+    const float r = draws.Next(0.5f, 1.0f) * kEdgePpu;
+    const float cy = line + 0.12f * kEdgePpu;
+    const float tone = draws.Next(0.88f, 1.14f);
+    Wrapped(cx, [&](float bx) {
+      for (int y = static_cast<int>(cy - r - 2); y < static_cast<int>(line); ++y)
+        for (int x = static_cast<int>(bx - r - 2); x <= static_cast<int>(bx + r + 2); ++x) {
+          const float d = std::hypot(x + 0.5f - bx, y + 0.5f - cy);
+          const float cover = r - d + 0.5f;
+          if (cover <= 0) continue;
+          const float depth = (y + 0.5f - line) / kEdgePpu;  // below 0: in the arena
+          const float toFace = Smooth((depth + 0.35f) / 0.35f);
+          // Lit from the arena's side.
+          const float lit = 1 + 0.16f * Smooth((cy - (y + 0.5f)) / r - 0.2f);
+          Blend(img, x, y, Mix(Scaled(kRockFace, tone * lit), kRockFace, toFace), cover);
+        }
+    });
+  }
+  // Stones set in the body: lumpy, lit from the arena's side, shaded away from it, parted by
+  // darker cracks. They fade out near the tile's ends (wrapped across them, they would
+  // otherwise be cut where a corner piece takes over).
+  for (int k = 0; k < 16; ++k) {
+    const float at = draws.Next(0, kEdgeTile);
+    const float depth = draws.Next(0.5f, 4.6f);
+    const float rx = draws.Next(0.6f, 1.6f) * kEdgePpu, ry = draws.Next(0.4f, 0.9f) * kEdgePpu;
+    const float cy = line + depth * kEdgePpu;
+    const float tone = draws.Next(0.9f, 1.18f);
+    const float p1 = draws.Next(0, 6.28f), p2 = draws.Next(0, 6.28f);
+    Wrapped((at + kEdgeBleed) * kEdgePpu, [&](float cx) {
+      for (int y = static_cast<int>(cy - ry * 1.2f - 2); y <= static_cast<int>(cy + ry * 1.2f + 2);
+           ++y)
+        for (int x = static_cast<int>(cx - rx * 1.2f - 2);
+             x <= static_cast<int>(cx + rx * 1.2f + 2); ++x) {
+          const float along = std::fmod((x + 0.5f) / kEdgePpu - kEdgeBleed + kEdgeTile, kEdgeTile);
+          const float nearEnd = std::min(along, kEdgeTile - along);
+          const float fade = Smooth((nearEnd - kCornerReach) / 1.5f);
+          if (fade <= 0) continue;
+          const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+          const float angle = std::atan2(dy, dx);
+          const float lump =
+              1 + 0.12f * std::sin(3 * angle + p1) + 0.07f * std::sin(5 * angle + p2);
+          const float inside = (lump - std::sqrt(dx * dx + dy * dy)) * ry;  // pixels
+          if (inside <= -1.5f) continue;
+          const float pixelDepth = (y + 0.5f - line) / kEdgePpu;
+          const Color rock = WallRock(pixelDepth);
+          Blend(img, x, y, Scaled(rock, 0.7f),
+                engine::Clamp01(inside + 1.5f) * (1 - Smooth(inside / 2.5f)) * 0.4f * fade);
+          // dy < 0 faces the arena (the top rows).
+          const float shade = 1 + 0.16f * Smooth(-dy * 1.4f) - 0.12f * Smooth(dy * 1.4f);
+          Blend(img, x, y, Scaled(rock, tone * shade), Smooth((inside - 1) / 4) * 0.85f * fade);
+        }
+    });
+  }
+  // Coral and sponges growing from the face into the water, away from the tile's ends.
+  const Color coral = Color::FromRgba8(196, 98, 112), coralTip = Color::FromRgba8(236, 150, 150);
+  const Color fan = Color::FromRgba8(214, 150, 72), fanTip = Color::FromRgba8(246, 200, 110);
+  for (int k = 0; k < 3; ++k) {
+    const float u = draws.Next(0.15f, 0.85f);
+    const float x = (u * kEdgeTile + kEdgeBleed) * kEdgePpu;
+    const float y = line - FaceReach(u) * kEdgePpu + 3;
+    const bool pink = k % 2 == 0;
+    DecorCoralBranch(img, x, y, -engine::kPi / 2 + draws.Next(-0.3f, 0.3f), 11, 2.6f, 3,
+                     pink ? coral : fan, pink ? coralTip : fanTip);
+  }
+  return img;
+}
+
+// The wall picture turned for its side: `img` has the arena on its top rows.
+void TurnWall(const PixelBuffer& wall, PixelBuffer& img, WallSide side) {
+  const int w = wall.width, h = wall.height;
+  if (side == WallSide::Top) {
+    Prepare(img, w, h);
+    for (int y = 0; y < h; ++y)
+      std::copy_n(wall.rgba.begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w, w,
+                  img.rgba.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    return;
+  }
+  // Standing up: the tile's columns run up the edge, its rows across it.
+  Prepare(img, h, w);
+  for (int y = 0; y < w; ++y)
+    for (int x = 0; x < h; ++x) {
+      const int row = side == WallSide::Left ? h - 1 - x : x;
+      img.rgba[static_cast<std::size_t>(y * h + x)] =
+          wall.rgba[static_cast<std::size_t>(row * w + (w - 1 - y))];
+    }
+}
+
+}  // namespace
+
+Color DeepRock() {
+  return Color::FromRgba8(9, 22, 42);
+}
+
+engine::Sprite ReefWall(WallSide side) {
+  static std::map<WallSide, engine::Sprite> made;
+  engine::Sprite& s = made[side];
+  if (!s) {
+    const int along = static_cast<int>((kEdgeTile + 2 * kEdgeBleed) * kEdgePpu);
+    const int across = static_cast<int>((kFaceReach + kWallDepth) * kEdgePpu);
+    const float lineFrom = kWallDepth / (kFaceReach + kWallDepth);  // of the size, from the rock
+    auto d = std::make_shared<engine::SpriteData>();
+    d->name = side == WallSide::Top    ? "reefwall_top"
+              : side == WallSide::Left ? "reefwall_left"
+                                       : "reefwall_right";
+    d->pixelsPerUnit = kEdgePpu;
+    d->width = side == WallSide::Top ? along : across;
+    d->height = side == WallSide::Top ? across : along;
+    if (side == WallSide::Top) d->pivot = {0.5f, 1 - lineFrom};
+    if (side == WallSide::Left) d->pivot = {lineFrom, 0.5f};
+    if (side == WallSide::Right) d->pivot = {1 - lineFrom, 0.5f};
+    d->paint = [side](PixelBuffer& img) { TurnWall(PaintWall(), img, side); };
+    s = d;
+  }
+  return s;
+}
+
+engine::Sprite ReefCorner(bool right) {
+  static engine::Sprite made[2];
+  engine::Sprite& s = made[right ? 1 : 0];
+  if (!s) {
+    const float size = kCornerReach + kWallDepth + kEdgeBleed;
+    const int n = static_cast<int>(size * kEdgePpu);
+    auto d = std::make_shared<engine::SpriteData>();
+    d->name = right ? "reefcorner_right" : "reefcorner_left";
+    d->width = d->height = n;
+    d->pixelsPerUnit = kEdgePpu;
+    const float pivot = kCornerReach / size;
+    d->pivot = {right ? pivot : 1 - pivot, pivot};
+    d->paint = [n, right](PixelBuffer& img) {
+      Prepare(img, n, n);
+      const float r = kCornerReach - 0.1f;  // the corner boulder's radius
+      for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+          // From the arena's corner: outwards past the side wall (dx) and the top wall (dy);
+          // below 0, into the arena.
+          const float dx = (right ? x + 0.5f : n - x - 0.5f) / kEdgePpu - kCornerReach;
+          const float dy = (n - y - 0.5f) / kEdgePpu - kCornerReach;
+          Color c;
+          float cover = 1;
+          if (dx >= 0 && dy >= 0) {
+            c = WallRock(std::hypot(dx, dy));
+          } else if (dx >= 0 || dy >= 0) {
+            c = WallRock(std::max(dx, dy));  // a wall's body, as its tile has it there
+          } else {
+            // A boulder in the arena's corner over both walls' faces, lit from the water and
+            // one with the rock at the edge lines.
+            const float d = std::hypot(dx, dy);
+            cover = (r - d) * kEdgePpu + 0.5f;
+            if (cover <= 0) continue;
+            const float lit = 1 + 0.14f * Smooth(d / r - 0.3f);
+            const float toRock = Smooth(1 + std::max(dx, dy) / 0.35f);
+            c = Mix(Scaled(kRockFace, lit), kRockFace, toRock);
+          }
+          Blend(img, x, y, c, cover);
+        }
+    };
+    s = d;
+  }
+  return s;
+}
+
+engine::Sprite FloorTop() {
+  constexpr float kAbove = 3.5f, kBelow = 0.5f;  // world units over and under the edge line
+  static engine::Sprite s = [] {
+    const int w = static_cast<int>((kEdgeTile + 2 * kEdgeBleed) * kEdgePpu);
+    const int h = static_cast<int>((kAbove + kBelow) * kEdgePpu);
+    auto d = std::make_shared<engine::SpriteData>();
+    d->name = "floortop";
+    d->width = w;
+    d->height = h;
+    d->pixelsPerUnit = kEdgePpu;
+    d->pivot = {0.5f, kBelow / (kAbove + kBelow)};
+    d->paint = [w, h](PixelBuffer& img) {
+      Prepare(img, w, h);
+      auto uOf = [](float px) { return (px / kEdgePpu - kEdgeBleed) / kEdgeTile; };
+      auto heightOf = [](float row) { return kAbove - row / kEdgePpu; };  // above the line
+      const Color surface = Color::FromRgba8(206, 182, 128);
+      // Dunes: sand whose ripples fade as it deepens into the bed's colour at the line.
+      for (int x = 0; x < w; ++x) {
+        const float u = uOf(x + 0.5f);
+        const float top = DuneHeight(u);
+        for (int y = 0; y < h; ++y) {
+          const float above = heightOf(y + 0.5f);
+          const float cover = (top - above) * kEdgePpu + 0.5f;
+          if (cover <= 0) continue;
+          const float down = Smooth(top > 0 ? (top - above) / top : 1);
+          const float ripple =
+              1 -
+              0.07f * (1 - down) * (0.5f + 0.5f * std::sin(2 * engine::kPi * 40 * u + above * 9));
+          Blend(img, x, y, Mix(Scaled(surface, ripple), kSandTop, down), cover);
+        }
+      }
+      EdgeDraws draws{0x5a4d1u};
+      // Weeds rooted in the sand: tapered strokes that sway, smooth at any size.
+      for (int k = 0; k < 14; ++k) {
+        const float u = (k + draws.Next(0.1f, 0.9f)) / 14;
+        // Each weed stays inside the picture, so none is cut off at its top.
+        const float tall =
+            std::min(draws.Next(1.1f, 3.0f), kAbove - DuneHeight(u) - 0.25f) * kEdgePpu;
+        const float lean = draws.Next(-0.35f, 0.35f), phase = draws.Next(0, 6.28f);
+        const float width = draws.Next(2.2f, 3.4f);
+        const Color c = k % 3 ? Color::FromRgba8(34, 122, 76) : Color::FromRgba8(66, 148, 64);
+        const float rootY = (kAbove - DuneHeight(u) + 0.08f) * kEdgePpu;
+        Wrapped((u * kEdgeTile + kEdgeBleed) * kEdgePpu, [&](float rootX) {
+          float px = rootX, py = rootY;
+          constexpr int kSteps = 14;
+          for (int i = 1; i <= kSteps; ++i) {
+            const float t = static_cast<float>(i) / kSteps;
+            const float x = rootX + (lean * t + std::sin(t * 4.2f + phase) * 0.12f * t) * tall;
+            const float y = rootY - tall * t;
+            const float r0 = width * (1 - (t - 1.0f / kSteps)) + 0.4f, r1 = width * (1 - t) + 0.4f;
+            DecorSegment(img, px, py, x, y, r0, r1, c);
+            px = x;
+            py = y;
+          }
+        });
+      }
+      // Stones half sunk in the sand: they fade out as they go under its surface line.
+      for (int k = 0; k < 5; ++k) {
+        const float u = (k + draws.Next(0.2f, 0.8f)) / 5;
+        const float rx = draws.Next(0.45f, 0.85f) * kEdgePpu,
+                    ry = draws.Next(0.3f, 0.5f) * kEdgePpu;
+        const float cy = (kAbove - DuneHeight(u) + 0.12f) * kEdgePpu;
+        const float tone = draws.Next(0.9f, 1.1f);
+        Wrapped((u * kEdgeTile + kEdgeBleed) * kEdgePpu, [&](float cx) {
+          for (int y = static_cast<int>(cy - ry - 2); y <= static_cast<int>(cy + ry + 2); ++y)
+            for (int x = static_cast<int>(cx - rx - 2); x <= static_cast<int>(cx + rx + 2); ++x) {
+              const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+              const float cover = (1 - std::sqrt(dx * dx + dy * dy)) * std::min(rx, ry) + 0.5f;
+              if (cover <= 0) continue;
+              const float lit = 1 + 0.25f * Smooth(-dy - 0.1f) - 0.15f * Smooth(dy);
+              const float sunk = Smooth(heightOf(y + 0.5f) / 0.3f);
+              Blend(img, x, y, Scaled(Color::FromRgba8(88, 98, 116), tone * lit),
+                    engine::Clamp01(cover) * sunk);
+            }
+        });
+      }
+    };
+    return engine::Sprite(d);
+  }();
+  return s;
+}
+
+engine::Sprite SeaBed() {
+  static engine::Sprite s = [] {
+    const int w = static_cast<int>(kEdgePpu), h = static_cast<int>(kWallDepth * kEdgePpu);
+    auto d = std::make_shared<engine::SpriteData>();
+    d->name = "seabed";
+    d->width = w;
+    d->height = h;
+    d->pixelsPerUnit = kEdgePpu;
+    d->pivot = {0.5f, 1};
+    d->paint = [w, h](PixelBuffer& img) {
+      Prepare(img, w, h);
+      for (int y = 0; y < h; ++y)
+        std::fill_n(img.rgba.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
+                    Pack(SandBed((y + 0.5f) / kEdgePpu)));
     };
     return engine::Sprite(d);
   }();

@@ -11,6 +11,12 @@ namespace deepfin::art {
 engine::Sprite Disc();
 // A ring, white, for tinting.
 engine::Sprite Ring();
+// A ring with soft edges that fade in and out over its width, white, for tinting (the mark
+// around the player's fish). One world unit across, the ring at about 0.8 of the radius.
+engine::Sprite SoftRing();
+// A small downward chevron, white, for tinting (the mark over the player's fish); half a world
+// unit wide.
+engine::Sprite Chevron();
 // A white square, for tinting (panels, bars).
 engine::Sprite Square();
 // A rounded rectangle, white, for tinting (buttons, panels), made at the size it is shown
@@ -28,6 +34,36 @@ engine::Sprite Meat();
 engine::Sprite SeaBackground();
 // A strip of sea floor, 32 x 6 world units, that tiles side by side: sand, weeds and rocks.
 engine::Sprite SeaFloor();
+// The colour of the rock and the deep water beyond an arena's walls, where every edge piece
+// below ends.
+engine::Color DeepRock();
+
+// The edges of an arena: a reef wall along the top, left and right and the sea floor along the
+// bottom. Sizes in world units. Each piece is one tile of kEdgeTile along its edge and tiles
+// without a seam: its picture reaches kEdgeBleed past its period on both ends with the
+// neighbour's content, so tiles placed kEdgeTile apart overlap and never leave a gap of a pixel.
+inline constexpr float kEdgeTile = 16;
+inline constexpr float kEdgeBleed = 0.25f;
+// From the arena's edge line to where a wall or the sea bed is all DeepRock().
+inline constexpr float kWallDepth = 6;
+enum class WallSide { Top, Left, Right };
+// A tile of reef wall for one side, its pivot on the arena's edge line in the middle of the
+// tile. Rocks and coral reach up to 1.5 into the arena; behind the edge line it is solid rock
+// that darkens into DeepRock() at kWallDepth. Left and right tiles run up the edge.
+engine::Sprite ReefWall(WallSide side);
+// The rock of an arena's top corner (the top-right one when `right`), its pivot at the arena's
+// corner: beyond both walls it darkens with the distance from the corner as the walls do with
+// their depth; along each wall, for a short way, it is that wall's body; inside the arena, a
+// boulder over both walls' faces. So it meets both walls without an edge.
+engine::Sprite ReefCorner(bool right);
+// A tile of sea floor on the arena's bottom edge, its pivot on the edge line in the middle of
+// the tile: dunes, weeds and stones up to 3.5 above the line, and under the line the top
+// colour of SeaBed().
+engine::Sprite FloorTop();
+// The sand under the floor, kWallDepth deep from the edge line down, darkening into DeepRock();
+// one world unit wide, to be stretched; pivot at its top centre.
+engine::Sprite SeaBed();
+
 // A whitish fish skeleton left where a fish died.
 engine::Sprite Bones();
 

@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "arena/CharacterController.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/Layers.h"
 #include "arena/PlayerController.h"
@@ -49,6 +50,8 @@ void BotPilot::Update() {
   }
   if (MenuManager::modeSelected == Modes::Tap)
     ClickTap();
+  else if (IsSwordMode(MenuManager::modeSelected))
+    SteerSword();
   else
     SteerArena();
 }
@@ -135,8 +138,7 @@ void BotPilot::SteerArena() {
     engine::Vec2 dir = d / dist;
     if (Stats* other = c->gameObject().GetComponentInParent<Stats>()) {
       if (other->immune) continue;
-      bool swords = IsSwordMode(MenuManager::modeSelected);
-      if (!swords && other->Level() > myLevel) {
+      if (other->Level() > myLevel) {
         steer -= dir * (30.0f / (dist * dist));  // flee what can eat us
       } else {
         steer += dir * (4.0f / dist);
@@ -146,18 +148,59 @@ void BotPilot::SteerArena() {
       steer += dir * (1.0f / dist);  // food and gems
     }
   }
-  if (steer.SqrLength() < 1e-4f) {
-    // Nothing around: roam between random points of the arena.
-    wanderLeft_ -= engine().time().deltaTime;
-    if (wanderLeft_ <= 0) {
-      wanderLeft_ = 3;
-      EnemyGenerator* g = EnemyGenerator::instance.get();
-      engine::Vec3 goal = g ? g->ReturnRandomCoords() : engine::Vec3{};
-      wander_ = (goal.xy() - pos.xy()).Normalized();
-    }
-    steer = wander_;
-  }
+  if (steer.SqrLength() < 1e-4f) steer = Wander(pos.xy());
   Steer(steer.Normalized(), closestPrey < 4);
+}
+
+void BotPilot::SteerSword() {
+  PlayerController* pc = GameManager::playerController.get();
+  PlayerStat* me = GameManager::playerStats.get();
+  if (!me || !pc->gfx) return;
+  const engine::Vec2 pos = pc->transform().position().xy();
+  const engine::Vec2 heading = pc->gfx->right().xy().Normalized();
+  const engine::LayerMask mask = Layers::kEnemyMask | engine::LayerBit(Layers::Pickup);
+  const int n = engine().physics().OverlapCircle(pos, sightRadius, seen_, mask);
+  engine::Vec2 steer;
+  bool strike = false;
+  for (int i = 0; i < n; ++i) {
+    engine::Collider2D* c = seen_[static_cast<std::size_t>(i)];
+    const engine::Vec2 d = c->transform().position().xy() - pos;
+    const float dist = std::max(0.5f, d.Length());
+    const engine::Vec2 dir = d / dist;
+    Stats* other = c->gameObject().GetComponentInParent<Stats>();
+    if (!other) {
+      steer += dir * (0.5f / dist);  // meat
+      continue;
+    }
+    // A fish that has just come back neither kills nor dies: no use chasing or fleeing it.
+    if (other == me || other->immune || !other->controller || !other->controller->gfx) continue;
+    const engine::Vec2 facing = other->controller->gfx->right().xy().Normalized();
+    const float aimedAtMe = facing.x * -dir.x + facing.y * -dir.y;  // 1: its blade points here
+    if (aimedAtMe > 0.45f && dist < 7) {
+      // Out of its line, to the side it is not turning to, and a little away.
+      engine::Vec2 aside{-facing.y, facing.x};
+      if (aside.x * -dir.x + aside.y * -dir.y < 0) aside = aside * -1;
+      steer += (aside - dir * 0.6f) * (6.0f / dist);
+    } else {
+      // Its flank or tail: go for it, and boost in when lined up.
+      steer += dir * (3.0f / dist);
+      if (dist < 3.5f && heading.x * dir.x + heading.y * dir.y > 0.85f) strike = true;
+    }
+  }
+  if (steer.SqrLength() < 1e-4f) steer = Wander(pos);
+  Steer(steer.Normalized(), strike);
+}
+
+engine::Vec2 BotPilot::Wander(engine::Vec2 pos) {
+  // Nothing around: roam between random points of the arena.
+  wanderLeft_ -= engine().time().deltaTime;
+  if (wanderLeft_ <= 0) {
+    wanderLeft_ = 3;
+    EnemyGenerator* g = EnemyGenerator::instance.get();
+    engine::Vec3 goal = g ? g->ReturnRandomCoords() : engine::Vec3{};
+    wander_ = (goal.xy() - pos).Normalized();
+  }
+  return wander_;
 }
 
 void BotPilot::ClickTap() {

@@ -1,9 +1,10 @@
 #pragma once
 // A computer player for the player's fish. It plays through the same input a person uses (the
 // stick axes, Space, mouse clicks, or the on-screen stick under the phone controls), so a bot
-// run exercises the real controls: in the arena it
-// steers towards food and smaller fish and away from bigger ones, boosting at close prey; in
-// Tap it clicks the nearest fish it can beat. It declines the consent form if it is still up.
+// run exercises the real controls: in the IO arenas it steers towards food and smaller fish
+// and away from bigger ones, boosting at close prey; in the sword arenas it keeps out of the
+// way of blades and strikes at flanks; in Tap it clicks the nearest fish it can beat. It
+// declines the consent form if it is still up.
 
 #include <array>
 #include <string>
@@ -26,7 +27,13 @@ class BotPilot : public engine::Behaviour {
   void Update() override;
 
  private:
+  // IO: towards food and smaller fish, away from bigger ones, boosting at close prey.
   void SteerArena();
+  // Sword: out of the line of any blade aimed at it, at the flanks and tails of the others,
+  // boosting in when lined up.
+  void SteerSword();
+  // A heading towards a random point of the arena, drawn anew every 3 s.
+  engine::Vec2 Wander(engine::Vec2 pos);
   void ClickTap();
   // Steers by the stick axes and Space, or, on the phone controls, by the on-screen stick.
   void Steer(engine::Vec2 direction, bool boost);

@@ -69,12 +69,35 @@ GameObject* AddShield(engine::Engine& e, GameObject* fish) {
   return o;
 }
 
-GameObject* AddFoodSensor(engine::Engine& e, GameObject* fish) {
+// The player's own colour: no enemy label uses it (those are green or red).
+constexpr Color kPlayerMark{1.0f, 0.8f, 0.25f, 1};
+
+// Which fish is the player's: a soft gold ring around it and a chevron over its label (in the
+// sword modes, where levels are not shown, over the place of the label). Children of the
+// fish's root, so they grow with it and do not turn with the body.
+void AddPlayerMarker(engine::Engine& e, GameObject* fish) {
+  GameObject* mark = e.CreateObject("PlayerMarker", fish);
+  GameObject* ring = e.CreateObject("Ring", mark);
+  ring->transform().SetLocalScale({2.3f, 2.3f, 1});
+  auto* r = ring->AddComponent<engine::SpriteRenderer>();
+  r->sprite = art::SoftRing();
+  r->color = Color{kPlayerMark.r, kPlayerMark.g, kPlayerMark.b, 0.55f};
+  r->sortingOrder = -1;  // under the fish
+  GameObject* chevron = e.CreateObject("Chevron", mark);
+  chevron->transform().SetLocalPosition({0, 1.6f, 0});
+  chevron->transform().SetLocalScale({1.4f, 1.4f, 1});
+  auto* c = chevron->AddComponent<engine::SpriteRenderer>();
+  c->sprite = art::Chevron();
+  c->color = kPlayerMark;
+  c->sortingOrder = 6;
+}
+
+GameObject* AddFoodSensor(engine::Engine& e, GameObject* fish, float foodAmount) {
   GameObject* o = e.CreateObject("FoodSensor", fish);
   o->SetLayer(Layers::FoodSensor);
   auto* c = o->AddComponent<engine::CircleCollider2D>();
   c->radius = settings::kSensorRadius;
-  o->AddComponent<FoodDetector>();
+  o->AddComponent<FoodDetector>()->foodAmount = foodAmount;
   return o;
 }
 
@@ -119,9 +142,17 @@ GameObject* BuildPlayer(engine::Engine& e, engine::Camera* cam, Vec3 at) {
       &AddBurst(e, p, "TransformationParticles", {0.7f, 0.9f, 1, 1})->gameObject();
   stat->playerSounds = p->AddComponent<PlayerSounds>();
   stat->levelTxt = AddLevelLabel(e, p);
+  if (IsArenaMode(MenuManager::modeSelected)) {
+    stat->levelTxt->color = kPlayerMark;
+    AddPlayerMarker(e, p);
+  }
   stat->shield = AddShield(e, p);
-  stat->foodCollider = AddFoodSensor(e, p);
-  if (IsArenaMode(MenuManager::modeSelected)) p->AddComponent<ArenaBounds>();
+  stat->foodCollider = AddFoodSensor(e, p, settings::kPlayerFood);
+  if (IsArenaMode(MenuManager::modeSelected)) {
+    // Close enough to the edges for the food sensor (0.75 at the smallest size of 0.9) to reach
+    // past them: every field item inside the arena can be eaten.
+    p->AddComponent<ArenaBounds>()->margin = 0.5f;
+  }
   return p;
 }
 
@@ -147,7 +178,7 @@ engine::Template EnemyTemplate(EnemyDifficulty difficulty) {
     stat->levelTxt = AddLevelLabel(e, &o);
     stat->levelTxt->gameObject().AddComponent<Indicator>();
     stat->shield = AddShield(e, &o);
-    stat->foodCollider = AddFoodSensor(e, &o);
+    stat->foodCollider = AddFoodSensor(e, &o, settings::kEnemyFood);
   });
 }
 

@@ -35,6 +35,7 @@
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
 #include "menu/UnlockObject.h"
+#include "presentation/DestroyAfterSomeTime.h"
 #include "presentation/PlayerSounds.h"
 #include "profile/Constants.h"
 #include "profile/DatabaseManager.h"
@@ -274,14 +275,16 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
   auto* timerObj = ui::MakeRect(e, hud, "Timer", ui::kTop, {0, -30}, {160, 44});
   auto* timer = timerObj->gameObject().AddComponent<TimerIO>();
   if (mode == Modes::IO)
-    timer->startTime = timer->currentTime = static_cast<float>(TimedModeSeconds(e.store(), false));
+    timer->startingValue = timer->timerValue =
+        static_cast<float>(TimedModeSeconds(e.store(), false));
   if (mode == Modes::Sword)
-    timer->startTime = timer->currentTime = static_cast<float>(TimedModeSeconds(e.store(), true));
+    timer->startingValue = timer->timerValue =
+        static_cast<float>(TimedModeSeconds(e.store(), true));
   uim->timer = timer;
   if (mode == Modes::IO || mode == Modes::Sword) {
     timer->timerTxt =
         ui::MakeText(e, &timerObj->gameObject(), "Clock", ui::kStretch, {}, {},
-                     "Timer:" + std::to_string(static_cast<int>(timer->startTime)), 30);
+                     "Timer:" + std::to_string(static_cast<int>(timer->startingValue)), 30);
   }
   timerObj->gameObject().SetActive(false);  // shown when the match clock starts
   // The count-up of the endless modes.
@@ -306,6 +309,15 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
                                      "Touch and drag the stick to swim", 26);
   ioTut->gameObject().SetActive(false);
   uim->ioTut = &ioTut->gameObject();
+  if (mode != Modes::Tap) {
+    // Under the fish, until the first steering starts the match.
+    engine::Image* steer = ui::MakeImage(e, hud, "SteerHint", ui::kCenter, {0, -72}, {300, 44},
+                                         {0, 0.05f, 0.12f, 0.7f}, art::RoundedRect(300, 44));
+    steer->raycastTarget = false;
+    ui::MakeText(e, &steer->gameObject(), "Text", ui::kStretch, {}, {}, "Steer to start", 24);
+    steer->gameObject().SetActive(false);
+    uim->steerHint = &steer->gameObject();
+  }
   // The Tap hints sit low on a dark band, readable over the fish.
   auto hint = [&](const char* name, const char* text) {
     engine::Image* band = ui::MakeImage(e, hud, name, {{0.5f, 0}, {0.5f, 0}}, {0, 40}, {560, 44},
@@ -317,9 +329,10 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
   engine::Image* tapTut2 = hint("LevelsTutorial2", "Eat every column, then the boss!");
   tapTut2->gameObject().SetActive(false);
   engine::Image* tapTut = hint("LevelsTutorial", "Tap the first fish to attack it");
-  tapTut->gameObject().AddComponent<Tutorial>()->secondHint = &tapTut2->gameObject();
+  tapTut->gameObject().AddComponent<Tutorial>();
   tapTut->gameObject().SetActive(false);
   uim->levelsTut_1 = &tapTut->gameObject();
+  uim->levelsTut_2 = &tapTut2->gameObject();
 
   // End-of-match panels.
   const Color green = Color::FromRgba8(40, 160, 90, 230);
@@ -355,6 +368,10 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
   {
     GameObject* panel = ui::MakePanel(e, canvas, "VideoRevive", "Revive for a video?");
     auto* video = panel->AddComponent<RevivePanel>();
+    // Closes by itself after a while, also with the game stopped.
+    auto* close = panel->AddComponent<DestroyAfterSomeTime>();
+    close->delay = 5;
+    close->useRealTime = true;
     button(panel, "Watch", 85, green, [] {
       if (UiManager* u = UiManager::instance.get()) u->ContinueBtn();
     });

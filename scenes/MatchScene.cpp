@@ -1,6 +1,8 @@
 // The three match scenes ("TapMode", "IOMode", "SwordMode"): camera, managers, HUD, the
 // player's fish, the enemies and, in IO, the field of coins and gems.
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "arena/CameraFollow.h"
 #include "arena/DifficultyIncreaseWithTime.h"
@@ -49,6 +51,79 @@ using engine::Vec3;
 using settings::kArenaX;
 using settings::kArenaY;
 
+// Sorting of the arena's edge: over the scenery (up to -96) and the bubbles (-50), which stay
+// in the open water, and under everything that plays.
+constexpr int kSeaBedOrder = -49;
+constexpr int kFloorOrder = -48;
+constexpr int kWallOrder = -47;
+constexpr int kCornerOrder = -46;
+constexpr int kDeepOrder = -45;
+
+GameObject* EdgePiece(engine::Engine& e, GameObject* parent, const char* name,
+                      engine::Sprite sprite, Vec2 at, Vec2 scale, int order) {
+  GameObject* o = e.CreateObject(name, parent);
+  o->transform().SetPosition({at.x, at.y, 0});
+  o->transform().SetLocalScale({scale.x, scale.y, 1});
+  auto* r = o->AddComponent<engine::SpriteRenderer>();
+  r->sprite = std::move(sprite);
+  r->sortingOrder = order;
+  return o;
+}
+
+// The arena's edge: the sea floor along the bottom, a reef wall along the other three sides,
+// and beyond them dark rock and deep water as far as any view reaches. Tiles overlap by their
+// bleed, so no gap or seam shows between them; the side walls reach down under the floor, and
+// the floor's ends and the walls' tops lie under the walls and the corners.
+void BuildArenaEdge(engine::Engine& e) {
+  using art::kEdgeTile;
+  using art::kWallDepth;
+  GameObject* edge = e.CreateObject("ArenaEdge");
+  const float left = kArenaX.x, right = kArenaX.y, bottom = kArenaY.x, top = kArenaY.y;
+  const float width = right - left;
+  const int across = static_cast<int>(std::ceil(width / kEdgeTile));
+  const float acrossScale = width / (across * kEdgeTile);
+  for (int i = 0; i < across; ++i) {
+    const float x = left + (i + 0.5f) * kEdgeTile * acrossScale;
+    EdgePiece(e, edge, "Floor", art::FloorTop(), {x, bottom}, {acrossScale, 1}, kFloorOrder);
+    EdgePiece(e, edge, "WallTop", art::ReefWall(art::WallSide::Top), {x, top}, {acrossScale, 1},
+              kWallOrder);
+  }
+  EdgePiece(e, edge, "SeaBed", art::SeaBed(), {0, bottom}, {width + 2, 1}, kSeaBedOrder);
+  // The side walls run from well under the sea floor (out of any view) to the top edge.
+  const float sideFrom = bottom - 30, sideHeight = top - sideFrom;
+  const int up = static_cast<int>(std::ceil(sideHeight / kEdgeTile));
+  const float upScale = sideHeight / (up * kEdgeTile);
+  for (int j = 0; j < up; ++j) {
+    const float y = sideFrom + (j + 0.5f) * kEdgeTile * upScale;
+    EdgePiece(e, edge, "WallLeft", art::ReefWall(art::WallSide::Left), {left, y}, {1, upScale},
+              kWallOrder);
+    EdgePiece(e, edge, "WallRight", art::ReefWall(art::WallSide::Right), {right, y}, {1, upScale},
+              kWallOrder);
+  }
+  EdgePiece(e, edge, "CornerLeft", art::ReefCorner(false), {left, top}, {1, 1}, kCornerOrder);
+  EdgePiece(e, edge, "CornerRight", art::ReefCorner(true), {right, top}, {1, 1}, kCornerOrder);
+  // Beyond the walls and under the bed: one colour, the one every edge piece ends in. Each
+  // fill starts a little inside the piece it continues.
+  const engine::Color deep = art::DeepRock();
+  const float far = 300, in = kWallDepth - 0.1f;
+  struct Fill {
+    Vec2 from, to;
+    int order;
+  };
+  const Fill fills[] = {
+      {{left - far, bottom - far}, {left - in, top + far}, kDeepOrder},
+      {{right + in, bottom - far}, {right + far, top + far}, kDeepOrder},
+      {{left - in, top + in}, {right + in, top + far}, kDeepOrder},
+      // Under the bed, and so under the side walls that reach down past it.
+      {{left, bottom - far}, {right, bottom - in}, kSeaBedOrder},
+  };
+  for (const Fill& f : fills) {
+    GameObject* o =
+        EdgePiece(e, edge, "Deep", art::Square(), (f.from + f.to) * 0.5f, f.to - f.from, f.order);
+    o->GetComponent<engine::SpriteRenderer>()->color = deep;
+  }
+}
+
 GameObject* BuildBackground(engine::Engine& e, bool arena) {
   GameObject* bg = e.CreateObject("Background");
   auto* r = bg->AddComponent<engine::SpriteRenderer>();
@@ -58,38 +133,7 @@ GameObject* BuildBackground(engine::Engine& e, bool arena) {
   const float scale = (kArenaX.y - kArenaX.x + 80) / 128.0f;
   bg->transform().SetLocalScale({scale, scale, 1});
   bg->AddComponent<AmbientBubbles>()->bubble = art::Disc();
-  if (!arena) return bg;
-  // The sea floor along the arena's bottom edge.
-  for (float x = kArenaX.x - 40; x < kArenaX.y + 40; x += 32) {
-    GameObject* f = e.CreateObject("Floor", bg);
-    f->transform().SetPosition({x + 16, kArenaY.x - 1.5f, 0});
-    f->transform().SetLocalScale({1 / scale, 1 / scale, 1});
-    auto* fr = f->AddComponent<engine::SpriteRenderer>();
-    fr->sprite = art::SeaFloor();
-    fr->sortingOrder = -95;
-  }
-  // Deep water beyond the arena's edges, so its border can be seen before it is met.
-  const float band = 40;
-  const float w = kArenaX.y - kArenaX.x, h = kArenaY.y - kArenaY.x;
-  struct Side {
-    Vec2 center, size;
-  };
-  const Side sides[] = {
-      {{kArenaX.x - band / 2, 0}, {band, h + 2 * band}},
-      {{kArenaX.y + band / 2, 0}, {band, h + 2 * band}},
-      {{0, kArenaY.x - band / 2}, {w, band}},
-      {{0, kArenaY.y + band / 2}, {w, band}},
-  };
-  for (const Side& s : sides) {
-    GameObject* o = e.CreateObject("Deep", bg);
-    o->transform().SetPosition({s.center.x, s.center.y, 0});
-    auto* sr = o->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = art::Square();
-    sr->color = Color::FromRgba8(3, 18, 45, 170);
-    sr->sortingOrder = -90;
-    // The square sprite is one world unit; the parent's scale is undone.
-    o->transform().SetLocalScale({s.size.x / scale, s.size.y / scale, 1});
-  }
+  if (arena) BuildArenaEdge(e);
   return bg;
 }
 
@@ -192,7 +236,7 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
   gen->yCoords = kArenaY;
   gen->enemies = {EnemyTemplate(EnemyDifficulty::easy), EnemyTemplate(EnemyDifficulty::mid),
                   EnemyTemplate(EnemyDifficulty::mid), EnemyTemplate(EnemyDifficulty::bonus)};
-  gen->noOfEnemiesIO = settings::kEnemies;
+  gen->noOfEnemiesIO = IsSwordMode(mode) ? settings::kSwordEnemies : settings::kEnemies;
   gen->coins = PickupTemplate("Coin", "Food", art::Coin(), 0.3f);
   gen->gems = PickupTemplate("Gem", "Gem", art::Gem(), 0.3f);
   gen->xIncrement = settings::kFieldXIncrement;

@@ -13,6 +13,7 @@ inline constexpr engine::Vec2 kArenaY{-45, 45};
 
 // Enemies kept in an arena match on a high device (halved on mid, a third on low).
 inline constexpr int kEnemies = 48;
+inline constexpr int kSwordEnemies = 28;
 // Magnet bonus fish wandering an IO arena.
 inline constexpr int kMagnetFish = 3;
 // Field of coins and gems (IO): mean spacing in a row, and the row spacing (doubled by the
@@ -29,6 +30,9 @@ inline constexpr float kFishRadius = 0.55f;    // body collider at scale 1
 inline constexpr float kSensorRadius = 0.75f;  // food sensor at scale 1
 inline constexpr float kGrowthSpeed = 1.5f;    // Tap growth, scale units per second
 inline constexpr float kLevelMultiplier = 3000;
+// Levels a field item gives below level 500 (above, that many percent of the level).
+inline constexpr float kPlayerFood = 2;
+inline constexpr float kEnemyFood = 0.5f;
 
 // Tap level grid.
 inline constexpr float kColumnDistance = 8;

@@ -180,7 +180,9 @@ TEST_F(EnemyGeneratorTest, FieldRowsZigZagAcrossTheArenaUntilARowReachesTheTop) 
       rows[static_cast<int>(std::floor(p.y / 4 + 0.01f))].push_back(p);
       EXPECT_EQ(item->transform().rotation(), engine::Quat::Identity());
     }
-    ASSERT_EQ(rows.size(), 5u);  // the fifth row's last item stands at or above 20
+    // The walk's fifth row lies on the top edge and each row ends at or past the right one:
+    // nothing is laid there, out of every fish's reach.
+    ASSERT_EQ(rows.size(), 4u);
     int a = 1;
     for (auto& [row, items] : rows) {
       ASSERT_EQ(row, a);
@@ -190,9 +192,10 @@ TEST_F(EnemyGeneratorTest, FieldRowsZigZagAcrossTheArenaUntilARowReachesTheTop) 
         const float step = items[b].x - lastX;
         EXPECT_GE(step, 0.5f * c.xStep - 1e-4f);
         EXPECT_LE(step, 1.5f * c.xStep + 1e-4f);
-        EXPECT_EQ(items[b].x >= 30, b + 1 == items.size());
+        EXPECT_LT(items[b].x, 30);
         lastX = items[b].x;
       }
+      EXPECT_GE(lastX, 30 - 1.5f * c.xStep - 1e-4f) << "the row reaches the right edge";
       ++a;
     }
   }

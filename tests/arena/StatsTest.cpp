@@ -27,6 +27,7 @@
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
 #include "presentation/PlayerSounds.h"
+#include "profile/DatabaseManager.h"
 #include "support/EngineFixture.h"
 #include "support/SpineHelpers.h"
 
@@ -64,20 +65,26 @@ bool Gone(const engine::Ref<engine::GameObject>& o) {
 // ---- the level ------------------------------------------------------------------------
 
 TEST_F(StatsTest, LevelSetterShowsTheWholeLevelAndSizesArenaFish) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr int kIntMax = std::numeric_limits<int>::max();
   struct Case {
     Modes mode;
     float level;
     const char* label;
+    int rounded;
     float scale;
   } cases[] = {
-      {Modes::IO, 12.9f, "12", 0.9f + 12.9f / 3000},
-      {Modes::IO, 1100, "1100", 0.9f + 1100.0f / 3000},
-      {Modes::IO, 3300, "3300", 2},
-      {Modes::UnlimitedSword, 1e7f, "10000000", 2},
-      {Modes::IO, -0.5f, "0", 0.9f - 0.5f / 3000},
-      {Modes::IO, -5000, "-5000", 0},
-      {Modes::IO, 1e12f, "2147483647", 2},  // past any int: the label saturates
-      {Modes::Tap, 1100, "1100", 1},        // Tap leaves the size to the player's growth
+      {Modes::IO, 12.9f, "12", 12, 0.9f + 12.9f / 3000},
+      {Modes::IO, 1100, "1.1K", 1100, 0.9f + 1100.0f / 3000},
+      {Modes::IO, 3300, "3.3K", 3300, 2},
+      {Modes::UnlimitedSword, 1e7f, "10M", 10000000, 2},
+      {Modes::IO, -0.5f, "0", 0, 0.9f - 0.5f / 3000},
+      {Modes::IO, -5000, "-5K", -5000, 0},
+      // Past any int the whole number saturates; the label does not.
+      {Modes::IO, 1e12f, "1T", kIntMax, 2},
+      // An overflow stops at the largest float instead of becoming infinite.
+      {Modes::UnlimitedIO, kInf, "3.4e38", kIntMax, 2},
+      {Modes::Tap, 1100, "1.1K", 1100, 1},  // Tap leaves the size to the player's growth
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -87,7 +94,8 @@ TEST_F(StatsTest, LevelSetterShowsTheWholeLevelAndSizesArenaFish) {
     Fish f = testing::BareEnemy(*e);
     Settle();
     f.stats->SetLevel(c.level);
-    EXPECT_EQ(f.stats->roundedLevel, std::stoi(c.label));
+    EXPECT_TRUE(std::isfinite(f.stats->level));
+    EXPECT_EQ(f.stats->roundedLevel, c.rounded);
     EXPECT_EQ(f.label->text, c.label);
     EXPECT_NEAR(f.root->transform().localScale().x, c.scale, 1e-5f);
     EXPECT_NEAR(f.root->transform().localScale().y, c.scale, 1e-5f);
@@ -138,6 +146,47 @@ TEST_F(StatsTest, ArenaEnemyStartsEquippedShieldedAndAroundThePlayerLevel) {
     Seconds(0.2f);
     EXPECT_FALSE(enemy->immune);
     EXPECT_FALSE(f.shield->activeSelf());
+  }
+}
+
+TEST_F(StatsTest, NoArenaEnemyWearsThePlayersWholeLook) {
+  // Two crowns and two swords: without care a quarter (Sword) or half (IO) of the enemies that
+  // share the player's body would also wear its crown and sword.
+  Database two;
+  for (const char* name : {"CrownA", "CrownB"})
+    two.crownList.push_back(engine::MakeTemplate(name, [](engine::GameObject&) {}));
+  for (const char* name : {"SwordA", "SwordB"})
+    two.swordList.push_back(
+        engine::MakeTemplate(name, [](engine::GameObject& o) { o.AddComponent<Sword>(); }));
+  for (Modes mode : {Modes::IO, Modes::Sword}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    TearDown();
+    SetUp();
+    Begin(mode);
+    Fish first = testing::BareEnemy(*e);
+    two.fishList = {{first.body()->sourceTemplate(), ""}};  // the body every bare fish wears
+    DatabaseManager::instance->data = &two;
+    Fish player = testing::BarePlayer(*e, {-5, 0, 0});
+    Frames(1);
+    auto* pc = static_cast<PlayerController*>(player.controller);
+    ASSERT_EQ(pc->gfx->gameObject().sourceTemplate(), first.body()->sourceTemplate());
+    const bool swords = mode == Modes::Sword;
+    int crowns = 0, swordsLikePlayer = 0;
+    for (int i = 0; i < 40; ++i) {
+      Fish f = testing::BareEnemy(*e, {5, static_cast<float>(i), 0});
+      Frames(1);
+      ASSERT_TRUE(f.stats->currentCrown);
+      const bool crown =
+          f.stats->currentCrown->sourceTemplate() == pc->WornCrown()->sourceTemplate();
+      const bool sword = !swords || f.stats->currentSword->gameObject().sourceTemplate() ==
+                                        pc->WornSword()->gameObject().sourceTemplate();
+      EXPECT_FALSE(crown && sword) << "enemy " << i << " looks like the player";
+      crowns += crown;
+      swordsLikePlayer += swords && sword;
+    }
+    // Only the whole look is kept from the player: its crown alone still turns up in Sword.
+    if (swords) EXPECT_GT(crowns, 0);
+    if (swords) EXPECT_GT(swordsLikePlayer, 0);
   }
 }
 

@@ -47,9 +47,10 @@ class SwordTest : public testing::EngineFixture {
   }
   // First frames of everything built so far: swords hung, then found by their fish.
   void Settle() { Seconds(0.2f); }
-  // The sword touches the victim's body, the victim no longer protected by its spawn shield.
+  // The sword touches the victim's body, both fish out of their spawn shields.
   void Strike(Sword& s, const Fish& victim) {
     victim.stats->immune = false;
+    if (s.ownStats) s.ownStats->immune = false;
     e->SendTriggerEnter(s.gameObject(), *victim.collider);
   }
   // A dead arena enemy comes back off screen and takes its new level 0.1 s after its death.
@@ -81,13 +82,19 @@ TEST_F(SwordTest, KillsWhateverTheLevelsButLeavesAnImmuneFishAlone) {
   victim.stats->SetLevel(1000);
   const float boost = m.boost->value();  // the meter refills between frames
 
-  victim.stats->immune = true;
-  e->SendTriggerEnter(sword->gameObject(), *victim.collider);
-  EXPECT_TRUE(victim.alive());
-  EXPECT_EQ(sword->currentFishKilled, 0);
-  EXPECT_EQ(CountChildrenNamed(sword->gameObject(), testing::kTrophyName), 0);
-  EXPECT_FLOAT_EQ(m.boost->value(), boost);
-  EXPECT_EQ(Counters(p)->enemyKillCounter, 0);
+  // Either fish still shielded: the victim, or the sword's own fish (a player that has not
+  // steered yet, whom enemies would otherwise swim into and die on).
+  for (bool victimShielded : {true, false}) {
+    SCOPED_TRACE(victimShielded ? "victim immune" : "sword's fish immune");
+    victim.stats->immune = victimShielded;
+    p.stats->immune = !victimShielded;
+    e->SendTriggerEnter(sword->gameObject(), *victim.collider);
+    EXPECT_TRUE(victim.alive());
+    EXPECT_EQ(sword->currentFishKilled, 0);
+    EXPECT_EQ(CountChildrenNamed(sword->gameObject(), testing::kTrophyName), 0);
+    EXPECT_FLOAT_EQ(m.boost->value(), boost);
+    EXPECT_EQ(Counters(p)->enemyKillCounter, 0);
+  }
 
   Strike(*sword, victim);
   EXPECT_EQ(Deaths(), 1);

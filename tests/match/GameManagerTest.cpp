@@ -285,7 +285,7 @@ TEST_F(GameManagerTest, TheClockRunningOutCompletesTheMatch) {
   Seconds(0.2f);
   EXPECT_TRUE(m.ui->completePanel->opened);
   EXPECT_FALSE(m.ui->completePanel->failed);
-  EXPECT_EQ(timer->currentTime, 0);
+  EXPECT_EQ(timer->timerValue, 0);
 }
 
 TEST_F(GameManagerTest, PowerUpButtonShowsAVideoOnlyWhenOneIsAvailable) {

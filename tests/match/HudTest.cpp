@@ -33,7 +33,7 @@ TEST_F(Hud, TheCountdownReadsTimerAndTheWholeSecondsLeft) {
   Frames(1);
   timer->StartClock();
   Frames(1);
-  EXPECT_FLOAT_EQ(timer->startTime, 110);
+  EXPECT_FLOAT_EQ(timer->startingValue, 110);
   EXPECT_EQ(text->text, "Timer:109");
 }
 

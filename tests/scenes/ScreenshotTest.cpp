@@ -14,12 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "arena/Stats.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/DesktopConsent.h"
 #include "engine/platform/DesktopReview.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Ui.h"
 #include "match/GameManager.h"
+#include "match/UiManager.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
 #include "profile/DateText.h"
@@ -354,6 +359,119 @@ TEST_F(Screens, ThePrivacyButtonTheConsentFormAndTheRatingPrompt) {
   Picture rating = Shoot("rating");
   for (const char* part : {"Hint", "Star1", "Star5", "NotNow"}) ExpectText(rating, part, part);
 }
+
+}  // namespace
+}  // namespace deepfin
+
+namespace deepfin {
+namespace {
+
+// The longest straight line along which the picture steps by at least `step` levels of
+// brightness the same way between neighbouring pixels: a seam between two pieces of scenery
+// (drawn shapes curve, or are too small to make a long one). Vertical lines first, then
+// horizontal ones; the line's place and length.
+struct Seam {
+  bool vertical = true;
+  int at = 0, length = 0;
+};
+Seam LongestSeam(const Picture& pic, int step) {
+  Seam best;
+  auto luma = [&](int x, int y) {
+    return Picture::Luma(pic.pixels[static_cast<std::size_t>(y) * pic.width + x]);
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool vertical = pass == 0;
+    const int lines = vertical ? pic.width : pic.height, along = vertical ? pic.height : pic.width;
+    for (int i = 1; i < lines; ++i) {
+      int run = 0, sign = 0;
+      for (int j = 0; j < along; ++j) {
+        const int d = vertical ? luma(i, j) - luma(i - 1, j) : luma(j, i) - luma(j, i - 1);
+        const int s = d >= step ? 1 : d <= -step ? -1 : 0;
+        run = s != 0 && s == sign ? run + 1 : (s != 0 ? 1 : 0);
+        sign = s;
+        if (run > best.length) best = {vertical, i, run};
+      }
+    }
+  }
+  return best;
+}
+
+// The arena as a player sees it in a 1280 x 720 window where the fish meets the arena's edge:
+// rock walls and sea floor, with no seam between their pieces, at each corner and side.
+class ArenaScreens : public Screens, public ::testing::WithParamInterface<Modes> {};
+
+TEST_P(ArenaScreens, TheEdgeOfTheArenaHasNoSeam) {
+  e->render().SetSize(1280, 720);
+  LaunchSettings s;
+  s.mode = GetParam();
+  Launch(s);
+  Seconds(1);
+  PlayerStat* player = GameManager::playerStats.get();
+  ASSERT_NE(player, nullptr);
+  // The interface and the far scenery (sponges, light shafts) have straight edges of their own.
+  UiManager::instance->gameObject().SetActive(false);
+  for (const auto& root : e->roots())
+    if (root->name().rfind("Decor", 0) == 0) root->SetActive(false);
+  const struct {
+    const char* name;
+    engine::Vec3 at;
+  } spots[] = {{"topleft", {-79.5f, 44.5f, 0}},     {"top", {3, 44.5f, 0}},
+               {"topright", {79.5f, 44.5f, 0}},     {"right", {79.5f, 7, 0}},
+               {"bottomright", {79.5f, -44.5f, 0}}, {"bottom", {-21, -44.5f, 0}},
+               {"bottomleft", {-79.5f, -44.5f, 0}}, {"left", {-79.5f, -12, 0}}};
+  for (const auto& spot : spots) {
+    SCOPED_TRACE(spot.name);
+    // Each frame, as the physics body follows its own moves otherwise.
+    for (int f = 0; f < 30; ++f) {
+      player->GetComponent<engine::Rigidbody2D>()->MovePosition(spot.at.xy());
+      Frames(1);
+    }
+    const std::string name = std::string(ModeName(GetParam())) + "_edge_" + spot.name;
+    Picture pic = Shoot(name);
+    ExpectRealPicture(pic, name);
+    const Seam seam = LongestSeam(pic, 6);
+    EXPECT_LT(seam.length, 60) << (seam.vertical ? "a vertical" : "a horizontal") << " seam at "
+                               << seam.at;
+  }
+}
+
+// Pixels that differ clearly between two pictures inside a screen rectangle (origin bottom left).
+int Changed(const Picture& a, const Picture& b, const engine::Rect& r) {
+  int n = 0;
+  for (int y = std::max(0, static_cast<int>(r.y)); y < std::min<int>(a.height, r.y + r.height); ++y)
+    for (int x = std::max(0, static_cast<int>(r.x)); x < std::min<int>(a.width, r.x + r.width);
+         ++x) {
+      const std::size_t i = static_cast<std::size_t>(a.height - 1 - y) * a.width + x;
+      n += std::abs(Picture::Luma(a.pixels[i]) - Picture::Luma(b.pixels[i])) > 25;
+    }
+  return n;
+}
+
+TEST_P(ArenaScreens, TheFishWearsItsMarkAndIsToldToSteer) {
+  e->render().SetSize(1280, 720);
+  LaunchSettings s;
+  s.mode = GetParam();
+  Launch(s);
+  Seconds(2);
+  PlayerStat* player = GameManager::playerStats.get();
+  ASSERT_NE(player, nullptr);
+  const std::string name = std::string(ModeName(GetParam())) + "_start";
+  Picture pic = Shoot(name);
+  ExpectRealPicture(pic, name);
+  ExpectText(pic, "SteerHint", name);
+  // The mark shows around the fish: the picture changes there without it.
+  engine::GameObject* mark = player->gameObject().FindChild("PlayerMarker");
+  ASSERT_NE(mark, nullptr);
+  mark->SetActive(false);
+  Picture bare = Shoot(name + "_unmarked");
+  mark->SetActive(true);
+  const engine::Vec3 at =
+      engine::Camera::main()->WorldToScreenPoint(player->transform().position());
+  EXPECT_GT(Changed(pic, bare, {at.x - 100, at.y - 100, 200, 200}), 400) << "no mark to be seen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ArenaScreens, ::testing::Values(Modes::IO, Modes::Sword),
+                         [](const auto& m) { return std::string(ModeName(m.param)); });
 
 }  // namespace
 }  // namespace deepfin

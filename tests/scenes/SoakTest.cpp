@@ -2,9 +2,12 @@
 // with no crash and no growth in live objects (the sanitizer build also checks for leaks).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "arena/Stats.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
 #include "match/UiManager.h"
 #include "scenes/Game.h"
 #include "support/EngineFixture.h"
@@ -52,6 +55,16 @@ TEST_P(Soak, AnHourOfEndlessPlayKeepsItsObjectCount) {
     }
     // A frozen clock would never end the loop.
     ASSERT_LT(e->time().frameCount, 10'000'000);
+    // Levels grow by a share of themselves in endless play: they stay finite, and no label
+    // shows a whole number that stopped at the int range.
+    if (e->time().frameCount % 600 == 0) {
+      for (Stats* fish : e->FindObjectsOfType<Stats>()) {
+        ASSERT_TRUE(std::isfinite(fish->Level())) << fish->gameObject().name();
+        if (engine::Text* label = fish->levelTxt.get()) {
+          ASSERT_EQ(label->text.find("2147483647"), std::string::npos);
+        }
+      }
+    }
   }
   if (firstCount == 0) firstCount = mostObjects = LiveObjects(*e);
   // Every match builds the same scene: the count after a restart must not creep up.
