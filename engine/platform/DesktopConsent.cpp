@@ -1,4 +1,5 @@
 #include "engine/platform/DesktopConsent.h"
+#include "engine/platform/RecordFile.h"
 
 #include <spdlog/spdlog.h>
 
@@ -81,24 +82,8 @@ bool DesktopConsent::WriteRecord(const std::filesystem::path& file, Answer answe
     if (ec) error = "cannot remove " + file.string() + ": " + ec.message();
     return !ec;
   }
-  const std::filesystem::path temporary = file.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << nlohmann::json{{"consent", AnswerName(answer)}}.dump() << "\n";
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temporary.string();
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    error = "cannot replace " + file.string() + ": " + ec.message();
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  return WriteRecordFile(file, nlohmann::json{{"consent", AnswerName(answer)}}.dump() + "\n",
+                         error);
 }
 
 void DesktopConsent::Reload() {

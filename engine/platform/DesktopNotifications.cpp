@@ -1,4 +1,5 @@
 #include "engine/platform/DesktopNotifications.h"
+#include "engine/platform/RecordFile.h"
 
 #include <spdlog/spdlog.h>
 
@@ -163,25 +164,7 @@ std::optional<DesktopNotifications::Schedule> DesktopNotifications::ReadSchedule
 
 bool DesktopNotifications::WriteSchedule(const std::filesystem::path& file,
                                          const Schedule& schedule, std::string& error) {
-  std::error_code ec;
-  const std::filesystem::path temporary = file.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << ToJson(schedule).dump(2) << "\n";
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temporary.string();
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    error = "cannot replace " + file.string() + ": " + ec.message();
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  return WriteRecordFile(file, ToJson(schedule).dump(2) + "\n", error);
 }
 
 bool DesktopNotifications::UserManagerAvailable() {

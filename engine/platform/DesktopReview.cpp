@@ -1,4 +1,5 @@
 #include "engine/platform/DesktopReview.h"
+#include "engine/platform/RecordFile.h"
 
 #include <spdlog/spdlog.h>
 
@@ -148,24 +149,10 @@ void DesktopReview::Finish(const std::shared_ptr<ReviewLaunch>& launch) {
 }
 
 void DesktopReview::Save() {
-  std::error_code ec;
-  const std::filesystem::path temporary = file_.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << nlohmann::json{{"shown", shown_}, {"rating", rating_}}.dump() << "\n";
-    out.flush();
-    if (!out) {
-      spdlog::warn("review: cannot write {}; the prompt is remembered for this run only",
-                   temporary.string());
-      std::filesystem::remove(temporary, ec);
-      return;
-    }
-  }
-  std::filesystem::rename(temporary, file_, ec);
-  if (ec) {
-    spdlog::warn("review: cannot replace {}: {}", file_.string(), ec.message());
-    std::filesystem::remove(temporary, ec);
-  }
+  std::string error;
+  if (!WriteRecordFile(file_, nlohmann::json{{"shown", shown_}, {"rating", rating_}}.dump() + "\n",
+                       error))
+    spdlog::warn("review: {}; the prompt is remembered for this run only", error);
 }
 
 }  // namespace engine
