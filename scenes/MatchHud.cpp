@@ -193,6 +193,8 @@ void BuildPowerOffer(engine::Engine& e, GameObject* hud, UiManager* uim) {
   watch->gameObject().AddComponent<ClickAction>()->action = [] {
     if (GameManager* gm = GameManager::instance.get()) gm->IOPower3XBtn();
   };
+  // The offer stands while the fish is still: the first push of the keys or the stick swims.
+  watch->navigable = false;
   card->SetActive(false);
   uim->PowerPopUp3x = card;
 }
@@ -231,6 +233,7 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
                       Color::FromRgba8(255, 170, 40), art::Disc());
     ui::MakeText(e, &boostImg->gameObject(), "Label", ui::kStretch, {}, {}, "BOOST", 22);
     auto* boostBtn = boostImg->gameObject().AddComponent<engine::Button>();
+    boostBtn->navigable = false;  // Space and the pad's A boost by themselves
     boostBtn->onPress.Add([] {
       if (auto* pc = GameManager::playerController.get()) pc->BoostSpeed();
     });

@@ -17,6 +17,8 @@ void BuildPausePanel(engine::Engine& e, UiManager* uim) {
     auto* btn = ui::MakeButton(e, hud, "PauseBtn", ui::kTopRight, {-40, -36}, {52, 44}, "II",
                                Color::FromRgba8(30, 110, 190, 200));
     btn->gameObject().AddComponent<ClickAction>()->action = [uim] { uim->PauseBtn(); };
+    // Escape pauses from the keyboard; the focus keys steer and boost during play.
+    btn->navigable = false;
   }
   engine::GameObject* panel = ui::MakePanel(e, canvas, "Pause", "Paused");
   engine::GameObject* box = panel->FindChild("Box");

@@ -186,6 +186,13 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
       case SDL_SCANCODE_BACKSPACE:
         out = Key::Backspace;
         return true;
+      case SDL_SCANCODE_TAB:
+        out = Key::Tab;
+        return true;
+      case SDL_SCANCODE_LSHIFT:
+      case SDL_SCANCODE_RSHIFT:
+        out = Key::Shift;
+        return true;
       default:
         return false;
     }

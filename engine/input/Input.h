@@ -15,7 +15,24 @@ union SDL_Event;
 
 namespace engine {
 
-enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Escape, Return, Backspace, Count };
+// Shift is either shift key; Tab moves the interface's keyboard focus (with Shift, backwards).
+enum class Key {
+  Left,
+  Right,
+  Up,
+  Down,
+  A,
+  D,
+  W,
+  S,
+  Space,
+  Escape,
+  Return,
+  Backspace,
+  Tab,
+  Shift,
+  Count
+};
 
 // A finger on the screen this frame. A finger lifted in the frame it touched down still reads
 // Began for that frame and Ended for the next one.
@@ -39,6 +56,8 @@ class Input {
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
   Vec2 mousePosition() const { return mouse_; }
+  // The pad's left stick, each axis in [-1, 1], up positive (the dead zone reads 0).
+  Vec2 stick() const { return stick_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   Touch GetTouch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
   // Text typed this frame, UTF-8 (what the keyboard layout and input method made of the keys).
