@@ -20,6 +20,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/ProfileStore.h"
 #include "match/CompletePanel.h"
+#include "match/EnemyLabel.h"
 #include "match/GameManager.h"
 #include "match/Indicator.h"
 #include "match/TimerIO.h"
@@ -146,6 +147,7 @@ engine::Template EnemyTemplate(EnemyDifficulty difficulty) {
     }
     stat->levelTxt = AddLevelLabel(e, &o);
     stat->levelTxt->gameObject().AddComponent<Indicator>();
+    stat->levelTxt->gameObject().AddComponent<EnemyLabel>();  // after the indicator
     stat->shield = AddShield(e, &o);
     stat->foodCollider = AddFoodSensor(e, &o);
   });

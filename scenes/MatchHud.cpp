@@ -376,6 +376,7 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
     uim->gameOverPanel = panel;
   }
   uim->completePanel = BuildResults(e, canvas, uim, mode);
+  BuildArenaAids(e, uim, mode);
   return uim;
 }
 

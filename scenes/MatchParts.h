@@ -40,5 +40,8 @@ void BuildMenuDecor(engine::Engine& e);
 UiManager* BuildHud(engine::Engine& e, Modes mode);
 // The pause button, key and panel of the HUD.
 void BuildPausePanel(engine::Engine& e, UiManager* uim);
+// The arena's aids at the back of the HUD (arena modes only): leaderboard, minimap, danger
+// arrows, the first match's how-to-play hint; and the HUD pieces they keep clear of.
+void BuildArenaAids(engine::Engine& e, UiManager* uim, Modes mode);
 
 }  // namespace deepfin

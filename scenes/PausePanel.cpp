@@ -2,6 +2,7 @@
 // in as Escape too), and a panel to resume, restart or leave.
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "match/HudKeepOut.h"
 #include "match/UiManager.h"
 #include "scenes/Art.h"
 #include "scenes/MatchParts.h"
@@ -19,6 +20,7 @@ void BuildPausePanel(engine::Engine& e, UiManager* uim) {
     btn->gameObject().AddComponent<ClickAction>()->action = [uim] { uim->PauseBtn(); };
     // Escape pauses from the keyboard; the focus keys steer and boost during play.
     btn->navigable = false;
+    btn->gameObject().AddComponent<HudKeepOut>();  // enemy labels fade under it
   }
   engine::GameObject* panel = ui::MakePanel(e, canvas, "Pause", "Paused");
   engine::GameObject* box = panel->FindChild("Box");
