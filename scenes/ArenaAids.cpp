@@ -56,9 +56,15 @@ engine::Sprite ArrowSprite(int turn) {
           const float c = std::cos(angle), s = std::sin(angle);
           return Vec2{32 + x * c + y * s, 32 - x * s + y * c};
         };
-        engine::Paint::FillTriangle(img, at(29, 0), at(-17, -24), at(-17, 24), {1, 1, 1, 0.95f},
-                                    1.5f);
-        engine::Paint::FillTriangle(img, at(22, 0), at(-12, -17), at(-12, 17), kDanger, 1.2f);
+        // A dart: the point, two barbs and a notch between them at the back.
+        auto dart = [&](float grow, Color c) {
+          const Vec2 tip = at(24 + grow, 0), top = at(-16 - grow, -18 - grow),
+                     bottom = at(-16 - grow, 18 + grow), notch = at(-6 - grow * 0.4f, 0);
+          engine::Paint::FillTriangle(img, tip, top, notch, c, 1.2f);
+          engine::Paint::FillTriangle(img, tip, notch, bottom, c, 1.2f);
+        };
+        dart(5, {1, 1, 1, 0.95f});
+        dart(0, kDanger);
       };
       made.push_back(std::move(s));
     }

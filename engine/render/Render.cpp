@@ -156,7 +156,7 @@ AnimatorPose Animator::Pose() const {
   AnimatorPose p;
   if (!isActiveAndEnabled()) return p;
   if (pop_ == PopPhase::Ready) {
-    p.alpha = 0;
+    p.scale = Vec2{1, 1} * kPopStart;
     return p;
   }
   if (pop_ == PopPhase::Popping && stateTime_ < kPopSeconds) {
@@ -164,7 +164,7 @@ AnimatorPose Animator::Pose() const {
     constexpr float kBack = 1.70158f;
     const float u = Clamp01(stateTime_ / kPopSeconds) - 1;
     const float ease = 1 + (kBack + 1) * u * u * u + kBack * u * u;
-    p.scale = Vec2{1, 1} * (0.8f + 0.2f * ease);
+    p.scale = Vec2{1, 1} * (kPopStart + (1 - kPopStart) * ease);
   }
   if (death_) {
     const float k = AnimatorSmoothStep(deathTime_ / kDeathSeconds);
