@@ -58,8 +58,8 @@ engine::Sprite ArrowSprite(int turn) {
         };
         // A dart: the point, two barbs and a notch between them at the back.
         auto dart = [&](float grow, Color c) {
-          const Vec2 tip = at(24 + grow, 0), top = at(-16 - grow, -18 - grow),
-                     bottom = at(-16 - grow, 18 + grow), notch = at(-6 - grow * 0.4f, 0);
+          const Vec2 tip = at(27 + grow, 0), top = at(-12 - grow, -15 - grow),
+                     bottom = at(-12 - grow, 15 + grow), notch = at(-2 - grow * 0.4f, 0);
           engine::Paint::FillTriangle(img, tip, top, notch, c, 1.2f);
           engine::Paint::FillTriangle(img, tip, notch, bottom, c, 1.2f);
         };

@@ -202,8 +202,11 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
 
   GameObject* won =
       &ui::MakeRect(e, box, "RewardFishWon", ui::kCenter, {0, fishRow}, {520, 40})->gameObject();
-  // Only ever shown with the fish owned.
+  // Only ever shown with the fish owned; then it stands where the bar and its caption were.
   won->AddComponent<enabledisable>()->name = CompletePanel::rewardFishOwnedKey;
+  won->AddComponent<EnableAction>()->action = [fishCaption] {
+    fishCaption->gameObject().SetActive(false);
+  };
   ui::MakeImage(e, won, "Glow", ui::kCenter, {-205, 0}, {70, 48},
                 Color::FromRgba8(255, 220, 120, 110), art::Disc());
   ui::MakeImage(e, won, "Fish", ui::kCenter, {-205, 0}, {68, 44}, {1, 1, 1, 1},
