@@ -397,10 +397,13 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
 
   // End-of-match panels.
   const Color green = Color::FromRgba8(40, 160, 90, 230);
+  // A panel's main answer is a little larger than the others: it is also where the keyboard's
+  // focus lands first.
   auto button = [&](GameObject* panel, const char* label, float x, Color c,
-                    std::function<void()> action) {
+                    std::function<void()> action, bool main = false) {
     GameObject* box = panel->FindChild("Box");
-    auto* b = ui::MakeButton(e, box, label, ui::kCenter, {x, -50}, {150, 48}, label, c);
+    const engine::Vec2 size = main ? engine::Vec2{160, 52} : engine::Vec2{150, 48};
+    auto* b = ui::MakeButton(e, box, label, ui::kCenter, {x, -50}, size, label, c);
     b->gameObject().AddComponent<ClickAction>()->action = std::move(action);
     return b;
   };
@@ -430,16 +433,20 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
             : "Free, once a match: swim on from here\nwith your level and a moment's shield.";
     ui::MakeText(e, panel->FindChild("Box"), "What", ui::kCenter, {0, 18}, {330, 44}, what, 16,
                  Color::FromRgba8(200, 225, 245));
-    button(panel, "Revive", 85, green, [charm] { charm->ReviveBtn(); });
+    button(
+        panel, "Revive", 85, green, [charm] { charm->ReviveBtn(); }, true);
     button(panel, "No thanks", -85, blue, [charm] { charm->CloseBtn(); });
     uim->charmRevivePanel = panel;
   }
   {
     GameObject* panel = ui::MakePanel(e, canvas, "VideoRevive", "Revive for a video?");
     auto* video = panel->AddComponent<RevivePanel>();
-    button(panel, "Watch", 85, green, [] {
-      if (UiManager* u = UiManager::instance.get()) u->ContinueBtn();
-    });
+    button(
+        panel, "Watch", 85, green,
+        [] {
+          if (UiManager* u = UiManager::instance.get()) u->ContinueBtn();
+        },
+        true);
     button(panel, "No thanks", -85, blue, [video] { video->CloseBtn(); });
     uim->revivePanel = panel;
   }

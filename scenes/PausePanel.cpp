@@ -34,8 +34,10 @@ void BuildPausePanel(engine::Engine& e, UiManager* uim) {
        {Entry{"Menu", -118, Color::FromRgba8(60, 80, 110, 240), &UiManager::HomeBtn},
         Entry{"Restart", 0, Color::FromRgba8(30, 110, 190, 240), &UiManager::Restart},
         Entry{"Resume", 118, Color::FromRgba8(40, 160, 90, 240), &UiManager::Resume}}) {
-    auto* b =
-        ui::MakeButton(e, box, en.label, ui::kCenter, {en.x, -30}, {106, 48}, en.label, en.color);
+    // Resume, a little larger, is where the keyboard's focus lands first.
+    const bool main = en.action == &UiManager::Resume;
+    const engine::Vec2 size = main ? engine::Vec2{112, 52} : engine::Vec2{106, 48};
+    auto* b = ui::MakeButton(e, box, en.label, ui::kCenter, {en.x, -30}, size, en.label, en.color);
     b->gameObject().AddComponent<ClickAction>()->action = [uim, action = en.action] {
       (uim->*action)();
     };

@@ -205,20 +205,20 @@ class UiInput {
   // Keyboard and pad focus, so every panel can be played without a pointer. The arrow keys,
   // WASD and the pad's stick move the focus to the nearest focusable button that way; Tab
   // moves it on in reading order (rows from the top, each from the left), Shift+Tab back, both
-  // wrapping round; Return and Space (the pad's A comes in as Space) press the focused
-  // button. A button is focusable while it is active, enabled, interactable and navigable, its
-  // centre lies on screen and a press there would reach it: a panel shown above covers the
-  // buttons below it, so the focus stays on the topmost panel. With no focus, a move key puts
-  // it on the largest focusable button, the main action of what is shown. A focus whose button
+  // wrapping round; Return presses the focused button, and so do Space and the pad's A (which
+  // comes in as Space) once the focus has stood on it for kSpaceRest: both also boost in a
+  // match, and a fish steered and boosted hard as a panel comes up must not press what the
+  // focus has only just landed on. A button is focusable while it is active, enabled, interactable
+  // and navigable, its centre lies on screen and a press there would reach it: a panel shown above
+  // covers the buttons below it, so the focus stays on the topmost panel. With no focus, a move key
+  // puts it on the largest focusable button, the main action of what is shown. A focus whose button
   // stops being focusable moves that way at the start of the next frame (the panel it pressed
   // opened another, or closed), or goes if nothing is left. Pointer input takes the focus
   // away, and the keys do nothing while a text entry is being edited.
+  static constexpr double kSpaceRest = 0.25;  // real seconds
   Button* focused() const { return focus_.get(); }
   // Puts the focus on `b` (nullptr: no focus), focusable or not.
-  void SetFocus(Button* b) {
-    focus_ = b;
-    hasFocus_ = b != nullptr;
-  }
+  void SetFocus(Button* b);
   bool Focusable(const Button& b) const;
   // The text entry that has the keyboard, kept so the focus keys leave it alone.
   void NoteEditing(InputField* field);
@@ -246,6 +246,7 @@ class UiInput {
   Vec2 lastMouse_;
   Ref<Button> focus_;
   bool hasFocus_ = false;  // a focus was set (its button may have gone since)
+  double focusSince_ = 0;  // the real time the focus last moved
   Ref<InputField> editing_;
   Vec2 heldStick_;           // the stick's direction being held (a unit axis), or zero
   float stickRepeatIn_ = 0;  // real seconds until a held stick moves the focus again

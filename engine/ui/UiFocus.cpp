@@ -100,6 +100,12 @@ Button* FocusNearestThatWay(const std::vector<Button*>& buttons, const Button& f
 
 }  // namespace
 
+void UiInput::SetFocus(Button* b) {
+  if (focus_.get() != b) focusSince_ = engine_.time().unscaledTime;
+  focus_ = b;
+  hasFocus_ = b != nullptr;
+}
+
 void UiInput::NoteEditing(InputField* field) {
   editing_ = field;
 }
@@ -129,14 +135,15 @@ void UiInput::Navigate() {
   const bool editing = field && field->isFocused() && field->isActiveAndEnabled();
 
   Vec2 dir;
-  bool tab = false, press = false;
+  bool tab = false, press = false, space = false;
   if (!editing) {
     if (in.GetKeyDown(Key::Left) || in.GetKeyDown(Key::A)) dir = {-1, 0};
     if (in.GetKeyDown(Key::Right) || in.GetKeyDown(Key::D)) dir = {1, 0};
     if (in.GetKeyDown(Key::Up) || in.GetKeyDown(Key::W)) dir = {0, 1};
     if (in.GetKeyDown(Key::Down) || in.GetKeyDown(Key::S)) dir = {0, -1};
     tab = in.GetKeyDown(Key::Tab);
-    press = in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::Space);
+    press = in.GetKeyDown(Key::Return);
+    space = in.GetKeyDown(Key::Space);
   }
   // The stick moves once per push, then repeats while it is held that way.
   const Vec2 s = in.stick();
@@ -161,7 +168,7 @@ void UiInput::Navigate() {
   Button* focus = focus_.get();
   const bool lost = hasFocus_ && (!focus || !Focusable(*focus));
   const bool move = !(dir == Vec2{}) || tab;
-  if (!lost && !move && !press) return;
+  if (!lost && !move && !press && !space) return;
   if (lost || move) {
     const std::vector<Button*> all = FocusableButtons();
     if (lost || !focus) {
@@ -181,7 +188,8 @@ void UiInput::Navigate() {
     // A focus that had to be found again waits for the next key before it presses anything.
     if (lost) return;
   }
-  if (press && focus && Focusable(*focus)) focus->Press();
+  const bool rested = engine_.time().unscaledTime - focusSince_ >= kSpaceRest;
+  if ((press || (space && rested)) && focus && Focusable(*focus)) focus->Press();
 }
 
 }  // namespace engine

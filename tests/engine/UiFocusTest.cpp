@@ -122,7 +122,12 @@ TEST_F(Focus, ReturnAndSpacePressTheFocusedButtonOnly) {
   EXPECT_TRUE(clicks.empty()) << "without a focus the keys press nothing";
   Press(Key::Tab);
   ASSERT_EQ(Focused(), "Play");
+  // Space also boosts: it waits until the focus has stood a moment.
+  Press(Key::Space);
+  EXPECT_TRUE(clicks.empty()) << "Space pressed a focus that had only just landed";
   Press(Key::Return);
+  EXPECT_EQ(clicks["Play"], 1) << "Return presses at once";
+  for (int i = 0; i < 13; ++i) e.Step(kFrame);
   Press(Key::Space);
   e.input().SetGamepadA(true);  // the pad's A is Space
   e.Step(kFrame);

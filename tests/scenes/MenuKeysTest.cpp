@@ -53,6 +53,7 @@ TEST_F(MenuKeys, AMatchStartsFromTheKeyboardAlone) {
   PressKey(Key::Left);
   EXPECT_EQ(Focused(), "Tap levels");
   PressKey(Key::Right);
+  Seconds(0.3f);  // Space, which also boosts, presses a focus that has stood a moment
   PressKey(Key::Space);
   for (int i = 0; i < 300 && e->activeSceneName() != Constants::ioLevelsScene; ++i) Frames(1);
   EXPECT_EQ(e->activeSceneName(), Constants::ioLevelsScene);
