@@ -173,11 +173,14 @@ GameObject* BuildHowToPlay(engine::Engine& e, GameObject* holder, Modes mode) {
   const bool sword = IsSwordMode(mode);
   const bool phone = e.input().phoneControls();
   std::string text = sword ? "Stab with your sword, dodge theirs." : "Eat green, flee red.";
-  text += phone ? " Tap BOOST to boost." : " Space to boost.";
+  // On a phone the band stands between the stick and the boost button, in two lines.
+  text += phone ? "\nTap BOOST to boost." : " Space to boost.";
+  const Vec2 size = phone ? Vec2{330, 56} : Vec2{520, 40};
   engine::Image* band =
-      Quiet(ui::MakeImage(e, holder, "HowToPlay", {{0.5f, 0}, {0.5f, 0}}, {0, 96}, {520, 40},
-                          Color::FromRgba8(0, 12, 30, 190), art::RoundedRect(520, 40)));
-  ui::MakeText(e, &band->gameObject(), "Text", ui::kStretch, {}, {-16, 0}, text, 20,
+      Quiet(ui::MakeImage(e, holder, "HowToPlay", {{0.5f, 0}, {0.5f, 0}}, {0, 96}, size,
+                          Color::FromRgba8(0, 12, 30, 190),
+                          art::RoundedRect(static_cast<int>(size.x), static_cast<int>(size.y))));
+  ui::MakeText(e, &band->gameObject(), "Text", ui::kStretch, {}, {-16, 0}, text, phone ? 18 : 20,
                Color::FromRgba8(240, 248, 255));
   GameObject* hint = &band->gameObject();
   const std::string key = sword ? "HowToPlaySword" : "HowToPlayIO";

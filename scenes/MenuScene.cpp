@@ -1,6 +1,6 @@
 // The main menu: the player's fish over the sea, the player's level and name, the wallet, the
 // game level above PLAY, the upgrade, the side buttons (shop, pass, daily rewards, settings,
-// store links) and the mode selection.
+// store links, and Quit on desktop), the question before quitting and the mode selection.
 #include <iterator>
 #include <string>
 #include <vector>
@@ -130,7 +130,7 @@ void BuildWallet(engine::Engine& e, GameObject* canvas) {
         ui::MakeText(e, canvas, name, ui::kTopRight, {-65, y}, {150, 36}, "0", 24, color);
     t->alignment = engine::Text::Align::Left;
     t->gameObject().AddComponent<UpdateCurrencyText>()->currencyType = type;
-    t->gameObject().AddComponent<WalletCount>()->currencyType = type;  // counts rises up
+    t->gameObject().AddComponent<WalletCount>()->currencyType = type;  // counts gains up
   };
   wallet("Coins", -30, art::Coin(), Color::FromRgba8(255, 210, 60),
          UpdateCurrencyText::CurrencyType::Coins);
