@@ -14,13 +14,17 @@
 #include "engine/render/Animator.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
+#include "match/ArenaRoster.h"
 #include "match/GameManager.h"
+#include "match/Leaderboard.h"
 #include "match/TimerEndless.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
 #include "menu/UnlockObject.h"
+#include "presentation/FillSmoothly.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
+#include "profile/Statics.h"
 #include "profile/TolvarUtilities.h"
 #include "services/AdsManager.h"
 
@@ -120,6 +124,38 @@ void CompletePanel::Pay() {
     g->SetCoins(coinsEarned);
     g->SetGems(p ? p->gemsAteNum : 0);
   }
+  TellTheStory(p);
+}
+
+void CompletePanel::TellTheStory(const PlayerStat* p) {
+  if (engine::Text* t = levelTxt.get()) t->text = "LEVEL " + ShortLevel(p ? p->Level() : 0.0);
+  if (engine::Text* t = killsTxt.get())
+    t->text = "KILLS " + std::to_string(p ? p->enemyKillCounter : 0);
+  ArenaRoster* roster = ArenaRoster::instance.get();
+  if (roster) roster->Refresh();
+  if (engine::Text* t = rankTxt.get()) {
+    const bool ranked = roster && roster->playerRank() > 0;
+    t->gameObject().SetActive(ranked);
+    if (ranked)
+      t->text = "RANK " + std::to_string(roster->playerRank()) + " OF " +
+                std::to_string(roster->ranking().size());
+  }
+
+  // The experience of this match was added when the panel opened; the menu turns it into
+  // levels later, so the bar may pass the next level here.
+  engine::ProfileStore& s = engine().store();
+  const int needed = Statics::XpRequiredForLevel(s.GetInt(Constants::playerLevel));
+  const int after = s.GetInt(Constants::xpPref);
+  const int before = after - (failed ? 50 : 100);
+  auto fraction = [needed](int xp) {
+    return needed > 0 ? std::clamp(static_cast<float>(xp) / static_cast<float>(needed), 0.0f, 1.0f)
+                      : 1.0f;
+  };
+  if (FillSmoothly* bar = xpFill.get()) {
+    if (engine::Image* img = bar->imgToFill.get()) img->fillAmount = fraction(before);
+    bar->target = fraction(after);
+  }
+  engine::SetActive(levelUpObj, fraction(after) >= 1);
 }
 
 void CompletePanel::MultiplyRewardBtn() {
@@ -156,6 +192,15 @@ void CompletePanel::MultiplyReward() {
 engine::Sequence CompletePanel::DelayNext() {
   co_await engine::WaitRealSeconds(kBackToMenu);
   if (UiManager* ui = UiManager::instance.get()) ui->Next();
+}
+
+void CompletePanel::RewardFishWon() {
+  if (UnlockObject* bar = unlockFish.get()) bar->gameObject().SetActive(false);
+  engine::SetActive(rewardFishReveal, true);
+}
+
+void CompletePanel::WearRewardFish() {
+  engine().store().SetInt(Constants::currentFishPref, rewardFishId);
 }
 
 void CompletePanel::FreeFishWithRewarded() {

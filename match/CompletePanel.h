@@ -2,7 +2,9 @@
 // The results panel of every won match and of every lost arena match: counts the match, pays
 // the coins, gems and experience, shows the time survived in the unlimited modes, offers to
 // multiply the coins through a rewarded video (the multiplier is picked by the moving bar) and
-// moves the bar towards the reward fish.
+// moves the bar towards the reward fish. Beside the pay it tells the match's story: the final
+// level, the kills, the place on the arena's leaderboard, and the experience bar filling
+// towards the next player level; a reward fish won is shown with a button to wear it.
 
 #include <cstdint>
 
@@ -18,6 +20,7 @@ class Text;
 
 namespace deepfin {
 
+class FillSmoothly;
 class PlayerStat;
 class TimerEndless;
 class UnlockObject;
@@ -46,6 +49,18 @@ class CompletePanel : public engine::Behaviour {
   bool opened = false;
   bool failed = false;
 
+  // The story, written with the pay: "LEVEL 1.2K", "KILLS 3", "RANK 2 OF 31" (the arena modes;
+  // hidden in Tap).
+  engine::Ref<engine::Text> levelTxt;
+  engine::Ref<engine::Text> killsTxt;
+  engine::Ref<engine::Text> rankTxt;
+  // Fills the experience bar from before this match's experience to after it, towards the next
+  // player level (50 x level + 50); levelUpObj shows when it gets there.
+  engine::Ref<FillSmoothly> xpFill;
+  engine::Ref<engine::GameObject> levelUpObj;
+  // The reward fish won: its picture and the button that wears it.
+  engine::Ref<engine::GameObject> rewardFishReveal;
+
   // Opens (active) or closes the panel; hasFailed picks the failed state. Opening counts the
   // match: a loss gives 50 experience and pass experience and one more "GamesLost", a win 100
   // and one more "GamesWon". Closing counts nothing, and a panel counts only its first opening.
@@ -61,12 +76,17 @@ class CompletePanel : public engine::Behaviour {
   void MultiplyReward();
   // The claim button of the full reward-fish bar: asks for the video that gives the fish.
   void FreeFishWithRewarded();
+  // The video's grant of the reward fish: the bar gives way to the fish won.
+  void RewardFishWon();
+  // The reveal's button: the reward fish is the one worn from the next match on.
+  void WearRewardFish();
 
  protected:
   void Update() override;
 
  private:
   void Pay();
+  void TellTheStory(const PlayerStat* p);
   engine::Sequence DelayNext();
   bool paid_ = false;
   bool multiplied_ = false;

@@ -45,9 +45,7 @@ void UiManager::Awake() {
     if (PlayerStat* p = GameManager::playerStats.get()) p->TakePowerUp();
   });
   AdsManager::SetGrant(RewardType::FishReward, self, [this] {
-    CompletePanel* panel = completePanel.get();
-    if (UnlockObject* bar = panel ? panel->unlockFish.get() : nullptr)
-      bar->gameObject().SetActive(false);
+    if (CompletePanel* panel = completePanel.get()) panel->RewardFishWon();
   });
 }
 

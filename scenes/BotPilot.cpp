@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
+#include "match/CompletePanel.h"
 #include "match/GameManager.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
@@ -35,7 +36,12 @@ void BotPilot::Update() {
     mouseHeld_ = false;
   }
   PlayerController* pc = GameManager::playerController.get();
-  const bool playing = pc && pc->gameObject().activeInHierarchy();
+  // Once the match has ended the stick and Space let go: held on, they would work the results'
+  // buttons through the keyboard focus.
+  const UiManager* ui = UiManager::instance.get();
+  const CompletePanel* results = ui ? ui->completePanel.get() : nullptr;
+  const bool over = (results && results->opened) || BotPanelShown(ui ? ui->gameOverPanel : nullptr);
+  const bool playing = pc && pc->gameObject().activeInHierarchy() && !over;
   // The finger leaves the on-screen stick when there is nothing to steer or a panel to answer.
   if (stickHeld_ && (!playing || PanelShown())) {
     in.SetMouseButton(0, false);

@@ -20,15 +20,21 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/ProfileStore.h"
 #include "match/CompletePanel.h"
+#include "match/EnemyLabel.h"
 #include "match/GameManager.h"
 #include "match/Indicator.h"
 #include "match/TimerIO.h"
 #include "match/Tutorial.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
+#include "presentation/AddRandomForceAtStart.h"
 #include "presentation/FadeAndDestroy.h"
+#include "presentation/FollowRotation.h"
 #include "presentation/Moveable.h"
 #include "presentation/PlayerSounds.h"
+#include "presentation/RandomColor.h"
+#include "presentation/VisibilitySwitch.h"
+#include "presentation/Wenx_DissolveOverTime.h"
 #include "profile/Constants.h"
 #include "profile/DatabaseManager.h"
 #include "profile/FishData.h"
@@ -58,13 +64,19 @@ engine::Text* AddLevelLabel(engine::Engine& e, GameObject* fish) {
   return t;
 }
 
+// The shield hugs the fish along its length and turns with its body; the body is looked up each
+// time the shield shows, as the player's changes when it grows into another fish.
 GameObject* AddShield(engine::Engine& e, GameObject* fish) {
   GameObject* o = e.CreateObject("Shield", fish);
-  o->transform().SetLocalScale({2.1f, 2.1f, 1});
+  o->transform().SetLocalScale({0.95f, 0.95f, 1});
   auto* r = o->AddComponent<engine::SpriteRenderer>();
-  r->sprite = art::Ring();
+  r->sprite = ShieldSprite();
   r->color = Color::FromRgba8(150, 230, 255, 150);
   r->sortingOrder = 5;
+  auto* follow = o->AddComponent<FollowRotation>();
+  o->AddComponent<EnableAction>()->action = [fish, follow] {
+    if (auto* c = fish->GetComponent<CharacterController>()) follow->target = c->gfx;
+  };
   o->SetActive(false);
   return o;
 }
@@ -174,9 +186,12 @@ engine::Template EnemyTemplate(EnemyDifficulty difficulty) {
       const auto& fish = db->GetFishData(e.random().Range(0, n));
       GameObject* body = e.Instantiate(fish.bodyTemplate, &o);
       ctl->gfx = &body->transform();
+      // Off screen, the body's animator rests.
+      body->AddComponent<VisibilitySwitch>();
     }
     stat->levelTxt = AddLevelLabel(e, &o);
     stat->levelTxt->gameObject().AddComponent<Indicator>();
+    stat->levelTxt->gameObject().AddComponent<EnemyLabel>();  // after the indicator
     stat->shield = AddShield(e, &o);
     stat->foodCollider = AddFoodSensor(e, &o, settings::kEnemyFood);
   });
@@ -202,6 +217,9 @@ engine::Template DeadBodyTemplate() {
     auto* r = o.AddComponent<engine::SpriteRenderer>();
     r->sprite = art::Bones();
     r->sortingOrder = -2;
+    // The bones show through a quick dissolve where the fish vanished, then fade away.
+    auto* appear = o.AddComponent<Wenx_DissolveOverTime>();
+    appear->speed = 2.5f;
     auto* fade = o.AddComponent<FadeAndDestroy>();
     fade->initialWait = 1;
     fade->lifeTime = 3;
@@ -216,6 +234,11 @@ engine::Template MeatTemplate() {
     auto* r = o.AddComponent<engine::SpriteRenderer>();
     r->sprite = art::Meat();
     r->sortingOrder = -1;
+    // The pieces of one fish come in different cuts and scatter a little from where it died.
+    o.AddComponent<RandomColor>()->enemies = {MeatPiece(0), MeatPiece(1), MeatPiece(2)};
+    auto* body = o.AddComponent<engine::Rigidbody2D>();
+    body->linearDamping = 3;
+    o.AddComponent<AddRandomForceAtStart>()->power = {-4, 4};
   });
 }
 

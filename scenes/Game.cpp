@@ -7,9 +7,11 @@
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/store/ProfileStore.h"
+#include "match/ArenaRoster.h"
 #include "match/CompletePanel.h"
 #include "match/FailPanel.h"
 #include "match/GameManager.h"
+#include "match/Leaderboard.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
@@ -112,6 +114,18 @@ static nlohmann::json MatchReport(engine::Engine& e) {
   j["coinsEarned"] = results && results->paid() ? results->coinsEarned : 0;
   j["revives"] = ui ? ui->revives : 0;
   j["timeSpent"] = GameManager::instance ? e.time().time - MatchStartTime() : 0.0;
+  // The arena's board as it stands now: the player's place and the five biggest fish.
+  j["rank"] = nullptr;
+  j["leaderboard"] = nlohmann::json::array();
+  if (ArenaRoster* roster = ArenaRoster::instance.get()) {
+    roster->Refresh();
+    if (roster->playerRank() > 0) j["rank"] = roster->playerRank();
+    const auto& ranking = roster->ranking();
+    for (std::size_t i = 0; i < ranking.size() && i < static_cast<std::size_t>(Leaderboard::kTop);
+         ++i)
+      j["leaderboard"].push_back(
+          {{"name", roster->NameOf(ranking[i])}, {"level", ranking[i].level}});
+  }
   return j;
 }
 

@@ -45,8 +45,10 @@ bool MatchOver(engine::Engine& e);
 bool BotTourFinished();
 
 // A summary of the run so far: mode, result, the player's level and counters, the game time
-// the match has lasted (of the match on screen, else of the one the bot last played), the game
-// level and difficulty, what the bot did in the menu, frames, and the wall time the run took.
+// the match has lasted (of the match on screen, else of the one the bot last played), in the
+// arena modes the player's place on the leaderboard (`rank`, else null) and its five biggest
+// fish (`leaderboard`: `name` and `level` each, else empty), the game level and difficulty,
+// what the bot did in the menu, frames, and the wall time the run took.
 nlohmann::json RunReport(engine::Engine& e, double wallSeconds);
 
 }  // namespace deepfin

@@ -36,7 +36,11 @@
 #include "menu/MenuManager.h"
 #include "menu/UnlockObject.h"
 #include "presentation/DestroyAfterSomeTime.h"
+#include "presentation/DestroyObj.h"
+#include "presentation/FillSmoothly.h"
+#include "presentation/LoadNextScene.h"
 #include "presentation/PlayerSounds.h"
+#include "presentation/enabledisable.h"
 #include "profile/Constants.h"
 #include "profile/DatabaseManager.h"
 #include "profile/FishData.h"
@@ -46,6 +50,7 @@
 
 #include <functional>
 #include "scenes/BotPilot.h"
+#include "scenes/Catalogue.h"
 #include "scenes/MatchParts.h"
 #include "scenes/SceneBehaviours.h"
 #include "scenes/Scenes.h"
@@ -58,8 +63,10 @@ using engine::GameObject;
 
 namespace {
 
-// The results panel: what the match paid, the multiplier bar and its video button, the
-// reward-fish progress, and the way out. Laid out in a 560 x 400 box of the 800 x 450 canvas.
+// The results panel: what the match paid, how it went (level, kills, place), the experience
+// towards the next level, the multiplier bar and its video button, the reward-fish progress
+// (and the fish, once the bar is full), and the way out. Laid out in a 560 x 400 box of the
+// 800 x 450 canvas.
 CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* uim, Modes mode) {
   const Color gold = Color::FromRgba8(255, 220, 90);
   const Color caption = Color::FromRgba8(170, 205, 235);
@@ -75,7 +82,7 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
   // What was paid: coins and experience, and the time survived in the unlimited modes.
   const bool timed = IsUnlimitedMode(mode);
   auto column = [&](const char* name, float x, const char* title) {
-    auto* group = ui::MakeRect(e, box, name, ui::kCenter, {x, 108}, {160, 64});
+    auto* group = ui::MakeRect(e, box, name, ui::kCenter, {x, 112}, {160, 64});
     GameObject* g = &group->gameObject();
     ui::MakeText(e, g, "Caption", ui::kTop, {0, -10}, {160, 20}, title, 16, caption);
     return std::pair{
@@ -86,7 +93,23 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
   ui::MakeImage(e, coinsGroup, "Coin", ui::kBottomLeft, {28, 20}, {22, 22}, {1, 1, 1, 1},
                 art::Coin());
   complete->coinsEarnedTxt = coinsTxt;
-  complete->xpGainedTxt = column("XPGained", timed ? 0 : step, "XP").second;
+  auto [xpGroup, xpTxt] = column("XPGained", timed ? 0 : step, "XP");
+  complete->xpGainedTxt = xpTxt;
+  // Under the experience: the bar towards the next level, filling in real time.
+  engine::Image* xpBack = ui::MakeImage(e, xpGroup, "XpBar", ui::kBottom, {0, -5}, {120, 8},
+                                        {0, 0, 0, 0.45f}, art::RoundedRect(120, 8));
+  engine::Image* xpFillImg = ui::MakeImage(e, &xpBack->gameObject(), "Fill", ui::kStretch, {},
+                                           {-2, -2}, Color::FromRgba8(90, 220, 120), art::Square());
+  xpFillImg->filled = true;
+  xpFillImg->fillAmount = 0;
+  auto* xpFill = xpBack->gameObject().AddComponent<FillSmoothly>();
+  xpFill->imgToFill = xpFillImg;
+  xpFill->speed = 0.6f;
+  complete->xpFill = xpFill;
+  engine::Text* levelUp = ui::MakeText(e, xpGroup, "LevelUp", ui::kBottom, {92, -5}, {70, 14},
+                                       "LEVEL UP!", 11, Color::FromRgba8(120, 240, 140));
+  levelUp->gameObject().SetActive(false);
+  complete->levelUpObj = &levelUp->gameObject();
   if (timed) {
     auto [timeGroup, timeTxt] = column("TimeSurvived", step, "SECONDS SURVIVED");
     complete->timeRewardObj = timeGroup;
@@ -95,9 +118,19 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
       complete->timerEndlessScript = uim->endlessTimerObj->GetComponent<TimerEndless>();
   }
 
+  // How the match went: the final level, the kills and, in an arena, the place on the board.
+  auto story = [&](const char* name, float x) {
+    return ui::MakeText(e, box, name, ui::kCenter, {x, 56}, {170, 22}, "", 17,
+                        Color::FromRgba8(225, 238, 250));
+  };
+  const bool arena = IsArenaMode(mode);
+  complete->levelTxt = story("FinalLevel", arena ? -170 : -90);
+  complete->killsTxt = story("Kills", arena ? 0 : 90);
+  if (arena) complete->rankTxt = story("Rank", 170);
+
   // The multiplier bar: zones coloured from cool (x2) to hot (x5), a pointer sweeping over them.
   constexpr float kBarWidth = 420;
-  auto* bar = ui::MakeImage(e, box, "RewardBar", ui::kCenter, {0, 30}, {kBarWidth + 8, 40},
+  auto* bar = ui::MakeImage(e, box, "RewardBar", ui::kCenter, {0, 12}, {kBarWidth + 8, 40},
                             {0, 0, 0, 0.45f}, art::RoundedRect(428, 40));
   GameObject* barObj = &bar->gameObject();
   auto* rewardBar = barObj->AddComponent<RewardBar>();
@@ -124,21 +157,23 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
   complete->rewardBarAnimator = animator;
 
   // The video button and the coins it would bring.
-  auto* multiply = ui::MakeButton(e, box, "MultiplyBtn", ui::kCenter, {-100, -28}, {200, 44},
+  auto* multiply = ui::MakeButton(e, box, "MultiplyBtn", ui::kCenter, {-100, -44}, {200, 44},
                                   "Multiply coins", green);
   multiply->gameObject().AddComponent<ClickAction>()->action = [complete] {
     complete->MultiplyRewardBtn();
   };
   uim->doubleRewardBtn = &multiply->gameObject();
-  ui::MakeText(e, box, "MultipliedCaption", ui::kCenter, {100, -12}, {200, 18}, "WITH VIDEO", 14,
+  ui::MakeText(e, box, "MultipliedCaption", ui::kCenter, {100, -28}, {200, 18}, "WITH VIDEO", 14,
                caption);
   complete->coinsMultipliedEarnedTxt =
-      ui::MakeText(e, box, "CoinsMultiplied", ui::kCenter, {100, -36}, {200, 34}, "0", 28, gold);
+      ui::MakeText(e, box, "CoinsMultiplied", ui::kCenter, {100, -52}, {200, 34}, "0", 28, gold);
 
-  // Progress towards the reward fish; the claim button appears when the bar is full.
-  ui::MakeText(e, box, "RewardFishCaption", ui::kCenter, {-205, -92}, {110, 24}, "Free fish", 18,
-               caption);
-  auto* fishBack = ui::MakeImage(e, box, "RewardFish", ui::kCenter, {-15, -92}, {250, 24},
+  // Progress towards the reward fish. Full, the bar shows the fish and the claim button; the
+  // fish won, the bar gives way to it and the button that wears it.
+  const float fishRow = -104;
+  engine::Text* fishCaption = ui::MakeText(e, box, "RewardFishCaption", ui::kCenter,
+                                           {-205, fishRow}, {110, 24}, "Free fish", 18, caption);
+  auto* fishBack = ui::MakeImage(e, box, "RewardFish", ui::kCenter, {-15, fishRow}, {250, 24},
                                  {0, 0, 0, 0.45f}, art::Square());
   GameObject* fishObj = &fishBack->gameObject();
   auto* fishFill = ui::MakeImage(e, fishObj, "Fill", ui::kStretch, {}, {-4, -4},
@@ -149,24 +184,59 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
   unlock->fill = true;
   unlock->fillImage = fishFill;
   unlock->percentText = ui::MakeText(e, fishObj, "Percent", ui::kStretch, {}, {}, "0%", 16);
-  auto* claim = ui::MakeButton(e, fishObj, "ClaimFish", ui::kCenter, {200, 0}, {130, 34},
-                               "Claim fish", Color::FromRgba8(230, 140, 40, 240));
+  GameObject* full = &ui::MakeRect(e, fishObj, "FishToClaim", ui::kStretch, {}, {})->gameObject();
+  // The fish to claim takes the caption's place.
+  ui::MakeImage(e, full, "Glow", ui::kCenter, {-190, 0}, {64, 44},
+                Color::FromRgba8(255, 220, 120, 90), art::Disc());
+  ui::MakeImage(e, full, "Fish", ui::kCenter, {-190, 0}, {62, 40}, {1, 1, 1, 1},
+                FishIcon(CompletePanel::rewardFishId));
+  full->AddComponent<EnableAction>()->action = [fishCaption] {
+    fishCaption->gameObject().SetActive(false);
+  };
+  auto* claim = ui::MakeButton(e, full, "ClaimFish", ui::kCenter, {200, 0}, {130, 34}, "Claim fish",
+                               Color::FromRgba8(230, 140, 40, 240));
   claim->gameObject().AddComponent<ClickAction>()->action = [complete] {
     complete->FreeFishWithRewarded();
   };
-  claim->gameObject().SetActive(false);
-  unlock->objectToUnlock = &claim->gameObject();
+  full->SetActive(false);
+  unlock->objectToUnlock = full;
   complete->unlockFish = unlock;
 
-  // The way out.
-  auto leave = [&](const char* label, float x, Color c, void (UiManager::*action)()) {
-    auto* b = ui::MakeButton(e, box, label, ui::kCenter, {x, -160}, {150, 44}, label, c);
-    b->gameObject().AddComponent<ClickAction>()->action = [action] {
-      if (UiManager* u = UiManager::instance.get()) (u->*action)();
-    };
+  GameObject* won =
+      &ui::MakeRect(e, box, "RewardFishWon", ui::kCenter, {0, fishRow}, {520, 40})->gameObject();
+  // Only ever shown with the fish owned; then it stands where the bar and its caption were.
+  won->AddComponent<enabledisable>()->name = CompletePanel::rewardFishOwnedKey;
+  won->AddComponent<EnableAction>()->action = [fishCaption] {
+    fishCaption->gameObject().SetActive(false);
   };
-  leave("Menu", -85, blue, &UiManager::Next);
-  leave("Again", 85, green, &UiManager::Restart);
+  ui::MakeImage(e, won, "Glow", ui::kCenter, {-205, 0}, {70, 48},
+                Color::FromRgba8(255, 220, 120, 110), art::Disc());
+  ui::MakeImage(e, won, "Fish", ui::kCenter, {-205, 0}, {68, 44}, {1, 1, 1, 1},
+                FishIcon(CompletePanel::rewardFishId));
+  ui::MakeText(e, won, "Text", ui::kCenter, {-15, 0}, {250, 30}, "A new fish is yours!", 20, gold);
+  auto* wear = ui::MakeButton(e, won, "WearFish", ui::kCenter, {185, 0}, {130, 34}, "Wear it",
+                              Color::FromRgba8(40, 160, 90, 240));
+  engine::Text* worn = ui::MakeText(e, won, "Worn", ui::kCenter, {185, 0}, {130, 34},
+                                    "Worn next match", 15, Color::FromRgba8(150, 240, 160));
+  worn->gameObject().SetActive(false);
+  // The button goes once pressed; the note takes its place.
+  wear->gameObject().AddComponent<DestroyObj>();
+  wear->gameObject().AddComponent<ClickAction>()->action = [complete, wear, worn] {
+    complete->WearRewardFish();
+    worn->gameObject().SetActive(true);
+    if (auto* gone = wear->gameObject().GetComponent<DestroyObj>()) gone->Destro();
+  };
+  won->SetActive(false);
+  complete->rewardFishReveal = won;
+
+  // The way out: the menu, or the same match again.
+  auto* menuBtn = ui::MakeButton(e, box, "Menu", ui::kCenter, {-85, -162}, {150, 44}, "Menu", blue);
+  menuBtn->gameObject().AddComponent<ClickAction>()->action = [] {
+    if (UiManager* u = UiManager::instance.get()) u->Next();
+  };
+  auto* again = ui::MakeButton(e, box, "Again", ui::kCenter, {85, -162}, {150, 44}, "Again", green);
+  auto* reload = again->gameObject().AddComponent<LoadNextScene>();
+  again->gameObject().AddComponent<ClickAction>()->action = [reload] { reload->NextScene(); };
   return complete;
 }
 
@@ -195,6 +265,8 @@ void BuildPowerOffer(engine::Engine& e, GameObject* hud, UiManager* uim) {
   watch->gameObject().AddComponent<ClickAction>()->action = [] {
     if (GameManager* gm = GameManager::instance.get()) gm->IOPower3XBtn();
   };
+  // The offer stands while the fish is still: the first push of the keys or the stick swims.
+  watch->navigable = false;
   card->SetActive(false);
   uim->PowerPopUp3x = card;
 }
@@ -233,6 +305,7 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
                       Color::FromRgba8(255, 170, 40), art::Disc());
     ui::MakeText(e, &boostImg->gameObject(), "Label", ui::kStretch, {}, {}, "BOOST", 22);
     auto* boostBtn = boostImg->gameObject().AddComponent<engine::Button>();
+    boostBtn->navigable = false;  // Space and the pad's A boost by themselves
     boostBtn->onPress.Add([] {
       if (auto* pc = GameManager::playerController.get()) pc->BoostSpeed();
     });
@@ -336,19 +409,23 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
 
   // End-of-match panels.
   const Color green = Color::FromRgba8(40, 160, 90, 230);
+  // A panel's main answer is a little larger than the others: it is also where the keyboard's
+  // focus lands first.
   auto button = [&](GameObject* panel, const char* label, float x, Color c,
-                    std::function<void()> action) {
+                    std::function<void()> action, bool main = false) {
     GameObject* box = panel->FindChild("Box");
-    auto* b = ui::MakeButton(e, box, label, ui::kCenter, {x, -50}, {150, 48}, label, c);
+    const engine::Vec2 size = main ? engine::Vec2{160, 52} : engine::Vec2{150, 48};
+    auto* b = ui::MakeButton(e, box, label, ui::kCenter, {x, -50}, size, label, c);
     b->gameObject().AddComponent<ClickAction>()->action = std::move(action);
+    return b;
   };
   auto backButtons = [&](GameObject* panel) {
     button(panel, "Menu", -85, blue, [] {
       if (UiManager* u = UiManager::instance.get()) u->HomeBtn();
     });
-    button(panel, "Again", 85, green, [] {
-      if (UiManager* u = UiManager::instance.get()) u->Restart();
-    });
+    GameObject* again = &button(panel, "Again", 85, green, nullptr)->gameObject();
+    auto* reload = again->AddComponent<LoadNextScene>();
+    again->GetComponent<ClickAction>()->action = [reload] { reload->NextScene(); };
   };
   {
     GameObject* panel = ui::MakePanel(e, canvas, "FreeRevive", "Eaten! Back in...");
@@ -361,7 +438,15 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
   {
     GameObject* panel = ui::MakePanel(e, canvas, "CharmRevive", "A second chance?");
     auto* charm = panel->AddComponent<RevivePanelCharm>();
-    button(panel, "Revive", 85, green, [charm] { charm->ReviveBtn(); });
+    // What the revive is: free, and what the fish comes back with.
+    const char* what =
+        mode == Modes::Tap
+            ? "Free, once a level: eat the fish that got you\nand carry on."
+            : "Free, once a match: swim on from here\nwith your level and a moment's shield.";
+    ui::MakeText(e, panel->FindChild("Box"), "What", ui::kCenter, {0, 18}, {330, 44}, what, 16,
+                 Color::FromRgba8(200, 225, 245));
+    button(
+        panel, "Revive", 85, green, [charm] { charm->ReviveBtn(); }, true);
     button(panel, "No thanks", -85, blue, [charm] { charm->CloseBtn(); });
     uim->charmRevivePanel = panel;
   }
@@ -372,9 +457,12 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
     auto* close = panel->AddComponent<DestroyAfterSomeTime>();
     close->delay = 5;
     close->useRealTime = true;
-    button(panel, "Watch", 85, green, [] {
-      if (UiManager* u = UiManager::instance.get()) u->ContinueBtn();
-    });
+    button(
+        panel, "Watch", 85, green,
+        [] {
+          if (UiManager* u = UiManager::instance.get()) u->ContinueBtn();
+        },
+        true);
     button(panel, "No thanks", -85, blue, [video] { video->CloseBtn(); });
     uim->revivePanel = panel;
   }
@@ -389,6 +477,7 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
     uim->gameOverPanel = panel;
   }
   uim->completePanel = BuildResults(e, canvas, uim, mode);
+  BuildArenaAids(e, uim, mode);
   return uim;
 }
 

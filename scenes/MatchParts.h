@@ -25,6 +25,10 @@ engine::Template PickupTemplate(const char* name, const char* tag, engine::Sprit
                                 float radius);
 engine::Template DeadBodyTemplate();
 engine::Template MeatTemplate();
+// The shield that hugs a fish's length, 2.5 x 1.6 world units at scale 1, white for tinting.
+engine::Sprite ShieldSprite();
+// A piece of meat: variant 0 is the usual one, 1 and 2 look otherwise (any number wraps round).
+engine::Sprite MeatPiece(int variant);
 // An inactive burst of particles under `owner`, playing whenever it is shown.
 engine::ParticleSystem* AddBurst(engine::Engine& e, engine::GameObject* owner, const char* name,
                                  engine::Color color);
@@ -40,5 +44,8 @@ void BuildMenuDecor(engine::Engine& e);
 UiManager* BuildHud(engine::Engine& e, Modes mode);
 // The pause button, key and panel of the HUD.
 void BuildPausePanel(engine::Engine& e, UiManager* uim);
+// The arena's aids at the back of the HUD (arena modes only): leaderboard, minimap, danger
+// arrows, the first match's how-to-play hint; and the HUD pieces they keep clear of.
+void BuildArenaAids(engine::Engine& e, UiManager* uim, Modes mode);
 
 }  // namespace deepfin

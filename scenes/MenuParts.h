@@ -34,6 +34,10 @@ engine::GameObject* CloseButton(engine::Engine& e, engine::GameObject* box,
                                 std::function<void()> action);
 engine::GameObject* PanelBox(engine::GameObject* panel);
 
+// The question before the game closes (Stay or Quit), hidden, on `over`; the menu stands still
+// while it is shown.
+engine::GameObject* BuildQuitPanel(engine::Engine& e, engine::GameObject* over);
+
 // The mode selection (hidden by the caller once built) on `canvas`.
 engine::GameObject* BuildModeSelection(engine::Engine& e, engine::GameObject* canvas,
                                        MenuManager& menu);

@@ -1,19 +1,24 @@
 // The main menu: the player's fish over the sea, the player's level and name, the wallet, the
 // game level above PLAY, the upgrade, the side buttons (shop, pass, daily rewards, settings,
-// store links) and the mode selection.
+// store links, and Quit on desktop), the question before quitting and the mode selection.
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "arena/PlayerController.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/ProfileStore.h"
+#include "engine/ui/Ui.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuManager.h"
 #include "menu/NamePanel.h"
 #include "presentation/OffsetMover.h"
+#include "presentation/WalletCount.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
 #include "profile/ServiceSettings.h"
@@ -125,6 +130,7 @@ void BuildWallet(engine::Engine& e, GameObject* canvas) {
         ui::MakeText(e, canvas, name, ui::kTopRight, {-65, y}, {150, 36}, "0", 24, color);
     t->alignment = engine::Text::Align::Left;
     t->gameObject().AddComponent<UpdateCurrencyText>()->currencyType = type;
+    t->gameObject().AddComponent<WalletCount>()->currencyType = type;  // counts gains up
   };
   wallet("Coins", -30, art::Coin(), Color::FromRgba8(255, 210, 60),
          UpdateCurrencyText::CurrencyType::Coins);
@@ -196,7 +202,7 @@ void BuildPlayRow(engine::Engine& e, GameObject* panel, MenuManager& menu) {
 
 // The buttons down both sides of the main panel.
 void BuildSideButtons(engine::Engine& e, GameObject* panel, MenuManager& menu,
-                      const MenuPanels& panels) {
+                      const MenuPanels& panels, GameObject* quitPanel) {
   MenuManager* m = &menu;
   struct Side {
     const char* name;
@@ -222,7 +228,12 @@ void BuildSideButtons(engine::Engine& e, GameObject* panel, MenuManager& menu,
       {"RateUsBtn", "Rate us", -72, -2, slate, [m] { m->RateUs(); }},
       {"MoreGamesBtn", "More games", -72, -54, slate, [m] { m->moregames(); }},
   };
-  for (const Side& s : sides) {
+  std::vector<Side> shown(std::begin(sides), std::end(sides));
+  // A desktop window has a way out; a phone leaves the game from its own buttons.
+  if (e.input().desktop())
+    shown.push_back(
+        {"QuitBtn", "Quit", -72, -106, slate, [quitPanel] { quitPanel->SetActive(true); }});
+  for (const Side& s : shown) {
     auto* b = ui::MakeButton(e, panel, s.name, s.x > 0 ? left : right, {s.x, s.y}, {120, 44},
                              s.label, s.color);
     b->gameObject().AddComponent<ClickAction>()->action = s.action;
@@ -268,10 +279,25 @@ void BuildMenuScene(engine::Engine& e) {
     nameLabel->text = name.empty() ? panels.nameManager->unnamedText : name;
   }
   BuildPlayRow(e, mainPanel, *menu);
-  BuildSideButtons(e, mainPanel, *menu, panels);
+  GameObject* quit = BuildQuitPanel(e, over);
+  BuildSideButtons(e, mainPanel, *menu, panels, quit);
   modes->SetActive(false);
 
-  canvas->AddComponent<KeyAction>()->action = [menu] { menu->Back(); };
+  // Escape steps back; on the main menu itself, with nothing over it, it asks to quit, and
+  // again it takes the question away.
+  GameObject* playObj = mainPanel->FindChild("PlayBtn");
+  engine::Button* play = playObj ? playObj->GetComponent<engine::Button>() : nullptr;
+  // It runs after the panels' own keys, so a panel that closes on Escape takes that press.
+  auto* escape = canvas->AddComponent<KeyAction>();
+  escape->SetExecutionOrder(50);
+  escape->action = [menu, quit, play] {
+    if (quit->activeSelf())
+      quit->SetActive(false);
+    else if (play && play->engine().ui().Focusable(*play))
+      quit->SetActive(true);
+    else
+      menu->Back();
+  };
 }
 
 }  // namespace deepfin

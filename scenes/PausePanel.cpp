@@ -2,6 +2,7 @@
 // in as Escape too), and a panel to resume, restart or leave.
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "match/HudKeepOut.h"
 #include "match/UiManager.h"
 #include "scenes/Art.h"
 #include "scenes/MatchParts.h"
@@ -17,6 +18,9 @@ void BuildPausePanel(engine::Engine& e, UiManager* uim) {
     auto* btn = ui::MakeButton(e, hud, "PauseBtn", ui::kTopRight, {-40, -36}, {52, 44}, "II",
                                Color::FromRgba8(30, 110, 190, 200));
     btn->gameObject().AddComponent<ClickAction>()->action = [uim] { uim->PauseBtn(); };
+    // Escape pauses from the keyboard; the focus keys steer and boost during play.
+    btn->navigable = false;
+    btn->gameObject().AddComponent<HudKeepOut>();  // enemy labels fade under it
   }
   engine::GameObject* panel = ui::MakePanel(e, canvas, "Pause", "Paused");
   engine::GameObject* box = panel->FindChild("Box");
@@ -30,8 +34,10 @@ void BuildPausePanel(engine::Engine& e, UiManager* uim) {
        {Entry{"Menu", -118, Color::FromRgba8(60, 80, 110, 240), &UiManager::HomeBtn},
         Entry{"Restart", 0, Color::FromRgba8(30, 110, 190, 240), &UiManager::Restart},
         Entry{"Resume", 118, Color::FromRgba8(40, 160, 90, 240), &UiManager::Resume}}) {
-    auto* b =
-        ui::MakeButton(e, box, en.label, ui::kCenter, {en.x, -30}, {106, 48}, en.label, en.color);
+    // Resume, a little larger, is where the keyboard's focus lands first.
+    const bool main = en.action == &UiManager::Resume;
+    const engine::Vec2 size = main ? engine::Vec2{112, 52} : engine::Vec2{106, 48};
+    auto* b = ui::MakeButton(e, box, en.label, ui::kCenter, {en.x, -30}, size, en.label, en.color);
     b->gameObject().AddComponent<ClickAction>()->action = [uim, action = en.action] {
       (uim->*action)();
     };

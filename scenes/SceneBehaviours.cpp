@@ -29,7 +29,7 @@ void SliderFill::LateUpdate() {
 }
 
 void KeyAction::Update() {
-  if (action && engine().input().GetKeyDown(key)) action();
+  if (action && engine().input().TakeKeyDown(key)) action();
 }
 
 void ClickAction::Awake() {

@@ -43,7 +43,8 @@ class SliderFill : public engine::Behaviour {
   void LateUpdate() override;
 };
 
-// Runs `action` when `key` goes down.
+// Runs `action` when `key` goes down, unless a behaviour that ran earlier in the frame took that
+// press (see Input::TakeKeyDown).
 class KeyAction : public engine::Behaviour {
  public:
   engine::Key key = engine::Key::Escape;

@@ -1,5 +1,7 @@
 #include "scenes/UiBuilder.h"
 
+#include "engine/render/Animator.h"
+#include "presentation/PlayAnimationOnEnable.h"
 #include "scenes/Art.h"
 
 #include <algorithm>
@@ -64,6 +66,12 @@ engine::GameObject* MakePanel(engine::Engine& e, engine::GameObject* canvas,
       MakeImage(e, &dim->gameObject(), "Box", kCenter, {0, 0}, {360, 220},
                 engine::Color::FromRgba8(20, 70, 120, 252), art::RoundedRect(360, 220));
   MakeText(e, &box->gameObject(), "Title", kTop, {0, -40}, {340, 50}, title, 30);
+  // The box pops up each time the panel shows, also over a stopped game.
+  auto* pop = box->gameObject().AddComponent<engine::Animator>();
+  pop->ignoreTimeScale = true;
+  pop->entryState = "PopReady";
+  auto* play = box->gameObject().AddComponent<PlayAnimationOnEnable>();
+  play->_animationName = "Pop";
   dim->gameObject().SetActive(false);
   return &dim->gameObject();
 }

@@ -18,6 +18,7 @@ inline constexpr Anchor kBottomRight{{1, 0}, {1, 0}};
 inline constexpr Anchor kTopLeft{{0, 1}, {0, 1}};
 inline constexpr Anchor kTopRight{{1, 1}, {1, 1}};
 inline constexpr Anchor kTop{{0.5f, 1}, {0.5f, 1}};
+inline constexpr Anchor kBottom{{0.5f, 0}, {0.5f, 0}};
 inline constexpr Anchor kStretch{{0, 0}, {1, 1}};
 
 engine::GameObject* MakeCanvas(engine::Engine& e, const std::string& name, int sortingOrder = 0);
@@ -35,7 +36,8 @@ engine::Text* MakeText(engine::Engine& e, engine::GameObject* parent, const std:
 engine::Button* MakeButton(engine::Engine& e, engine::GameObject* parent, const std::string& name,
                            Anchor a, engine::Vec2 position, engine::Vec2 size,
                            const std::string& label, engine::Color color);
-// A dimmed full-screen panel with a box, a title and room for buttons; starts hidden.
+// A dimmed full-screen panel with a box, a title and room for buttons; starts hidden. The box
+// pops up each time the panel is shown.
 engine::GameObject* MakePanel(engine::Engine& e, engine::GameObject* canvas,
                               const std::string& name, const std::string& title);
 

@@ -97,6 +97,7 @@ void Input::EndFrame() {
   inFrame_ = false;
   typed_.clear();
   keysDown_.fill(false);
+  keysTaken_.fill(false);
   keysUp_.fill(false);
   mouseDown_.fill(false);
   mouseUp_.fill(false);
@@ -185,6 +186,13 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
         return true;
       case SDL_SCANCODE_BACKSPACE:
         out = Key::Backspace;
+        return true;
+      case SDL_SCANCODE_TAB:
+        out = Key::Tab;
+        return true;
+      case SDL_SCANCODE_LSHIFT:
+      case SDL_SCANCODE_RSHIFT:
+        out = Key::Shift;
         return true;
       default:
         return false;

@@ -15,7 +15,24 @@ union SDL_Event;
 
 namespace engine {
 
-enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Escape, Return, Backspace, Count };
+// Shift is either shift key; Tab moves the interface's keyboard focus (with Shift, backwards).
+enum class Key {
+  Left,
+  Right,
+  Up,
+  Down,
+  A,
+  D,
+  W,
+  S,
+  Space,
+  Escape,
+  Return,
+  Backspace,
+  Tab,
+  Shift,
+  Count
+};
 
 // A finger on the screen this frame. A finger lifted in the frame it touched down still reads
 // Began for that frame and Ended for the next one.
@@ -33,12 +50,21 @@ class Input {
   // Space is held while either the keyboard's Space or the pad's A is.
   bool GetKey(Key k) const { return keys_[Index(k)]; }
   bool GetKeyDown(Key k) const { return keysDown_[Index(k)]; }
+  // Whether `k` went down this frame and nobody has taken that press yet; takes it. One press
+  // then acts once, for the first taker (a panel's Escape before the menu's behind it).
+  bool TakeKeyDown(Key k) {
+    if (!keysDown_[Index(k)] || keysTaken_[Index(k)]) return false;
+    keysTaken_[Index(k)] = true;
+    return true;
+  }
   bool GetKeyUp(Key k) const { return keysUp_[Index(k)]; }
   // Button 0 is the primary button.
   bool GetMouseButton(int button) const;
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
   Vec2 mousePosition() const { return mouse_; }
+  // The pad's left stick, each axis in [-1, 1], up positive (the dead zone reads 0).
+  Vec2 stick() const { return stick_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   Touch GetTouch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
   // Text typed this frame, UTF-8 (what the keyboard layout and input method made of the keys).
@@ -100,7 +126,8 @@ class Input {
   bool inFrame_ = false;
   std::vector<std::function<void()>> pending_;
   std::array<bool, static_cast<std::size_t>(Key::Count)> keyboard_{};
-  std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{}, keysDown_{}, keysUp_{};
+  std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{}, keysDown_{}, keysUp_{},
+      keysTaken_{};
   std::array<bool, 3> mouse_buttons_{}, mouseDown_{}, mouseUp_{};
   Vec2 mouse_;
   std::string typed_;

@@ -29,6 +29,13 @@ class Animator : public Behaviour {
   static constexpr float kBiteSeconds = 0.25f;
   // How long a death takes to reach its final tilt, size and fade, seconds.
   static constexpr float kDeathSeconds = 0.6f;
+  // How long the "Pop" of a panel takes to settle, seconds, and the size it starts from.
+  static constexpr float kPopSeconds = 0.24f;
+  static constexpr float kPopStart = 0.8f;
+
+  // Played from its start each time the animator is enabled, unless empty: a panel whose
+  // "Pop" comes a frame after it shows enters "PopReady", so it is not seen at full size first.
+  std::string entryState;
 
   // Plays a named state from its start.
   void Play(const std::string& state);
@@ -49,7 +56,10 @@ class Animator : public Behaviour {
   //     after it starts playing;
   //   "loop" true: a swimming wobble, a gentle squash and turn about twice a second;
   //   "death" true: a tilt, a shrink and a fade over kDeathSeconds, then held; nothing else
-  //     shows while it is set.
+  //     shows while it is set;
+  //   "PopReady" state: held at kPopStart of its size until the next state plays;
+  //   "Pop" state: grows from kPopStart of its size a little past it and back over
+  //     kPopSeconds, as a panel that pops up.
   AnimatorPose Pose() const;
 
  protected:
@@ -63,6 +73,7 @@ class Animator : public Behaviour {
   float stateTime_ = 0;
   int playCount_ = 0;
   bool attack_ = false;  // the state playing is "Attack"
+  enum class PopPhase { None, Ready, Popping } pop_ = PopPhase::None;
   bool loop_ = false, death_ = false;
   float loopTime_ = 0;   // seconds since "loop" turned true
   float deathTime_ = 0;  // seconds since "death" turned true

@@ -111,6 +111,9 @@ void Animator::Play(const std::string& state) {
   state_ = state;
   stateTime_ = 0;
   attack_ = state_ == "Attack";
+  pop_ = state_ == "PopReady" ? PopPhase::Ready
+         : state_ == "Pop"    ? PopPhase::Popping
+                              : PopPhase::None;
   ++playCount_;
 }
 
@@ -127,6 +130,7 @@ void Animator::SetBool(const std::string& name, bool value) {
 
 void Animator::OnEnable() {
   engine().render().Add(this);
+  if (!entryState.empty()) Play(entryState);
 }
 void Animator::OnDisable() {
   engine().render().Remove(this);
@@ -151,6 +155,17 @@ float AnimatorSmoothStep(float t) {
 AnimatorPose Animator::Pose() const {
   AnimatorPose p;
   if (!isActiveAndEnabled()) return p;
+  if (pop_ == PopPhase::Ready) {
+    p.scale = Vec2{1, 1} * kPopStart;
+    return p;
+  }
+  if (pop_ == PopPhase::Popping && stateTime_ < kPopSeconds) {
+    // An ease that overshoots its end a little: 0 at 0, about 1.1 at 0.6, 1 at 1.
+    constexpr float kBack = 1.70158f;
+    const float u = Clamp01(stateTime_ / kPopSeconds) - 1;
+    const float ease = 1 + (kBack + 1) * u * u * u + kBack * u * u;
+    p.scale = Vec2{1, 1} * (kPopStart + (1 - kPopStart) * ease);
+  }
   if (death_) {
     const float k = AnimatorSmoothStep(deathTime_ / kDeathSeconds);
     p.degrees = 80 * k;

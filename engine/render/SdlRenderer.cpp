@@ -1012,6 +1012,14 @@ struct SdlRenderer::Impl {
     float x, y;  // output pixels per render pixel
     int renderHeight;
   };
+  // What the animators above an element do to it: output rectangles map to
+  // offset + scale * point, and alphas are multiplied by `alpha`.
+  struct UiPose {
+    float offsetX = 0, offsetY = 0, scale = 1, alpha = 1;
+    SDL_FRect Apply(const SDL_FRect& r) const {
+      return {offsetX + r.x * scale, offsetY + r.y * scale, r.w * scale, r.h * scale};
+    }
+  };
   SDL_FRect ToSdl(const Rect& r, const UiScale& s) const {
     return {r.x * s.x, (static_cast<float>(s.renderHeight) - (r.y + r.height)) * s.y, r.width * s.x,
             r.height * s.y};
@@ -1022,8 +1030,9 @@ struct SdlRenderer::Impl {
     return {dst.w * rt.pivot.x, dst.h * (1 - rt.pivot.y)};
   }
 
-  void DrawImage(const Image& img, const RectTransform& rt, const UiScale& s) {
+  void DrawImage(const Image& img, const RectTransform& rt, const UiScale& s, const UiPose& pose) {
     Color c = img.color;
+    c.a *= pose.alpha;
     if (c.a <= 0) return;
     float turn = 0;
     SDL_FRect dst = ToSdl(rt.ScreenRect(&turn), s);
@@ -1032,6 +1041,7 @@ struct SdlRenderer::Impl {
     const SDL_FPoint centre = TurnCentre(dst, rt);
     float fill = img.filled ? Clamp01(img.fillAmount) : 1.0f;
     dst.w *= fill;
+    dst = pose.Apply(dst);
     if (dst.w <= 0 || dst.h <= 0) return;
     if (img.sprite) {
       const SpriteTexture* tex = TextureOf(img.sprite);
@@ -1059,8 +1069,10 @@ struct SdlRenderer::Impl {
     SDL_RenderFillRectF(renderer, &dst);
   }
 
-  void DrawText(const Text& text, const RectTransform& rt, float canvasScale, const UiScale& s) {
-    if (text.text.empty() || text.color.a <= 0 || !StartText()) return;
+  void DrawText(const Text& text, const RectTransform& rt, float canvasScale, const UiScale& s,
+                const UiPose& pose) {
+    const float alpha = text.color.a * pose.alpha;
+    if (text.text.empty() || alpha <= 0 || !StartText()) return;
     int px = static_cast<int>(std::lround(text.fontSize * canvasScale * s.y));
     if (px < 1) return;
     const TextTexture* tex = TextOf(text.text, px, text.alignment);
@@ -1072,11 +1084,12 @@ struct SdlRenderer::Impl {
               : text.alignment == Text::Align::Right ? box.x + box.w - w
                                                      : box.x + (box.w - w) * 0.5f;
     float y = box.y + (box.h - h) * 0.5f;
-    // Whole pixels keep glyphs sharp.
+    // Whole pixels keep glyphs sharp; a posed text (a panel popping up) is stretched instead.
     SDL_FRect dst{std::round(x), std::round(y), w, h};
+    if (pose.scale != 1) dst = pose.Apply(SDL_FRect{x, y, w, h});
     SDL_SetTextureColorMod(tex->texture, ToByte(text.color.r), ToByte(text.color.g),
                            ToByte(text.color.b));
-    SDL_SetTextureAlphaMod(tex->texture, ToByte(text.color.a));
+    SDL_SetTextureAlphaMod(tex->texture, ToByte(alpha));
     if (turn == 0) {
       SDL_RenderCopyF(renderer, tex->texture, nullptr, &dst);
       return;
@@ -1088,7 +1101,8 @@ struct SdlRenderer::Impl {
                       SDL_FLIP_NONE);
   }
 
-  void DrawObject(const GameObject& o, const Canvas& canvas, float canvasScale, const UiScale& s) {
+  void DrawObject(const GameObject& o, const Canvas& canvas, float canvasScale, const UiScale& s,
+                  UiPose pose) {
     const RectTransform* rt = nullptr;
     for (auto& c : o.components()) {
       if (c->destroyed()) continue;
@@ -1097,18 +1111,58 @@ struct SdlRenderer::Impl {
         return;
       if (!rt) rt = dynamic_cast<const RectTransform*>(c.get());
     }
+    // An animator scales its element and everything under it about the element's centre.
+    for (auto& c : o.components()) {
+      const auto* anim = dynamic_cast<const Animator*>(c.get());
+      if (!anim || !rt || c->destroyed()) continue;
+      const AnimatorPose p = anim->Pose();
+      if (p.IsRest()) continue;
+      const SDL_FRect r = pose.Apply(ToSdl(rt->ScreenRect(), s));
+      const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f, k = p.scale.x;
+      // About (cx, cy) after the poses above: q = c + (offset + scale * point - c) * k.
+      pose = {cx * (1 - k) + pose.offsetX * k, cy * (1 - k) + pose.offsetY * k, pose.scale * k,
+              pose.alpha * p.alpha};
+    }
+    if (pose.alpha <= 0) return;
     if (rt) {
       for (auto& c : o.components()) {
         if (c->destroyed()) continue;
         if (auto* img = dynamic_cast<const Image*>(c.get())) {
-          if (img->enabled()) DrawImage(*img, *rt, s);
+          if (img->enabled()) DrawImage(*img, *rt, s, pose);
         } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
-          if (txt->enabled()) DrawText(*txt, *rt, canvasScale, s);
+          if (txt->enabled()) DrawText(*txt, *rt, canvasScale, s, pose);
         }
       }
     }
     for (auto& ch : o.children())
-      if (!ch->destroyed() && ch->activeSelf()) DrawObject(*ch, canvas, canvasScale, s);
+      if (!ch->destroyed() && ch->activeSelf()) DrawObject(*ch, canvas, canvasScale, s, pose);
+  }
+
+  // A bright frame around the keyboard's focus, pulsing gently, with a dark rim so it shows on
+  // light buttons too.
+  void DrawFocusRing(Engine& engine, const UiScale& s) {
+    UiInput& ui = engine.ui();
+    const Button* b = ui.focused();
+    if (!b || !ui.Focusable(*b)) return;
+    const auto* rt = b->gameObject().GetComponent<RectTransform>();
+    if (!rt) return;
+    const float unit = std::max(1.0f, std::round(static_cast<float>(outH) / 300.0f));
+    const float pulse =
+        0.75f + 0.25f * std::sin(static_cast<float>(engine.time().unscaledTime) * 2 * kPi * 1.2f);
+    SDL_FRect r = ToSdl(rt->ScreenRect(), s);
+    auto outline = [&](float out, float thickness, Color c) {
+      const SDL_FRect f{r.x - out, r.y - out, r.w + 2 * out, r.h + 2 * out};
+      const SDL_FRect edges[] = {
+          {f.x, f.y, f.w, thickness},
+          {f.x, f.y + f.h - thickness, f.w, thickness},
+          {f.x, f.y + thickness, thickness, f.h - 2 * thickness},
+          {f.x + f.w - thickness, f.y + thickness, thickness, f.h - 2 * thickness}};
+      SDL_SetRenderDrawColor(renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+      SDL_RenderFillRectsF(renderer, edges, 4);
+    };
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    outline(4 * unit, 1.5f * unit, Color{0.02f, 0.08f, 0.16f, 0.8f});
+    outline(2.5f * unit, 2 * unit, Color{1, 0.93f, 0.55f, pulse});
   }
 
   void DrawInterface(Engine& engine) {
@@ -1129,8 +1183,9 @@ struct SdlRenderer::Impl {
       const Canvas* outermost = c;
       for (const GameObject* o = c->gameObject().parent(); o; o = o->parent())
         if (auto* up = o->GetComponent<Canvas>()) outermost = up;
-      DrawObject(c->gameObject(), *c, outermost->scaleFactor(), s);
+      DrawObject(c->gameObject(), *c, outermost->scaleFactor(), s, UiPose{});
     }
+    DrawFocusRing(engine, s);
   }
 };
 

@@ -23,7 +23,10 @@
 // rectangle filled with its colour, or its sprite stretched over the rectangle and tinted by
 // the colour; `filled` keeps the left fillAmount of both. Text: DejaVu Sans at fontSize x the
 // canvas scale, centred vertically and aligned horizontally in its rectangle, several lines
-// when it holds '\n'. A child with its own enabled canvas is left to that canvas.
+// when it holds '\n'. A child with its own enabled canvas is left to that canvas. An element
+// carrying an enabled Animator is drawn with everything under it in the animator's pose (its
+// scale about the element's centre, its alpha); rotation and shift are not used there. Over
+// everything, a pulsing frame marks the button that has the keyboard's focus (UiInput).
 //
 // Sprite textures are made once per SpriteData (its paint runs then) and freed some frames
 // after the sprite is gone; text textures and fonts are kept in small least-recently-used

@@ -57,6 +57,7 @@ void InputField::SetText(std::string text) {
 void InputField::ActivateInputField() {
   if (!interactable || focused_) return;
   focused_ = true;
+  engine().ui().NoteEditing(this);
   focusFrame_ = engine().time().frameCount;
   blink_ = 0;
   Show();

@@ -231,4 +231,12 @@ void Button::OnPointerClick(const PointerEvent&) {
   if (interactable) onClick.Invoke();
 }
 
+void Button::Press() {
+  // Each step may change the button (a press that makes it non-interactable, say), as a
+  // pointer's would.
+  if (interactable) onPress.Invoke();
+  if (interactable) onRelease.Invoke();
+  if (interactable) onClick.Invoke();
+}
+
 }  // namespace engine

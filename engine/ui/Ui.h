@@ -135,9 +135,15 @@ class Slider : public Behaviour {
 class Button : public Behaviour, public PointerHandler {
  public:
   bool interactable = true;
+  // The keyboard and pad focus may rest on it (see UiInput). Off for the buttons of play
+  // itself (pause, boost), whose keys steer and boost while a match runs.
+  bool navigable = true;
   Event<> onClick;
   Event<> onPress;
   Event<> onRelease;
+  // What a click does, from the keyboard or the pad: press, release and click in turn;
+  // nothing while it is not interactable.
+  void Press();
   void OnPointerDown(const PointerEvent&) override;
   void OnPointerUp(const PointerEvent&) override;
   void OnPointerClick(const PointerEvent&) override;
@@ -182,12 +188,12 @@ class InputField : public Behaviour, public PointerHandler {
   float blink_ = 0;
 };
 
-// Routes pointer presses to the interface. The engine feeds it from Input at the start of
-// each frame; tests call the Pointer* functions directly. A press goes to the nearest active,
-// enabled PointerHandler behaviour on the hit object or its ancestors; drag and up follow that
-// handler until the pointer is released. A handler found inactive, disabled or destroyed when
-// an event is due, or at the start of a frame, loses the rest of that press even if it comes
-// back before the release.
+// Routes pointer presses to the interface, and the keyboard's and pad's focus. The engine
+// feeds it from Input at the start of each frame; tests call the Pointer* functions directly. A
+// press goes to the nearest active, enabled PointerHandler behaviour on the hit object or its
+// ancestors; drag and up follow that handler until the pointer is released. A handler found
+// inactive, disabled or destroyed when an event is due, or at the start of a frame, loses the rest
+// of that press even if it comes back before the release.
 class UiInput {
  public:
   explicit UiInput(class Engine& engine) : engine_(engine) {}
@@ -207,6 +213,27 @@ class UiInput {
   void Remove(Canvas* c);
   const std::vector<Canvas*>& canvases() const { return canvases_; }
 
+  // Keyboard and pad focus, so every panel can be played without a pointer. The arrow keys,
+  // WASD and the pad's stick move the focus to the nearest focusable button that way; Tab
+  // moves it on in reading order (rows from the top, each from the left), Shift+Tab back, both
+  // wrapping round; Return presses the focused button, and so do Space and the pad's A (which
+  // comes in as Space) once the focus has stood on it for kSpaceRest: both also boost in a
+  // match, and a fish steered and boosted hard as a panel comes up must not press what the
+  // focus has only just landed on. A button is focusable while it is active, enabled, interactable
+  // and navigable, its centre lies on screen and a press there would reach it: a panel shown above
+  // covers the buttons below it, so the focus stays on the topmost panel. With no focus, a move key
+  // puts it on the largest focusable button, the main action of what is shown. A focus whose button
+  // stops being focusable moves that way at the start of the next frame (the panel it pressed
+  // opened another, or closed), or goes if nothing is left. Pointer input takes the focus
+  // away, and the keys do nothing while a text entry is being edited.
+  static constexpr double kSpaceRest = 0.25;  // real seconds
+  Button* focused() const { return focus_.get(); }
+  // Puts the focus on `b` (nullptr: no focus), focusable or not.
+  void SetFocus(Button* b);
+  bool Focusable(const Button& b) const;
+  // The text entry that has the keyboard, kept so the focus keys leave it alone.
+  void NoteEditing(InputField* field);
+
  private:
   struct Press {
     int pointerId;
@@ -218,11 +245,22 @@ class UiInput {
   void Cancel(int pointerId, Vec2 screen);
   // Drops presses whose handler can no longer receive events.
   void Prune();
+  // The focus keys of this frame, after the pointers.
+  void Navigate();
+  // Every focusable button, in hierarchy order (only built when a focus key is used).
+  std::vector<Button*> FocusableButtons() const;
+  Button* LargestOf(const std::vector<Button*>& buttons) const;
   class Engine& engine_;
   std::vector<Press> presses_;
   std::vector<Canvas*> canvases_;
   bool mouseHeld_ = false;  // a mouse press was sent and its release not yet
   Vec2 lastMouse_;
+  Ref<Button> focus_;
+  bool hasFocus_ = false;  // a focus was set (its button may have gone since)
+  double focusSince_ = 0;  // the real time the focus last moved
+  Ref<InputField> editing_;
+  Vec2 heldStick_;           // the stick's direction being held (a unit axis), or zero
+  float stickRepeatIn_ = 0;  // real seconds until a held stick moves the focus again
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/ui/Ui.h"
 
 namespace engine {
@@ -142,6 +143,19 @@ void UiInput::Cancel(int pointerId, Vec2 screen) {
     h->OnPointerUp({pointerId, screen, press.pressPosition});
 }
 
+bool UiInput::Focusable(const Button& b) const {
+  if (b.destroyed() || !b.isActiveAndEnabled() || !b.interactable || !b.navigable) return false;
+  const auto* rt = b.gameObject().GetComponent<RectTransform>();
+  if (!rt) return false;
+  const Vec2 c = rt->ScreenRect().center();
+  const auto& render = engine_.render();
+  if (!(c.x >= 0 && c.y >= 0 && c.x <= static_cast<float>(render.width()) &&
+        c.y <= static_cast<float>(render.height())))
+    return false;
+  RectTransform* over = Hit(c);
+  return over && FindHandler(over->gameObject()) == static_cast<const Behaviour*>(&b);
+}
+
 void UiInput::Process() {
   Prune();
   const Input& in = engine_.input();
@@ -164,12 +178,14 @@ void UiInput::Process() {
   } else if (mouseHeld_ && !down && !(mouse == lastMouse_)) {
     PointerMove(-1, mouse);
   }
+  bool pointerUsed = down || !(mouse == lastMouse_);
   lastMouse_ = mouse;
 
   for (int i = 0; i < in.touchCount(); ++i) {
     Touch t = in.GetTouch(i);
     switch (t.phase) {
       case Touch::Phase::Began:
+        pointerUsed = true;
         PointerDown(t.fingerId, t.position);
         break;
       case Touch::Phase::Moved:
@@ -182,6 +198,11 @@ void UiInput::Process() {
         break;
     }
   }
+  if (pointerUsed) {
+    focus_ = nullptr;
+    hasFocus_ = false;
+  }
+  Navigate();
 }
 
 void UiInput::Add(Canvas* c) {

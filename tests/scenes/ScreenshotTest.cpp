@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "arena/CharacterController.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/DesktopConsent.h"
 #include "engine/platform/DesktopReview.h"
@@ -23,6 +25,9 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Ui.h"
+#include "match/ArenaRoster.h"
+#include "match/CompletePanel.h"
+#include "match/DangerArrows.h"
 #include "match/GameManager.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
@@ -472,6 +477,168 @@ TEST_P(ArenaScreens, TheFishWearsItsMarkAndIsToldToSteer) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ArenaScreens, ::testing::Values(Modes::IO, Modes::Sword),
                          [](const auto& m) { return std::string(ModeName(m.param)); });
+// ---- the arena's aids, the keyboard's focus, the quit question and the full results ----
+
+// Pixels of a screen rectangle (origin bottom left) that match `pick`.
+template <typename Pick>
+int CountPixels(const Picture& pic, const engine::Rect& r, Pick pick) {
+  int n = 0;
+  for (int y = std::max(0, static_cast<int>(r.y)); y < std::min<int>(pic.height, r.y + r.height);
+       ++y)
+    for (int x = std::max(0, static_cast<int>(r.x)); x < std::min<int>(pic.width, r.x + r.width);
+         ++x)
+      if (pick(pic.pixels[static_cast<std::size_t>(pic.height - 1 - y) * pic.width + x])) ++n;
+  return n;
+}
+bool Reddish(std::uint32_t p) {
+  const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+  return r > 170 && g < 120 && b < 120;
+}
+bool Goldish(std::uint32_t p) {
+  const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+  return r > 200 && g > 170 && b < 160;
+}
+engine::Rect ScreenRectOf(engine::Engine& e, const std::string& name) {
+  engine::GameObject* o = e.Find(name);
+  return o ? o->GetComponent<engine::RectTransform>()->ScreenRect() : engine::Rect{};
+}
+
+class ArenaAidScreens : public Screens, public ::testing::WithParamInterface<MatchShot> {};
+
+TEST_P(ArenaAidScreens, ShowTheLeaderboardMinimapAndFirstHint) {
+  const MatchShot& c = GetParam();
+  LaunchSettings s;
+  s.mode = c.mode;
+  s.bot = true;
+  Launch(s);
+  Seconds(c.seconds);
+  // A fish bigger than the player somewhere in the arena, whatever the match has made of them.
+  PlayerStat* me = GameManager::playerStats.get();
+  ASSERT_NE(me, nullptr);
+  for (EnemyStat* enemy : e->FindObjectsOfType<EnemyStat>()) {
+    if (enemy->Level() > me->Level()) break;
+    enemy->SetLevel(me->Level() * 3 + 10);
+    break;
+  }
+  Seconds(0.5f);
+  const std::string name = std::string(c.name) + "-aids";
+  Picture pic = Shoot(name);
+  ExpectRealPicture(pic, name);
+  ExpectText(pic, "Leaderboard", name);
+  ExpectText(pic, "Row1", name);
+  ExpectText(pic, "HowToPlay", name);
+  // The minimap: the player in gold, and the bigger fish as red dots on the arena.
+  const engine::Rect map = ScreenRectOf(*e, "Minimap");
+  EXPECT_GT(CountPixels(pic, map, Goldish), 10) << name << ": no player on the minimap";
+  EXPECT_GT(CountPixels(pic, map, Reddish), 10) << name << ": no danger on the minimap";
+}
+
+TEST_F(Screens, ADangerArrowPointsAtABigFishJustOutOfView) {
+  LaunchSettings s;
+  s.mode = Modes::IO;
+  Launch(s);
+  Seconds(2);
+  // One enemy, far bigger than the player, just beyond the right edge of the view.
+  PlayerStat* player = GameManager::playerStats.get();
+  ASSERT_NE(player, nullptr);
+  engine::Camera* cam = engine::Camera::main();
+  const std::vector<EnemyStat*> enemies = e->FindObjectsOfType<EnemyStat>();
+  ASSERT_FALSE(enemies.empty());
+  for (EnemyStat* other : enemies) other->SetLevel(1);
+  EnemyStat* big = enemies.front();
+  big->SetLevel(player->Level() * 20 + 100);
+  // Held where it is put: its own steering (and the move it asked for last) would take it
+  // elsewhere.
+  big->GetComponent<CharacterController>()->SetEnabled(false);
+  Frames(1);
+  const engine::Vec3 c = cam->transform().position();
+  big->transform().SetPosition({c.x + cam->orthographicSize * cam->aspect() + 4, c.y, 0});
+  Frames(1);
+  auto* arrows = e->FindObjectOfType<DangerArrows>();
+  ASSERT_NE(arrows, nullptr);
+  ASSERT_GE(arrows->shownArrows(), 1);
+  Picture pic = Shoot("danger");
+  ExpectRealPicture(pic, "danger");
+  // An arrow stands at the right edge, level with the centre.
+  const engine::Rect edge{1500, 400, 100, 100};
+  EXPECT_GT(CountPixels(pic, edge, Reddish), 30) << "no arrow at the edge towards the fish";
+}
+
+TEST_F(Screens, TheKeyboardFocusAndTheQuitQuestion) {
+  Launch({});
+  Seconds(1.5f);
+  e->input().SetKey(engine::Key::Tab, true);
+  Frames(1);
+  e->input().SetKey(engine::Key::Tab, false);
+  Frames(1);
+  ASSERT_NE(e->ui().focused(), nullptr);
+  Picture focus = Shoot("focus");
+  ExpectRealPicture(focus, "focus");
+  // The frame around the focused button: a band just outside its rectangle.
+  engine::Rect play = ScreenRectOf(*e, "PlayBtn");
+  const engine::Rect above{play.x, play.y + play.height, play.width, 6};
+  EXPECT_GT(CountPixels(focus, above, Goldish), static_cast<int>(play.width)) << "no focus ring";
+
+  e->input().SetKey(engine::Key::Escape, true);
+  Frames(1);
+  e->input().SetKey(engine::Key::Escape, false);
+  Seconds(0.5f);
+  Picture quit = Shoot("quit");
+  ExpectRealPicture(quit, "quit");
+  ExpectText(quit, "QuitPanel", "quit");
+  ExpectText(quit, "Stay", "quit");
+  ExpectText(quit, "Quit", "quit");
+}
+
+TEST_F(Screens, TheResultsTellTheStoryAndShowTheFishWon) {
+  store().SetInt(CompletePanel::rewardFishProgressKey, 80);
+  LaunchSettings s;
+  s.mode = Modes::IO;
+  s.bot = true;
+  Launch(s);
+  Seconds(8);
+  GameManager::instance->LevelComplete();
+  for (int i = 0; i < 600 && !MatchOver(*e); ++i) Frames(1);
+  ASSERT_TRUE(MatchOver(*e));
+  AdsManager::rewardType = RewardType::FishReward;
+  AdsManager::instance->GetReward();
+  Seconds(1.5f);
+  Picture pic = Shoot("story");
+  ExpectRealPicture(pic, "story");
+  ExpectText(pic, "FinalLevel", "story");
+  ExpectText(pic, "Kills", "story");
+  ExpectText(pic, "Rank", "story");
+  ExpectText(pic, "RewardFishWon", "story");
+  ExpectText(pic, "WearFish", "story");
+}
+
+TEST_F(Screens, TheTapBossWearsItsTitle) {
+  LaunchSettings s;
+  s.mode = Modes::Tap;
+  Launch(s);
+  Seconds(1.5f);
+  engine::GameObject* boss = e->FindWithTag("Boss");
+  ASSERT_NE(boss, nullptr);
+  auto* label = boss->GetComponentInChildren<engine::Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text.rfind("BOSS\n", 0), 0u) << label->text;
+  // The view on the boss, as the opening of the early levels shows it.
+  engine::Camera* cam = engine::Camera::main();
+  const engine::Vec3 b = boss->transform().position();
+  cam->transform().SetPosition({b.x - 3, b.y, cam->transform().position().z});
+  Picture pic = Shoot("boss");
+  ExpectRealPicture(pic, "boss");
+  const engine::Vec3 at = engine::Camera::main()->WorldToScreenPoint(label->transform().position());
+  // Two lines in the boss's red: its title over its level.
+  const engine::Rect title{at.x - 60, at.y, 120, 40}, level{at.x - 60, at.y - 40, 120, 40};
+  EXPECT_GT(CountPixels(pic, title, Reddish), 40) << "no title over the boss's level";
+  EXPECT_GT(CountPixels(pic, level, Reddish), 40) << "no level under the boss's title";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arenas, ArenaAidScreens,
+                         ::testing::Values(MatchShot{Modes::IO, "io", 6, nullptr},
+                                           MatchShot{Modes::Sword, "sword", 6, nullptr}),
+                         [](const auto& shot) { return std::string(shot.param.name); });
 
 }  // namespace
 }  // namespace deepfin

@@ -1,7 +1,9 @@
 // Add every new static of the game here.
 #include "arena/EnemyGenerator.h"
 #include "arena/Stats.h"
+#include "match/ArenaRoster.h"
 #include "match/GameManager.h"
+#include "match/HudKeepOut.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
 #include "presentation/SettingsPanel.h"
@@ -38,6 +40,8 @@ void ResetGameStatics() {
   SoundManager::ResetStatics();
   SettingsPanel::ResetStatics();
   TimeStopOnEnable::ResetStatics();
+  ArenaRoster::ResetStatics();
+  HudKeepOut::ResetStatics();
 }
 
 }  // namespace deepfin::testing

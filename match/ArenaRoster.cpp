@@ -1,0 +1,102 @@
+#include "match/ArenaRoster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "arena/Stats.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "match/FishNames.h"
+#include "match/GameManager.h"
+
+namespace deepfin {
+namespace {
+
+constexpr std::size_t kRosterRoom = 256;  // fish kept without a reallocation
+
+bool RosterInPlay(const Stats* s) {
+  return s && s->gameObject().activeInHierarchy() && !s->IsDead();
+}
+
+}  // namespace
+
+void ArenaRoster::Awake() {
+  instance = this;
+  fish_.reserve(kRosterRoom);
+  ranking_.reserve(kRosterRoom);
+  // The names come from a copy of the match's random stream: every seed has its own, and
+  // drawing them takes nothing from the draws of the match itself.
+  std::mt19937_64 copy = engine().random().Generator();
+  nameOrder_ = FishNames::Order(copy());
+}
+
+void ArenaRoster::Start() {
+  Refresh();
+}
+
+void ArenaRoster::OnDestroy() {
+  if (instance.get() == this) instance = nullptr;
+}
+
+void ArenaRoster::Update() {
+  untilRefresh_ -= engine().time().deltaTime;
+  if (untilRefresh_ > 0) return;
+  untilRefresh_ = refreshSeconds;
+  Refresh();
+}
+
+void ArenaRoster::Refresh() {
+  std::erase_if(fish_, [](const Fish& f) { return !f.stats; });
+  Stats* player = GameManager::playerStats.get();
+  if (player && std::none_of(fish_.begin(), fish_.end(), [](const Fish& f) { return f.player; }))
+    fish_.push_back({player, {}, true, true});
+  for (const auto& root : engine().roots()) {
+    if (root->destroyed()) continue;
+    EnemyStat* enemy = root->GetComponent<EnemyStat>();
+    if (!enemy) continue;
+    const Stats* asStats = enemy;
+    if (std::any_of(fish_.begin(), fish_.end(),
+                    [asStats](const Fish& f) { return f.stats.get() == asStats; }))
+      continue;
+    fish_.push_back({enemy, FishNames::Nth(nameOrder_, namesGiven_++), false, false});
+  }
+
+  ranking_.clear();
+  for (std::size_t i = 0; i < fish_.size(); ++i) {
+    Fish& f = fish_[i];
+    const Stats* s = f.stats.get();
+    // The player stays on the board while a revive is offered, and at the end of the match.
+    f.inPlay = f.player ? s != nullptr : RosterInPlay(s);
+    if (!f.inPlay) continue;
+    // A level that is not a number ranks last instead of breaking the order.
+    const float level =
+        std::isnan(s->Level()) ? -std::numeric_limits<float>::infinity() : s->Level();
+    ranking_.push_back({static_cast<int>(i), level, f.player});
+  }
+  Rank(ranking_);
+  playerRank_ = 0;
+  for (std::size_t i = 0; i < ranking_.size(); ++i)
+    if (ranking_[i].player) playerRank_ = static_cast<int>(i) + 1;
+  ++version_;
+}
+
+void ArenaRoster::Rank(std::vector<Standing>& standings) {
+  // Not a stable sort, which would allocate: equal levels fall back to the player, then to
+  // the order the fish were first seen.
+  std::sort(standings.begin(), standings.end(), [](const Standing& a, const Standing& b) {
+    if (a.level != b.level) return a.level > b.level;
+    if (a.player != b.player) return a.player;
+    return a.fish < b.fish;
+  });
+}
+
+const std::string& ArenaRoster::NameOf(const Standing& s) const {
+  static const std::string you = "You";
+  const Fish& f = fish_.at(static_cast<std::size_t>(s.fish));
+  if (!f.player) return f.name;
+  return playerName.empty() ? you : playerName;
+}
+
+}  // namespace deepfin

@@ -1,0 +1,47 @@
+#pragma once
+// The arena's leaderboard: the five biggest fish by level, and the player's own place under
+// them whenever it is not among them. Redrawn each time the roster looks at the scene (a few
+// times a second), never in between.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace deepfin {
+
+// A level as a short label, cut towards zero: whole numbers below 1000, then one decimal and
+// K, M, B or T (12.3K, 4.5M), then a power of ten (1.2e15). Never negative; a level that is not
+// a number reads 0, an infinite one "∞".
+std::string ShortLevel(double level);
+
+class Leaderboard : public engine::Behaviour {
+ public:
+  static constexpr int kTop = 5;
+  struct Row {
+    engine::Ref<engine::GameObject> root;
+    engine::Ref<engine::Text> place, name, level;
+    engine::Ref<engine::Image> highlight;  // behind the player's row
+  };
+  // kTop rows, then the player's own row for a place below them.
+  std::vector<Row> rows;
+  engine::Color nameColor{1, 1, 1, 1};
+  engine::Color playerColor{1, 0.85f, 0.35f, 1};
+
+ protected:
+  void LateUpdate() override;
+
+ private:
+  std::uint64_t shown_ = 0;  // the roster's version drawn last
+};
+
+}  // namespace deepfin
