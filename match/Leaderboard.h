@@ -19,9 +19,9 @@ class Text;
 
 namespace deepfin {
 
-// A level as a short label, cut towards zero: whole numbers below 1000, then one decimal and
-// K, M, B or T (12.3K, 4.5M), then a power of ten (1.2e15). Never negative; a level that is not
-// a number reads 0, an infinite one "∞".
+// A level as the fish's label shows it (LevelText): whole numbers below 1000, then 12.3K, 4.5M,
+// 6.7B, 8.9T, then a power of ten (1.2e15), cut towards zero. Never negative; a level that is
+// not a number reads 0.
 std::string ShortLevel(double level);
 
 class Leaderboard : public engine::Behaviour {
