@@ -53,8 +53,8 @@ engine::Sprite ArrowSprite(int turn) {
         img.rgba.assign(64 * 64, 0);
         // Buffer rows run downwards: a turn counter-clockwise on screen is clockwise here.
         auto at = [angle](float x, float y) {
-          const float c = std::cos(angle), s = std::sin(angle);
-          return Vec2{32 + x * c + y * s, 32 - x * s + y * c};
+          const float c = std::cos(angle), sn = std::sin(angle);
+          return Vec2{32 + x * c + y * sn, 32 - x * sn + y * c};
         };
         // A dart: the point, two barbs and a notch between them at the back.
         auto dart = [&](float grow, Color c) {

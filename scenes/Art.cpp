@@ -836,10 +836,10 @@ engine::Sprite ReefCorner(bool right) {
           } else {
             // A boulder in the arena's corner over both walls' faces, lit from the water and
             // one with the rock at the edge lines.
-            const float d = std::hypot(dx, dy);
-            cover = (r - d) * kEdgePpu + 0.5f;
+            const float reach = std::hypot(dx, dy);
+            cover = (r - reach) * kEdgePpu + 0.5f;
             if (cover <= 0) continue;
-            const float lit = 1 + 0.14f * Smooth(d / r - 0.3f);
+            const float lit = 1 + 0.14f * Smooth(reach / r - 0.3f);
             const float toRock = Smooth(1 + std::max(dx, dy) / 0.35f);
             c = Mix(Scaled(kRockFace, lit), kRockFace, toRock);
           }

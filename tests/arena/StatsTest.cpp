@@ -185,8 +185,10 @@ TEST_F(StatsTest, NoArenaEnemyWearsThePlayersWholeLook) {
       swordsLikePlayer += swords && sword;
     }
     // Only the whole look is kept from the player: its crown alone still turns up in Sword.
-    if (swords) EXPECT_GT(crowns, 0);
-    if (swords) EXPECT_GT(swordsLikePlayer, 0);
+    if (swords) {
+      EXPECT_GT(crowns, 0);
+      EXPECT_GT(swordsLikePlayer, 0);
+    }
   }
 }
 
