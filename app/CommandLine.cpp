@@ -417,7 +417,7 @@ std::string UsageText() {
          "  --bot                 a computer player steers the player's fish\n"
          "  --seconds N           stop after N game seconds\n"
          "  --report FILE|-       write a JSON summary of the run to FILE or stdout\n"
-         "  --screenshot FILE     save a PNG of the last frame\n"
+         "  --screenshot FILE     save the last frame (.png, or .jpg/.jpeg for JPEG)\n"
          "  --offline             act as if there were no network: the game stops at its\n"
          "                        no-network panel unless under 50 MB are free (dates follow\n"
          "                        the device)\n"
