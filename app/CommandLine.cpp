@@ -290,13 +290,13 @@ std::optional<std::string> ParseReminders(Options& options, const std::vector<st
   return std::nullopt;
 }
 
-struct CommandSpec {
+struct SubcommandEntry {
   std::string_view word;
   ParseWords parse;
 };
 
-const std::vector<CommandSpec>& CommandTable() {
-  static const std::vector<CommandSpec> table = {
+const std::vector<SubcommandEntry>& CommandTable() {
+  static const std::vector<SubcommandEntry> table = {
       {"profile", ParseProfile},
       {"analytics", ParseAnalytics},
       {"consent", ParseConsent},
@@ -356,16 +356,16 @@ std::variant<Options, ParseError> ParseCommandLine(const std::vector<std::string
 
   std::string command;  // the subcommand's word; empty: the game
   if (!words.empty()) {
-    const CommandSpec* spec = nullptr;
+    const SubcommandEntry* entry = nullptr;
     for (const auto& candidate : CommandTable()) {
-      if (candidate.word == words[0]) spec = &candidate;
+      if (candidate.word == words[0]) entry = &candidate;
     }
-    if (spec == nullptr) {
+    if (entry == nullptr) {
       const char* what =
           words[0].starts_with("-") && !optionsEnded ? "unknown option" : "unexpected argument";
       return Error(std::string(what) + " '" + words[0] + "' (see --help)");
     }
-    if (auto problem = spec->parse(options, words)) return Error(*problem);
+    if (auto problem = entry->parse(options, words)) return Error(*problem);
     command = words[0];
   }
   for (const auto& [entry, value] : given) {
