@@ -42,11 +42,6 @@ constexpr float kDailyPanelDelay = 1.5f;  // real seconds
 constexpr float kEffectSeconds = 1.0f;    // game seconds
 constexpr float kReviewDelay = 6.0f;      // game seconds
 
-int Saturate(std::int64_t v) {
-  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
-
 bool MenuPanelShown(const engine::Ref<engine::GameObject>& panel) {
   const engine::GameObject* p = panel.get();
   return p && p->activeSelf();
@@ -140,7 +135,7 @@ void MenuManager::Start() {
 
   if (s.GetInt("LevelsPlayed") == 1 && gameLevel > 1) modeSelected = Modes::IO;
   if (engine::Text* t = gameLevelTxt.get())
-    t->text = "Level " + std::to_string(Saturate(static_cast<std::int64_t>(gameLevel) + 1));
+    t->text = "Level " + std::to_string(SaturatingAdd(gameLevel, 1));
   GetPlayerData();
   if (SettingsPanel* p = settings.get()) p->StartingSettings();
 }
@@ -214,7 +209,8 @@ void MenuManager::GetPlayerData() {
 
   GlobalManager* wallet = GlobalManager::Instance();
   if (gameLevel > 0 && !s.HasKey(kUpgradeTut)) {
-    if (wallet) wallet->SetCoins(Saturate(static_cast<std::int64_t>(playerLevel) * kCoinsPerLevel));
+    if (wallet)
+      wallet->SetCoins(SaturateToInt(static_cast<std::int64_t>(playerLevel) * kCoinsPerLevel));
     engine::SetActive(upgradeTut, true);
     s.SetInt(kUpgradeTut, 1);
   }
@@ -232,7 +228,7 @@ void MenuManager::GetPlayerData() {
   }
 
   const int xp = s.GetInt(Constants::xpPref);
-  coinsRequiredForLevelUp = Saturate(static_cast<std::int64_t>(playerLevel) * kCoinsPerLevel);
+  coinsRequiredForLevelUp = SaturateToInt(static_cast<std::int64_t>(playerLevel) * kCoinsPerLevel);
   if (engine::Text* t = playerLevelTxt.get()) t->text = std::to_string(playerLevel);
   if (engine::Text* t = xpNeededTxt.get())
     t->text = std::to_string(xp) + "/" + std::to_string(requirement);
@@ -258,8 +254,7 @@ void MenuManager::UpgradePlayer() {
       wallet->SetCoins(-coinsRequiredForLevelUp);
     else
       s.SetInt(Constants::coinsPref, s.GetInt(Constants::coinsPref) - coinsRequiredForLevelUp);
-    s.SetInt(Constants::playerLevel,
-             Saturate(static_cast<std::int64_t>(playerLevel) + kUpgradeLevels));
+    s.SetInt(Constants::playerLevel, SaturatingAdd(playerLevel, kUpgradeLevels));
     ShowUpgradeEffects();
     engine::SetActive(upgradeTut, false);
     StartSequence(DisableUpgradeParticlesLater());
@@ -274,8 +269,7 @@ void MenuManager::UpgradePlayer() {
 }
 
 void MenuManager::UpgradeAdWork() {
-  engine().store().SetInt(Constants::playerLevel,
-                          Saturate(static_cast<std::int64_t>(playerLevel) + kUpgradeLevels));
+  engine().store().SetInt(Constants::playerLevel, SaturatingAdd(playerLevel, kUpgradeLevels));
   ShowUpgradeEffects();
   StartSequence(DisableUpgradeParticlesLater());
 }

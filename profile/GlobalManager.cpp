@@ -10,16 +10,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/store/ProfileStore.h"
 #include "profile/Constants.h"
+#include "profile/StoredValues.h"
 #include "profile/TimeManager.h"
 
 namespace deepfin {
 namespace {
-
-int SaturatingAdd(int a, int b) {
-  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
-}
 
 engine::Template MakeGlobalManagerTemplate() {
   return engine::MakeTemplate(GlobalManager::kTemplateName,

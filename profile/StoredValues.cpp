@@ -24,9 +24,13 @@ int ReadStoredInt(const engine::ProfileStore& store, std::string_view key, int l
   return value;
 }
 
-int SaturatingAdd(std::int64_t a, std::int64_t b) {
-  return static_cast<int>(std::clamp<std::int64_t>(a + b, std::numeric_limits<int>::min(),
+int SaturateToInt(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
                                                    std::numeric_limits<int>::max()));
+}
+
+int SaturatingAdd(std::int64_t a, std::int64_t b) {
+  return SaturateToInt(a + b);
 }
 
 int TimedModeSeconds(const engine::ProfileStore& store, bool sword) {

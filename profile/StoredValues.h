@@ -16,6 +16,8 @@ namespace deepfin {
 // warning logged once per key and run.
 int ReadStoredInt(const engine::ProfileStore& store, std::string_view key, int lo, int hi);
 
+// `v` saturated at the int range.
+int SaturateToInt(std::int64_t v);
 // a + b, saturated at the int range.
 int SaturatingAdd(std::int64_t a, std::int64_t b);
 

@@ -16,6 +16,7 @@
 #include "engine/store/ProfileStore.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
+#include "profile/StoredValues.h"
 #include "services/MemoryCheck.h"
 
 namespace deepfin {
@@ -310,10 +311,7 @@ void AdsManager::GetReward() {
   const int number = static_cast<int>(type);
   try {
     engine::ProfileStore& s = engine().store();
-    auto addTime = [&s](const char* key) {
-      const std::int64_t t = static_cast<std::int64_t>(s.GetInt(key)) + 10;
-      s.SetInt(key, static_cast<int>(std::min<std::int64_t>(t, std::numeric_limits<int>::max())));
-    };
+    auto addTime = [&s](const char* key) { s.SetInt(key, SaturatingAdd(s.GetInt(key), 10)); };
     switch (type) {
       case RewardType::IOTime:
         addTime("IOTime");

@@ -15,32 +15,22 @@
 #include "app/GameApp.h"
 #include "engine/store/ProfileStore.h"
 #include "support/FaultVfs.h"
+#include "support/TempFolder.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
 using deepfin::testing::FaultVfs;
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using deepfin::testing::ReadBytes;
 
 class StorageFaultRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "deepfin-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     auto store = engine::ProfileStore::Open(ProfileFile(dir));
     ASSERT_NE(store, nullptr);
     store->SetInt("coins", 777);
     ASSERT_TRUE(store->Flush());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   int Run(std::string& messages) {
     auto parsed = ParseCommandLine(std::vector<std::string>{"--headless", "--offline", "--seconds",
@@ -50,7 +40,8 @@ class StorageFaultRun : public ::testing::Test {
     messages = err.str();
     return code;
   }
-  fs::path dir;
+  deepfin::testing::TempFolder folder{"deepfin-run"};
+  fs::path dir = folder.path();
 };
 
 TEST_F(StorageFaultRun, AFullDiskLeavesTheFileAsItWasAndTheRunFails) {

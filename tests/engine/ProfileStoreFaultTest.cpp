@@ -13,31 +13,20 @@
 #include "engine/core/Log.h"
 #include "engine/store/ProfileStore.h"
 #include "support/FaultVfs.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 using deepfin::testing::FaultVfs;
-
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using deepfin::testing::ReadBytes;
 
 class StoreFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "deepfin-faults-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    file = dir / "profile.sqlite";
     Log::CaptureForTests();
     Log::ClearCaptured();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   // A healthy profile on disk holding coins = 120, closed.
   void MakeProfile() {
@@ -56,7 +45,9 @@ class StoreFaults : public ::testing::Test {
     return n;
   }
 
-  fs::path dir, file;
+  deepfin::testing::TempFolder folder{"deepfin-faults"};
+  fs::path dir = folder.path();
+  fs::path file = dir / "profile.sqlite";
 };
 
 TEST_F(StoreFaults, AFullDiskKeepsTheChangesAndTheFileUntilTheSaveGoesThrough) {

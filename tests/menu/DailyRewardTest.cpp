@@ -21,6 +21,7 @@
 #include "scenes/DailyRewardTable.h"
 #include "scenes/Game.h"
 #include "support/EngineFixture.h"
+#include "support/MenuHelpers.h"
 
 namespace deepfin {
 namespace {
@@ -28,9 +29,7 @@ namespace {
 using namespace std::chrono;
 using engine::DateTime;
 
-DateTime At(int y, int m, int d, int h = 12, int mi = 0) {
-  return *DateText::StartOfDay(y, m, d) + hours{h} + minutes{mi};
-}
+using testing::At;
 
 const DateTime kFirstLogin = At(2027, 3, 1, 9, 30);
 
@@ -52,11 +51,8 @@ class DailyTest : public testing::EngineFixture {
     store().SetString("FirstLoginDate", DateText::Format(first));
   }
   void DateArrives(DateTime when) {
-    TimeManager* clock = TimeManager::Instance();
-    ASSERT_NE(clock, nullptr);
-    clock->serverTime = when;
-    clock->dateReceived = true;
-    TimeManager::OnDateReceived.Invoke();
+    ASSERT_NE(TimeManager::Instance(), nullptr);
+    testing::AnnounceServerTime(when);
   }
   // The menu opens, the server says `now`, and the panel opens by itself and counts.
   void OpenPanelAt(DateTime now) {

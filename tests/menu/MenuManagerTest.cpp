@@ -20,6 +20,7 @@
 #include "services/AdsManager.h"
 #include "services/InAppReviewManager.h"
 #include "support/EngineFixture.h"
+#include "support/MenuHelpers.h"
 
 namespace deepfin {
 namespace {
@@ -27,9 +28,7 @@ namespace {
 using namespace std::chrono;
 using engine::DateTime;
 
-DateTime At(int y, int m, int d, int h = 12, int mi = 0, int s = 0) {
-  return *DateText::StartOfDay(y, m, d) + hours{h} + minutes{mi} + seconds{s};
-}
+using testing::At;
 
 class MenuTest : public testing::EngineFixture {
  protected:
@@ -50,19 +49,13 @@ class MenuTest : public testing::EngineFixture {
 
   // Starts the game and waits on the menu's first frames.
   void OpenMenu() {
-    ASSERT_EQ(StartGame(*e, {}), "");
-    for (int i = 0; i < 200 && !MenuManager::instance; ++i) Frames(1);
-    ASSERT_NE(MenuManager::instance.get(), nullptr);
-    Frames(2);
-    menu = MenuManager::instance.get();
+    menu = testing::StartOnTheMenu(*e);
+    ASSERT_NE(menu, nullptr);
   }
   // The server clock announces `when` as the current time.
   void DateArrives(DateTime when) {
-    TimeManager* clock = TimeManager::Instance();
-    ASSERT_NE(clock, nullptr);
-    clock->serverTime = when;
-    clock->dateReceived = true;
-    TimeManager::OnDateReceived.Invoke();
+    ASSERT_NE(TimeManager::Instance(), nullptr);
+    testing::AnnounceServerTime(when);
   }
   bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
   static bool Logged(const std::string& part) {

@@ -21,6 +21,7 @@
 #include "scenes/Game.h"
 #include "scenes/PassRewardTable.h"
 #include "support/EngineFixture.h"
+#include "support/MenuHelpers.h"
 
 namespace deepfin {
 namespace {
@@ -34,17 +35,12 @@ class PassTest : public testing::EngineFixture {
   void OpenMenu(microseconds left = days{12} + hours{5} + minutes{30}) {
     store().SetString("DailyRewardPanelShownDate",
                       DateText::Format(e->platform().clock->LocalNow()));
-    ASSERT_EQ(StartGame(*e, {}), "");
-    for (int i = 0; i < 200 && !MenuManager::instance; ++i) Frames(1);
-    menu = MenuManager::instance.get();
+    menu = testing::StartOnTheMenu(*e);
     ASSERT_NE(menu, nullptr);
-    Frames(2);
     const engine::DateTime start = *DateText::StartOfDay(
         menu->passStartingYear, menu->passStartingMonth, menu->passStartingDay);
     clock = TimeManager::Instance();
-    clock->serverTime = start + days{60} - left;
-    clock->dateReceived = true;
-    TimeManager::OnDateReceived.Invoke();
+    testing::AnnounceServerTime(start + days{60} - left);
     pass = e->FindObjectOfType<PassMainScript>(true);
     ASSERT_NE(pass, nullptr);
   }

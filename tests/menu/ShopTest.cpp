@@ -24,6 +24,7 @@
 #include "scenes/Game.h"
 #include "services/AdsManager.h"
 #include "support/EngineFixture.h"
+#include "support/MenuHelpers.h"
 
 namespace deepfin {
 namespace {
@@ -39,11 +40,8 @@ class ShopTest : public testing::EngineFixture {
   }
 
   void OpenMenu() {
-    ASSERT_EQ(StartGame(*e, {}), "");
-    for (int i = 0; i < 200 && !MenuManager::instance; ++i) Frames(1);
-    ASSERT_NE(MenuManager::instance.get(), nullptr);
-    Frames(2);
-    menu = MenuManager::instance.get();
+    menu = testing::StartOnTheMenu(*e);
+    ASSERT_NE(menu, nullptr);
     fish = menu->playerController.get();
     ASSERT_NE(fish, nullptr);
   }

@@ -20,6 +20,7 @@
 #include "scenes/Game.h"
 #include "services/AdsManager.h"
 #include "support/EngineFixture.h"
+#include "support/MenuHelpers.h"
 
 namespace deepfin {
 namespace {
@@ -27,9 +28,7 @@ namespace {
 using namespace std::chrono;
 using engine::DateTime;
 
-DateTime At(int y, int m, int d, int h = 12, int mi = 0, int s = 0) {
-  return *DateText::StartOfDay(y, m, d) + hours{h} + minutes{mi} + seconds{s};
-}
+using testing::At;
 
 class WheelTest : public testing::EngineFixture {
  protected:
@@ -50,10 +49,7 @@ class WheelTest : public testing::EngineFixture {
   void SetLocalNow(DateTime local) { deviceClock().now = local - deviceClock().offset; }
 
   void OpenMenu() {
-    ASSERT_EQ(StartGame(*e, {}), "");
-    for (int i = 0; i < 200 && !MenuManager::instance; ++i) Frames(1);
-    ASSERT_NE(MenuManager::instance.get(), nullptr);
-    Frames(2);
+    ASSERT_NE(testing::StartOnTheMenu(*e), nullptr);
     wheel = MenuManager::instance->spinWheel.get();
     ASSERT_NE(wheel, nullptr);
   }

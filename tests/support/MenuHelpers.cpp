@@ -1,0 +1,34 @@
+#include "support/MenuHelpers.h"
+
+#include <chrono>
+#include <string>
+
+#include "menu/MenuManager.h"
+#include "profile/DateText.h"
+#include "profile/TimeManager.h"
+#include "scenes/Game.h"
+
+namespace deepfin::testing {
+
+engine::DateTime At(int y, int m, int d, int h, int mi, int s) {
+  using namespace std::chrono;
+  return *DateText::StartOfDay(y, m, d) + hours{h} + minutes{mi} + seconds{s};
+}
+
+MenuManager* StartOnTheMenu(engine::Engine& e) {
+  if (!StartGame(e, {}).empty()) return nullptr;
+  for (int i = 0; i < 200 && !MenuManager::instance; ++i) e.Step(0.02f);
+  if (!MenuManager::instance) return nullptr;
+  for (int i = 0; i < 2; ++i) e.Step(0.02f);
+  return MenuManager::instance.get();
+}
+
+void AnnounceServerTime(engine::DateTime when) {
+  TimeManager* clock = TimeManager::Instance();
+  if (!clock) return;
+  clock->serverTime = when;
+  clock->dateReceived = true;
+  TimeManager::OnDateReceived.Invoke();
+}
+
+}  // namespace deepfin::testing
