@@ -173,7 +173,10 @@ MenuPanels BuildMenuPanels(engine::Engine& e, GameObject* canvas, GameObject* ov
   GameObject* settings = ui::MakePanel(e, over, "SettingsPanel", "Settings");
   GameObject* settingsBox = Box(settings);
   AddSoundSettings(e, settingsBox, true);
-  CloseButton(e, settingsBox, [settings] { settings->SetActive(false); });
+  // Beside the Privacy button at the bottom of the box.
+  GameObject* closeSettings =
+      CloseButton(e, settingsBox, [settings] { settings->SetActive(false); });
+  closeSettings->GetComponent<engine::RectTransform>()->anchoredPosition.x = -80;
   menu.settings = settings->GetComponentInChildren<SettingsPanel>(true);
   out.settings = settings;
 

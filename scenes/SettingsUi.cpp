@@ -65,8 +65,8 @@ void AddSoundSettings(engine::Engine& e, GameObject* canvas, bool showToggles) {
   for (engine::Button* b : {sound, music, left, right}) b->gameObject().SetActive(showToggles);
   if (showToggles) {
     // The consent form again, to change the answer; beside the panel's Close at the bottom.
-    auto* privacy = ui::MakeButton(e, holder, "Privacy", {{0.5f, 0}, {0.5f, 0}}, {124, 34},
-                                   {100, 34}, "Privacy", Color::FromRgba8(20, 50, 90, 190));
+    auto* privacy = ui::MakeButton(e, holder, "Privacy", {{0.5f, 0}, {0.5f, 0}}, {80, 34},
+                                   {140, 40}, "Privacy", Color::FromRgba8(20, 50, 90, 190));
     privacy->onClick.Add([&e] { GDPRScript::OpenPrivacyForm(e); });
   }
   holder->AddComponent<StartAction>()->action = [panel] { panel->StartingSettings(); };
