@@ -14,135 +14,73 @@ namespace {
 
 using engine::Color;
 using engine::PixelBuffer;
+using engine::Vec2;
+using engine::Paint::Blend;
+using engine::Paint::MakeSprite;
+using engine::Paint::Pack;
+using engine::Paint::Unpack;
 
-std::uint32_t Pack(Color c) {
-  auto b = [](float v) { return static_cast<std::uint32_t>(engine::Clamp01(v) * 255.0f + 0.5f); };
-  return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+// The art's own ellipse: its rim antialiased over one pixel of the smaller radius, so flat
+// ellipses have a softer rim at their ends. Pixels, negative inside.
+float SoftEllipseDistance(Vec2 p, float cx, float cy, float rx, float ry) {
+  const float dx = (p.x - cx) / rx, dy = (p.y - cy) / ry;
+  return (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry);
 }
 
-Color Unpack(std::uint32_t p) {
-  return {(p & 255) / 255.0f, ((p >> 8) & 255) / 255.0f, ((p >> 16) & 255) / 255.0f,
-          ((p >> 24) & 255) / 255.0f};
-}
-
-// Source-over blend of `c` with coverage `a` into pixel (x, y).
-void Blend(PixelBuffer& img, int x, int y, Color c, float a) {
-  if (x < 0 || y < 0 || x >= img.width || y >= img.height || a <= 0) return;
-  auto& p = img.rgba[static_cast<std::size_t>(y * img.width + x)];
-  Color d = Unpack(p);
-  float sa = c.a * engine::Clamp01(a);
-  float oa = sa + d.a * (1 - sa);
-  if (oa <= 0) return;
-  Color o{(c.r * sa + d.r * d.a * (1 - sa)) / oa, (c.g * sa + d.g * d.a * (1 - sa)) / oa,
-          (c.b * sa + d.b * d.a * (1 - sa)) / oa, oa};
-  p = Pack(o);
-}
-
-void Prepare(PixelBuffer& img, int w, int h) {
-  img.width = w;
-  img.height = h;
-  img.rgba.assign(static_cast<std::size_t>(w * h), 0);
-}
-
-// Ellipse centred at (cx, cy) with radii (rx, ry) in pixels, antialiased over one pixel.
+// Ellipse centred at (cx, cy) with radii (rx, ry) in pixels.
 void Ellipse(PixelBuffer& img, float cx, float cy, float rx, float ry, Color c) {
-  int x0 = static_cast<int>(cx - rx - 2), x1 = static_cast<int>(cx + rx + 2);
-  int y0 = static_cast<int>(cy - ry - 2), y1 = static_cast<int>(cy + ry + 2);
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
-      float d = std::sqrt(dx * dx + dy * dy);
-      float edge = (1 - d) * std::min(rx, ry);  // pixels inside the rim
-      Blend(img, x, y, c, edge + 0.5f);
-    }
+  engine::Paint::FillShape(img, {cx - rx - 1, cy - ry - 1}, {cx + rx + 1, cy + ry + 1}, c, 1,
+                           [=](Vec2 p) { return SoftEllipseDistance(p, cx, cy, rx, ry); });
 }
 
+// The box [x0, x1] x [y0, y1] with corners rounded by `radius`, pixels. Unlike the painter's
+// rounded box, the radius is not held to half the smaller side and nothing is drawn outside the
+// box: the panels and buttons of every size were drawn so.
 void Rect(PixelBuffer& img, float x0, float y0, float x1, float y1, float radius, Color c) {
   for (int y = static_cast<int>(y0); y < static_cast<int>(std::ceil(y1)); ++y)
     for (int x = static_cast<int>(x0); x < static_cast<int>(std::ceil(x1)); ++x) {
-      float px = x + 0.5f, py = y + 0.5f;
-      float qx = std::max(std::max(x0 + radius - px, px - (x1 - radius)), 0.0f);
-      float qy = std::max(std::max(y0 + radius - py, py - (y1 - radius)), 0.0f);
-      float outside = std::sqrt(qx * qx + qy * qy) - radius;
-      Blend(img, x, y, c, 0.5f - outside);
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float qx = std::max(std::max(x0 + radius - px, px - (x1 - radius)), 0.0f);
+      const float qy = std::max(std::max(y0 + radius - py, py - (y1 - radius)), 0.0f);
+      Blend(img, x, y, c, 0.5f - (std::sqrt(qx * qx + qy * qy) - radius));
     }
 }
 
 // A tapered stroke with round ends from (ax, ay), radius ra, to (bx, by), radius rb; pixels.
 void DecorSegment(PixelBuffer& img, float ax, float ay, float bx, float by, float ra, float rb,
                   Color c) {
-  const float r = std::max(ra, rb);
-  const int x0 = static_cast<int>(std::min(ax, bx) - r - 2);
-  const int x1 = static_cast<int>(std::max(ax, bx) + r + 2);
-  const int y0 = static_cast<int>(std::min(ay, by) - r - 2);
-  const int y1 = static_cast<int>(std::max(ay, by) + r + 2);
-  const float dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const float px = x + 0.5f, py = y + 0.5f;
-      const float t = len2 > 0 ? engine::Clamp01(((px - ax) * dx + (py - ay) * dy) / len2) : 0;
-      const float d = std::hypot(ax + t * dx - px, ay + t * dy - py);
-      Blend(img, x, y, c, ra + (rb - ra) * t - d + 0.5f);
-    }
+  engine::Paint::StrokeTapered(img, {ax, ay}, {bx, by}, ra, rb, c);
 }
 
 // A leaf blade from its base (ax, ay) to its tip (bx, by), `width` pixels across at its widest,
 // which is a third of the way up.
 void DecorLeaf(PixelBuffer& img, float ax, float ay, float bx, float by, float width, Color c) {
   const float half = width * 0.5f;
-  const int x0 = static_cast<int>(std::min(ax, bx) - half - 2);
-  const int x1 = static_cast<int>(std::max(ax, bx) + half + 2);
-  const int y0 = static_cast<int>(std::min(ay, by) - half - 2);
-  const int y1 = static_cast<int>(std::max(ay, by) + half + 2);
   const float dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
   if (len <= 0) return;
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      const float px = x + 0.5f - ax, py = y + 0.5f - ay;
-      const float t = (px * dx + py * dy) / (len * len);
-      if (t < 0 || t > 1) continue;
-      const float across = std::fabs(px * dy - py * dx) / len;
-      const float w = half * std::sin(engine::kPi * std::pow(t, 0.63f));
-      Blend(img, x, y, c, w - across + 0.5f);
-    }
+  engine::Paint::FillShape(
+      img, {std::min(ax, bx) - half - 1, std::min(ay, by) - half - 1},
+      {std::max(ax, bx) + half + 1, std::max(ay, by) + half + 1}, c, 1, [=](Vec2 p) {
+        const float px = p.x - ax, py = p.y - ay;
+        const float t = (px * dx + py * dy) / (len * len);
+        if (t < 0 || t > 1) return 1.0f;  // beyond the base or the tip: not covered
+        const float across = std::fabs(px * dy - py * dx) / len;
+        return across - half * std::sin(engine::kPi * std::pow(t, 0.63f));
+      });
 }
 
 // Clears an ellipse out of what is painted (the opening under an arch).
 void DecorErase(PixelBuffer& img, float cx, float cy, float rx, float ry) {
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
-      const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
       const float inside =
-          engine::Clamp01((1 - std::sqrt(dx * dx + dy * dy)) * std::min(rx, ry) + 0.5f);
+          engine::Clamp01(0.5f - SoftEllipseDistance({x + 0.5f, y + 0.5f}, cx, cy, rx, ry));
       if (inside <= 0) continue;
       auto& p = img.rgba[static_cast<std::size_t>(y * img.width + x)];
       Color c = Unpack(p);
       c.a *= 1 - inside;
       p = Pack(c);
     }
-}
-
-// Scales the see-through of every pixel, from `top` at the top row to `bottom` at the bottom.
-void DecorFade(PixelBuffer& img, float top, float bottom) {
-  for (int y = 0; y < img.height; ++y) {
-    const float k = top + (bottom - top) * y / std::max(1, img.height - 1);
-    for (int x = 0; x < img.width; ++x) {
-      auto& p = img.rgba[static_cast<std::size_t>(y * img.width + x)];
-      if (!p) continue;
-      Color c = Unpack(p);
-      c.a *= k;
-      p = Pack(c);
-    }
-  }
-}
-
-// Mirrors the picture left to right. Drawing a sprite flipped takes the renderer's slow path, so
-// scenery bakes its mirrored variants instead.
-void DecorMirror(PixelBuffer& img) {
-  for (int y = 0; y < img.height; ++y) {
-    auto row = img.rgba.begin() + static_cast<std::ptrdiff_t>(y) * img.width;
-    std::reverse(row, row + img.width);
-  }
 }
 
 // Dissolves the lowest `rows` rows into the water, so a piece standing on nothing has no edge.
@@ -186,30 +124,18 @@ void DecorCoralBranch(PixelBuffer& img, float x, float y, float angle, float len
   DecorCoralBranch(img, ex, ey, angle + spread * 0.8f, len * 0.68f, r * 0.72f, depth - 1, c, tip);
 }
 
-engine::Sprite Make(const char* name, int w, int h, float ppu,
-                    std::function<void(PixelBuffer&)> paint) {
-  auto s = std::make_shared<engine::SpriteData>();
-  s->name = name;
-  s->width = w;
-  s->height = h;
-  s->pixelsPerUnit = ppu;
-  s->paint = std::move(paint);
-  return s;
-}
 
 }  // namespace
 
 engine::Sprite Disc() {
-  static engine::Sprite s = Make("disc", 64, 64, 64, [](PixelBuffer& img) {
-    Prepare(img, 64, 64);
+  static engine::Sprite s = MakeSprite("disc", 64, 64, 64, [](PixelBuffer& img) {
     Ellipse(img, 32, 32, 31, 31, {1, 1, 1, 1});
   });
   return s;
 }
 
 engine::Sprite PlayIcon() {
-  static engine::Sprite s = Make("play", 48, 48, 96, [](PixelBuffer& img) {
-    Prepare(img, 48, 48);
+  static engine::Sprite s = MakeSprite("play", 48, 48, 96, [](PixelBuffer& img) {
     engine::Paint::FillCircle(img, {24, 24}, 23, Color::FromRgba8(30, 30, 50, 230));
     engine::Paint::FillTriangle(img, {18, 13}, {18, 35}, {36, 24}, {1, 1, 1, 1});
   });
@@ -217,8 +143,7 @@ engine::Sprite PlayIcon() {
 }
 
 engine::Sprite Ring() {
-  static engine::Sprite s = Make("ring", 128, 128, 128, [](PixelBuffer& img) {
-    Prepare(img, 128, 128);
+  static engine::Sprite s = MakeSprite("ring", 128, 128, 128, [](PixelBuffer& img) {
     for (int y = 0; y < 128; ++y)
       for (int x = 0; x < 128; ++x) {
         float d = std::hypot(x + 0.5f - 64, y + 0.5f - 64);
@@ -230,8 +155,7 @@ engine::Sprite Ring() {
 }
 
 engine::Sprite SoftRing() {
-  static engine::Sprite s = Make("softring", 128, 128, 128, [](PixelBuffer& img) {
-    Prepare(img, 128, 128);
+  static engine::Sprite s = MakeSprite("softring", 128, 128, 128, [](PixelBuffer& img) {
     for (int y = 0; y < 128; ++y)
       for (int x = 0; x < 128; ++x) {
         // Distance from the ring's middle line in ring half-widths; a smooth bell across it.
@@ -245,8 +169,7 @@ engine::Sprite SoftRing() {
 }
 
 engine::Sprite Chevron() {
-  static engine::Sprite s = Make("chevron", 64, 40, 128, [](PixelBuffer& img) {
-    Prepare(img, 64, 40);
+  static engine::Sprite s = MakeSprite("chevron", 64, 40, 128, [](PixelBuffer& img) {
     DecorSegment(img, 10, 10, 32, 30, 5, 5, {1, 1, 1, 1});
     DecorSegment(img, 54, 10, 32, 30, 5, 5, {1, 1, 1, 1});
   });
@@ -254,8 +177,7 @@ engine::Sprite Chevron() {
 }
 
 engine::Sprite Square() {
-  static engine::Sprite s = Make("square", 8, 8, 8, [](PixelBuffer& img) {
-    Prepare(img, 8, 8);
+  static engine::Sprite s = MakeSprite("square", 8, 8, 8, [](PixelBuffer& img) {
     for (auto& p : img.rgba) p = 0xffffffffu;
   });
   return s;
@@ -268,8 +190,7 @@ engine::Sprite RoundedRect(int width, int height) {
     // Twice the canvas size, so it stays crisp on large windows.
     const int w = width * 2, h = height * 2;
     const float r = std::min(28.0f, h * 0.3f);
-    s = Make("rounded", w, h, 64, [w, h, r](PixelBuffer& img) {
-      Prepare(img, w, h);
+    s = MakeSprite("rounded", w, h, 64, [w, h, r](PixelBuffer& img) {
       Rect(img, 0, 0, static_cast<float>(w), static_cast<float>(h), r, {1, 1, 1, 1});
     });
   }
@@ -277,8 +198,7 @@ engine::Sprite RoundedRect(int width, int height) {
 }
 
 engine::Sprite Coin() {
-  static engine::Sprite s = Make("coin", 48, 48, 96, [](PixelBuffer& img) {
-    Prepare(img, 48, 48);
+  static engine::Sprite s = MakeSprite("coin", 48, 48, 96, [](PixelBuffer& img) {
     Ellipse(img, 24, 24, 22, 22, Color::FromRgba8(186, 120, 20));
     Ellipse(img, 24, 24, 18, 18, Color::FromRgba8(255, 200, 40));
     Ellipse(img, 24, 25, 11, 13, Color::FromRgba8(240, 170, 30));
@@ -288,8 +208,7 @@ engine::Sprite Coin() {
 }
 
 engine::Sprite Gem() {
-  static engine::Sprite s = Make("gem", 48, 48, 80, [](PixelBuffer& img) {
-    Prepare(img, 48, 48);
+  static engine::Sprite s = MakeSprite("gem", 48, 48, 80, [](PixelBuffer& img) {
     // A diamond: coverage from the distance to its four edges.
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 48; ++x) {
@@ -305,8 +224,7 @@ engine::Sprite Gem() {
 }
 
 engine::Sprite Meat() {
-  static engine::Sprite s = Make("meat", 64, 48, 96, [](PixelBuffer& img) {
-    Prepare(img, 64, 48);
+  static engine::Sprite s = MakeSprite("meat", 64, 48, 96, [](PixelBuffer& img) {
     Rect(img, 34, 20, 60, 28, 4, Color::FromRgba8(245, 240, 225));
     Ellipse(img, 58, 19, 5, 5, Color::FromRgba8(245, 240, 225));
     Ellipse(img, 58, 29, 5, 5, Color::FromRgba8(245, 240, 225));
@@ -318,8 +236,7 @@ engine::Sprite Meat() {
 }
 
 engine::Sprite Bones() {
-  static engine::Sprite s = Make("bones", 96, 48, 64, [](PixelBuffer& img) {
-    Prepare(img, 96, 48);
+  static engine::Sprite s = MakeSprite("bones", 96, 48, 64, [](PixelBuffer& img) {
     Color bone = Color::FromRgba8(235, 235, 225, 230);
     Rect(img, 14, 22, 80, 26, 2, bone);
     for (int i = 0; i < 5; ++i) {
@@ -340,8 +257,7 @@ engine::Sprite Bones() {
 }
 
 engine::Sprite SeaBackground() {
-  static engine::Sprite s = Make("sea", 512, 288, 4, [](PixelBuffer& img) {
-    Prepare(img, 512, 288);
+  static engine::Sprite s = MakeSprite("sea", 512, 288, 4, [](PixelBuffer& img) {
     const Color top = Color::FromRgba8(38, 150, 205), bottom = Color::FromRgba8(8, 40, 90);
     for (int y = 0; y < 288; ++y) {
       float t = y / 287.0f;
@@ -362,8 +278,7 @@ engine::Sprite SeaBackground() {
 }
 
 engine::Sprite SeaFloor() {
-  static engine::Sprite s = Make("seafloor", 512, 96, 16, [](PixelBuffer& img) {
-    Prepare(img, 512, 96);
+  static engine::Sprite s = MakeSprite("seafloor", 512, 96, 16, [](PixelBuffer& img) {
     // Sand dunes along the bottom.
     for (int x = 0; x < 512; ++x) {
       // Whole periods across the strip, so strips tile without a seam.
@@ -417,16 +332,8 @@ engine::Sprite DecorCached(int key, const char* name, int w, int h, float ppu, e
                            std::function<void(PixelBuffer&)> paint) {
   static std::map<std::pair<std::string, int>, engine::Sprite> made;
   engine::Sprite& s = made[{name, key}];
-  if (!s) {
-    auto d = std::make_shared<engine::SpriteData>();
-    d->name = std::string(name) + std::to_string(key);
-    d->width = w;
-    d->height = h;
-    d->pixelsPerUnit = ppu;
-    d->pivot = pivot;
-    d->paint = std::move(paint);
-    s = d;
-  }
+  if (!s) s = MakeSprite(std::string(name) + std::to_string(key), w, h, ppu,
+                                        std::move(paint), pivot);
   return s;
 }
 
@@ -436,7 +343,6 @@ engine::Sprite DecorKelp(int variant, DecorDistance distance) {
   const int key = variant * 4 + static_cast<int>(distance);
   return DecorCached(key, "kelp", 40, 640, 32, {0.5f, 0}, [variant, distance](PixelBuffer& img) {
     constexpr int w = 40, h = 640;
-    Prepare(img, w, h);
     const Color stalk = DecorTone(Color::FromRgba8(30, 92, 74), distance);
     const Color leaf = DecorTone(Color::FromRgba8(38, 110, 80), distance);
     const Color rib = DecorTone(Color::FromRgba8(60, 138, 96), distance);
@@ -469,17 +375,16 @@ engine::Sprite DecorKelp(int variant, DecorDistance distance) {
     DecorLeaf(img, sway(top + 4), top + 14, sway(top) + 4, top - 12, 11, leaf);
     // Far kelp fades upwards into the lighter water.
     const float o = DecorOpacity(distance);
-    DecorFade(img, o * 0.55f, o);
+    engine::Paint::FadeRows(img, o * 0.55f, o);
     // Rooted out of sight: the foot fades into the deep.
     DecorFoot(img, 120);
-    if (variant >= 3) DecorMirror(img);
+    if (variant >= 3) engine::Paint::MirrorX(img);
   });
 }
 
 engine::Sprite DecorReef(int variant) {
   return DecorCached(variant, "reef", 192, 128, 16, {0.5f, 0}, [variant](PixelBuffer& img) {
-    constexpr int w = 192, h = 128;
-    Prepare(img, w, h);
+    constexpr int h = 128;
     const DecorDistance far = DecorDistance::Far;
     const Color rock = DecorTone(Color::FromRgba8(54, 70, 100), far);
     const Color lit = DecorTone(Color::FromRgba8(78, 98, 128), far);
@@ -509,9 +414,9 @@ engine::Sprite DecorReef(int variant) {
         Ellipse(img, x, h - 20 - tall, 4, 2.5f, rock);
       }
     }
-    DecorFade(img, DecorOpacity(far) * 0.8f, DecorOpacity(far));
+    engine::Paint::FadeRows(img, DecorOpacity(far) * 0.8f, DecorOpacity(far));
     DecorFoot(img, 40);
-    if (variant >= 3) DecorMirror(img);
+    if (variant >= 3) engine::Paint::MirrorX(img);
   });
 }
 
@@ -519,7 +424,6 @@ engine::Sprite DecorPlant(int variant, DecorDistance distance) {
   const int key = variant * 4 + static_cast<int>(distance);
   return DecorCached(key, "plant", 128, 160, 32, {0.5f, 0}, [variant, distance](PixelBuffer& img) {
     constexpr int w = 128, h = 160;
-    Prepare(img, w, h);
     auto tone = [distance](int r, int g, int b) {
       return DecorTone(Color::FromRgba8(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                                         static_cast<std::uint8_t>(b)),
@@ -557,22 +461,16 @@ engine::Sprite DecorPlant(int variant, DecorDistance distance) {
       Ellipse(img, w * 0.5f - 12, h - 32.0f, 34, 10, tone(86, 100, 124));
     }
     const float o = DecorOpacity(distance);
-    DecorFade(img, o * 0.85f, o);
-    if (variant >= 3) DecorMirror(img);
+    engine::Paint::FadeRows(img, o * 0.85f, o);
+    if (variant >= 3) engine::Paint::MirrorX(img);
   });
 }
 
 engine::Sprite LightShaft() {
-  static engine::Sprite s = [] {
-    auto d = std::make_shared<engine::SpriteData>();
-    d->name = "lightshaft";
-    d->width = 48;
-    d->height = 256;
-    d->pixelsPerUnit = 16;
-    d->pivot = {0.5f, 1};
-    d->paint = [](PixelBuffer& img) {
-      constexpr int w = 48, h = 256;
-      Prepare(img, w, h);
+  static engine::Sprite s = MakeSprite(
+      "lightshaft", 48, 256, 16,
+      [](PixelBuffer& img) {
+        constexpr int w = 48, h = 256;
       const Color light = Color::FromRgba8(215, 242, 255);
       for (int y = 0; y < h; ++y) {
         const float v = y / static_cast<float>(h - 1);
@@ -589,9 +487,8 @@ engine::Sprite LightShaft() {
           img.rgba[static_cast<std::size_t>(y * w + x)] = Pack(c);
         }
       }
-    };
-    return engine::Sprite(d);
-  }();
+      },
+      {0.5f, 1});
   return s;
 }
 
@@ -604,19 +501,9 @@ constexpr float kFaceReach = 1.5f;  // how far a wall's rocks reach into the are
 // How far a corner piece reaches along each wall from the arena's corner.
 constexpr float kCornerReach = 1.75f;
 
-Color Mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-          a.a + (b.a - a.a) * t};
-}
-
-Color Scaled(Color c, float k) {
-  return {c.r * k, c.g * k, c.b * k, c.a};
-}
-
-float Smooth(float t) {
-  t = engine::Clamp01(t);
-  return t * t * (3 - 2 * t);
-}
+using engine::Paint::Mix;
+using engine::Paint::Scaled;
+using engine::Paint::Smooth;
 
 // Draws of a small generator of its own, so the pictures never change with the game's seed.
 struct EdgeDraws {
@@ -671,7 +558,7 @@ PixelBuffer PaintWall() {
   const int w = static_cast<int>((kEdgeTile + 2 * kEdgeBleed) * kEdgePpu);
   const int h = static_cast<int>((kFaceReach + kWallDepth) * kEdgePpu);
   PixelBuffer img;
-  Prepare(img, w, h);
+  engine::Paint::Reset(img, w, h);
   const float line = kFaceReach * kEdgePpu;  // the edge line, in rows
   auto uOf = [](float px) { return (px / kEdgePpu - kEdgeBleed) / kEdgeTile; };
   // The face and the body: rock from the face's outline on.
@@ -761,14 +648,14 @@ PixelBuffer PaintWall() {
 void TurnWall(const PixelBuffer& wall, PixelBuffer& img, WallSide side) {
   const int w = wall.width, h = wall.height;
   if (side == WallSide::Top) {
-    Prepare(img, w, h);
+    engine::Paint::Reset(img, w, h);
     for (int y = 0; y < h; ++y)
       std::copy_n(wall.rgba.begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w, w,
                   img.rgba.begin() + static_cast<std::ptrdiff_t>(y) * w);
     return;
   }
   // Standing up: the tile's columns run up the edge, its rows across it.
-  Prepare(img, h, w);
+  engine::Paint::Reset(img, h, w);
   for (int y = 0; y < w; ++y)
     for (int x = 0; x < h; ++x) {
       const int row = side == WallSide::Left ? h - 1 - x : x;
@@ -819,7 +706,7 @@ engine::Sprite ReefCorner(bool right) {
     const float pivot = kCornerReach / size;
     d->pivot = {right ? pivot : 1 - pivot, pivot};
     d->paint = [n, right](PixelBuffer& img) {
-      Prepare(img, n, n);
+      engine::Paint::Reset(img, n, n);
       const float r = kCornerReach - 0.1f;  // the corner boulder's radius
       for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -863,7 +750,7 @@ engine::Sprite FloorTop() {
     d->pixelsPerUnit = kEdgePpu;
     d->pivot = {0.5f, kBelow / (kAbove + kBelow)};
     d->paint = [w, h](PixelBuffer& img) {
-      Prepare(img, w, h);
+      engine::Paint::Reset(img, w, h);
       auto uOf = [](float px) { return (px / kEdgePpu - kEdgeBleed) / kEdgeTile; };
       auto heightOf = [](float row) { return kAbove - row / kEdgePpu; };  // above the line
       const Color surface = Color::FromRgba8(206, 182, 128);
@@ -943,7 +830,7 @@ engine::Sprite SeaBed() {
     d->pixelsPerUnit = kEdgePpu;
     d->pivot = {0.5f, 1};
     d->paint = [w, h](PixelBuffer& img) {
-      Prepare(img, w, h);
+      engine::Paint::Reset(img, w, h);
       for (int y = 0; y < h; ++y)
         std::fill_n(img.rgba.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
                     Pack(SandBed((y + 0.5f) / kEdgePpu)));

@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Paint.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -31,144 +32,29 @@ using engine::Vec2;
 
 constexpr std::size_t kMinimumFish = 15;  // fish 14 is the results screen's reward
 
-// ---- a small signed-distance painter --------------------------------------------------
-// Shapes are signed distances in art units (negative inside), y up; a Canvas maps them onto
-// pixels with one pixel of antialiasing and composites them source-over.
+// The pictures are painted in art units, y up, on the engine's canvas.
+using engine::Paint::Above;
+using engine::Paint::Box;
+using engine::Paint::Canvas;
+using engine::Paint::Capsule;
+using engine::Paint::Circle;
+using engine::Paint::Ellipse;
+using engine::Paint::Grow;
+using engine::Paint::Intersect;
+using engine::Paint::Mix;
+using engine::Paint::RightOf;
+using engine::Paint::Scaled;
+using engine::Paint::Shade;
+using engine::Paint::Shape;
+using engine::Paint::Smooth;
+using engine::Paint::Subtract;
+using engine::Paint::Triangle;
+using engine::Paint::Union;
+using engine::Paint::WithAlpha;
 
-using Shape = std::function<float(Vec2)>;
-using Shade = std::function<Color(Vec2)>;
-
-float Dot(Vec2 a, Vec2 b) {
-  return a.x * b.x + a.y * b.y;
-}
-float Cross(Vec2 a, Vec2 b) {
-  return a.x * b.y - a.y * b.x;
-}
-float Smooth(float a, float b, float x) {
-  float t = engine::Clamp01((x - a) / (b - a));
-  return t * t * (3 - 2 * t);
-}
-Color Mix(Color a, Color b, float t) {
-  t = engine::Clamp01(t);
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-          a.a + (b.a - a.a) * t};
-}
-Color Shadeof(Color c, float f) {
-  return {c.r * f, c.g * f, c.b * f, c.a};
-}
-Color WithAlpha(Color c, float a) {
-  return {c.r, c.g, c.b, a};
-}
 Color Rgb(unsigned r, unsigned g, unsigned b) {
   return Color::FromRgba8(r, g, b);
 }
-
-Shape Ellipse(Vec2 c, Vec2 r) {
-  return [c, r](Vec2 p) {
-    Vec2 q = p - c;
-    float rx = std::max(r.x, 1e-3f), ry = std::max(r.y, 1e-3f);
-    float k0 = Vec2{q.x / rx, q.y / ry}.Length();
-    float k1 = Vec2{q.x / (rx * rx), q.y / (ry * ry)}.Length();
-    if (k1 < 1e-6f) return -std::min(rx, ry);
-    return k0 * (k0 - 1) / k1;
-  };
-}
-Shape Circle(Vec2 c, float r) {
-  return [c, r](Vec2 p) { return (p - c).Length() - r; };
-}
-Shape Triangle(Vec2 a, Vec2 b, Vec2 c) {
-  return [a, b, c](Vec2 p) {
-    Vec2 e0 = b - a, e1 = c - b, e2 = a - c;
-    Vec2 v0 = p - a, v1 = p - b, v2 = p - c;
-    auto seg = [](Vec2 v, Vec2 e) {
-      float l = Dot(e, e);
-      return v - e * (l > 1e-9f ? engine::Clamp01(Dot(v, e) / l) : 0.0f);
-    };
-    Vec2 d0 = seg(v0, e0), d1 = seg(v1, e1), d2 = seg(v2, e2);
-    float s = Cross(e0, e2) < 0 ? -1.0f : 1.0f;  // the winding, so either order works
-    float d = std::sqrt(std::min({Dot(d0, d0), Dot(d1, d1), Dot(d2, d2)}));
-    bool inside = s * Cross(v0, e0) >= 0 && s * Cross(v1, e1) >= 0 && s * Cross(v2, e2) >= 0;
-    return inside ? -d : d;
-  };
-}
-Shape Box(Vec2 c, Vec2 half, float round = 0) {
-  return [c, half, round](Vec2 p) {
-    Vec2 q{std::fabs(p.x - c.x) - (half.x - round), std::fabs(p.y - c.y) - (half.y - round)};
-    Vec2 o{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-    return o.Length() + std::min(std::max(q.x, q.y), 0.0f) - round;
-  };
-}
-Shape Segment(Vec2 a, Vec2 b, float r) {
-  return [a, b, r](Vec2 p) {
-    Vec2 e = b - a, v = p - a;
-    float l = Dot(e, e);
-    float t = l > 1e-9f ? engine::Clamp01(Dot(v, e) / l) : 0.0f;
-    return (v - e * t).Length() - r;
-  };
-}
-Shape Union(Shape a, Shape b) {
-  return [a, b](Vec2 p) { return std::min(a(p), b(p)); };
-}
-Shape Intersect(Shape a, Shape b) {
-  return [a, b](Vec2 p) { return std::max(a(p), b(p)); };
-}
-Shape Subtract(Shape a, Shape b) {
-  return [a, b](Vec2 p) { return std::max(a(p), -b(p)); };
-}
-Shape Grow(Shape a, float by) {
-  return [a, by](Vec2 p) { return a(p) - by; };
-}
-// The half plane x > x0 (a cut for trophy heads).
-Shape RightOf(float x0) {
-  return [x0](Vec2 p) { return x0 - p.x; };
-}
-
-std::uint32_t Pack(Color c) {
-  auto b = [](float v) { return static_cast<std::uint32_t>(engine::Clamp01(v) * 255.0f + 0.5f); };
-  return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
-}
-Color Unpack(std::uint32_t p) {
-  return {(p & 255u) / 255.0f, ((p >> 8) & 255u) / 255.0f, ((p >> 16) & 255u) / 255.0f,
-          ((p >> 24) & 255u) / 255.0f};
-}
-
-struct Canvas {
-  PixelBuffer& buf;
-  Vec2 origin;  // pixel position of the art origin, from the top left
-  float scale;  // pixels per art unit
-  Shape clip;   // when set, nothing is drawn outside it
-
-  Canvas(PixelBuffer& b, int w, int h, Vec2 o, float s) : buf(b), origin(o), scale(s) {
-    buf.width = w;
-    buf.height = h;
-    buf.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-  }
-
-  void Fill(const Shape& shape, const Shade& shade) {
-    for (int j = 0; j < buf.height; ++j) {
-      for (int i = 0; i < buf.width; ++i) {
-        Vec2 p{(i + 0.5f - origin.x) / scale, (origin.y - (j + 0.5f)) / scale};
-        float d = shape(p);
-        if (clip) d = std::max(d, clip(p));
-        float coverage = engine::Clamp01(0.5f - d * scale);
-        if (coverage <= 0) continue;
-        Blend(buf.rgba[static_cast<std::size_t>(j * buf.width + i)], shade(p), coverage);
-      }
-    }
-  }
-  void Fill(const Shape& shape, Color c) {
-    Fill(shape, [c](Vec2) { return c; });
-  }
-
-  static void Blend(std::uint32_t& pixel, Color c, float coverage) {
-    Color d = Unpack(pixel);
-    float sa = c.a * coverage;
-    float oa = sa + d.a * (1 - sa);
-    if (oa <= 0) return;
-    pixel = Pack({(c.r * sa + d.r * d.a * (1 - sa)) / oa, (c.g * sa + d.g * d.a * (1 - sa)) / oa,
-                  (c.b * sa + d.b * d.a * (1 - sa)) / oa, oa});
-  }
-};
 
 // ---- fish --------------------------------------------------------------------------------
 
@@ -230,7 +116,7 @@ FishShape ShapeOf(const FishLook& f) {
       break;
     case Dorsal::Sail:
       s.dorsal = Intersect(Ellipse({cx - rx * 0.1f, ry * 0.6f}, {rx * 0.62f, top - ry * 0.6f}),
-                           [](Vec2 p) { return -p.y; });
+                           Above(0));
       break;
   }
   s.ventral = Triangle({cx - rx * 0.2f, -ry * 0.75f}, {cx + rx * 0.15f, -ry * 0.8f},
@@ -294,23 +180,25 @@ Shape PatternOf(const FishLook& f, const FishShape& s) {
 void PaintFish(Canvas& canvas, const FishLook& f) {
   const FishShape s = ShapeOf(f);
   const float cx = s.c.x, rx = s.r.x, ry = s.r.y;
-  const Color outline = Shadeof(Mix(f.top, f.fin, 0.5f), 0.4f);
+  const Color outline = Scaled(Mix(f.top, f.fin, 0.5f), 0.4f);
   Shape silhouette = Union(Union(s.body, s.tail), Union(s.dorsal, s.ventral));
   canvas.Fill(Grow(silhouette, 0.03f), outline);
   // Fins with a soft fade from their root.
-  Shade fin = [f](Vec2 p) { return Mix(f.fin, Shadeof(f.fin, 0.75f), std::fabs(p.y) * 1.5f); };
+  Shade fin = [f](Vec2 p) { return Mix(f.fin, Scaled(f.fin, 0.75f), std::fabs(p.y) * 1.5f); };
   canvas.Fill(s.tail, fin);
   canvas.Fill(s.dorsal, fin);
   canvas.Fill(s.ventral, fin);
   // The body: top colour over the belly, with a sheen near the top.
-  canvas.Fill(s.body,
-              [f, ry](Vec2 p) { return Mix(f.belly, f.top, Smooth(-ry * 0.7f, ry * 0.5f, p.y)); });
+  const float low = -ry * 0.7f, high = ry * 0.5f;
+  canvas.Fill(s.body, [f, low, high](Vec2 p) {
+    return Mix(f.belly, f.top, Smooth((p.y - low) / (high - low)));
+  });
   canvas.Fill(Ellipse({cx + rx * 0.15f, ry * 0.45f}, {rx * 0.5f, ry * 0.22f}),
               Color{1, 1, 1, 0.16f});
   if (Shape mark = PatternOf(f, s)) {
     Shape inside = Grow(s.body, -0.02f);
     if (f.pattern == Pattern::Bands)
-      canvas.Fill(Intersect(Grow(mark, 0.025f), inside), Shadeof(f.top, 0.35f));
+      canvas.Fill(Intersect(Grow(mark, 0.025f), inside), Scaled(f.top, 0.35f));
     canvas.Fill(Intersect(mark, inside), f.mark);
   }
   // Gill line: an arc behind the head.
@@ -328,7 +216,7 @@ void PaintFish(Canvas& canvas, const FishLook& f) {
   canvas.Fill(Circle(eye, 0.08f), Color{1, 1, 1, 1});
   canvas.Fill(Circle(eye + Vec2{0.015f, 0}, 0.046f), Rgb(20, 24, 40));
   canvas.Fill(Circle(eye + Vec2{0.03f, 0.022f}, 0.016f), Color{1, 1, 1, 0.95f});
-  canvas.Fill(Segment({cx + rx * 0.93f, -ry * 0.18f}, {cx + rx * 0.8f, -ry * 0.24f}, 0.013f),
+  canvas.Fill(Capsule({cx + rx * 0.93f, -ry * 0.18f}, {cx + rx * 0.8f, -ry * 0.24f}, 0.013f),
               outline);
 }
 
@@ -454,9 +342,9 @@ engine::Sprite CrownSprite(const CrownLook& c) {
       crown = Union(crown, Triangle({x - 0.075f, bandY}, {x + 0.075f, bandY}, {x, tall}));
       if (c.rounded) crown = Union(crown, Circle({x, tall}, 0.035f));
     }
-    canvas.Fill(Grow(crown, 0.022f), Shadeof(c.metal, 0.45f));
+    canvas.Fill(Grow(crown, 0.022f), Scaled(c.metal, 0.45f));
     canvas.Fill(crown, [c](Vec2 p) {
-      return Mix(Shadeof(c.metal, 0.8f), Mix(c.metal, Color{1, 1, 1, 1}, 0.35f),
+      return Mix(Scaled(c.metal, 0.8f), Mix(c.metal, Color{1, 1, 1, 1}, 0.35f),
                  (p.y + 0.25f) * 1.6f);
     });
     for (int k = -1; k <= 1; ++k)
@@ -508,15 +396,15 @@ engine::Sprite SwordSprite(const SwordLook& s, bool upgraded) {
     Shape grip = Box({-0.05f, 0}, {0.1f, 0.035f}, 0.015f);
     Shape guard = Box({0.07f, 0}, {0.03f, upgraded ? 0.15f : 0.12f}, 0.015f);
     Shape pommel = Circle({-0.17f, 0}, 0.045f);
-    const Color dark = Shadeof(Mix(s.blade, s.hilt, 0.5f), 0.35f);
+    const Color dark = Scaled(Mix(s.blade, s.hilt, 0.5f), 0.35f);
     canvas.Fill(Grow(Union(Union(blade, grip), Union(guard, pommel)), 0.02f), dark);
     Color edge = upgraded ? Mix(s.blade, Rgb(255, 230, 120), 0.35f) : s.blade;
     canvas.Fill(blade, [edge, s](Vec2 p) {
-      return Mix(Mix(edge, Color{1, 1, 1, 1}, 0.45f), Shadeof(edge, 0.8f),
+      return Mix(Mix(edge, Color{1, 1, 1, 1}, 0.45f), Scaled(edge, 0.8f),
                  std::fabs(p.y) / s.width);
     });
-    canvas.Fill(Intersect(Segment({base + 0.03f, 0}, {end - 0.1f, 0}, 0.008f), blade),
-                Shadeof(edge, 0.6f));
+    canvas.Fill(Intersect(Capsule({base + 0.03f, 0}, {end - 0.1f, 0}, 0.008f), blade),
+                Scaled(edge, 0.6f));
     canvas.Fill(grip, s.hilt);
     canvas.Fill(guard, s.guard);
     canvas.Fill(pommel, s.guard);

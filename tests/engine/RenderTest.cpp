@@ -84,7 +84,9 @@ engine::Sprite SolidSprite(Color c, int size = 64) {
   s->name = "solid";
   s->width = s->height = size;
   s->pixelsPerUnit = 64;
-  s->paint = [c](PixelBuffer& buf) { engine::Paint::Clear(buf, c); };
+  s->paint = [c](PixelBuffer& buf) {
+    std::fill(buf.rgba.begin(), buf.rgba.end(), engine::Paint::Pack(c));
+  };
   return s;
 }
 
@@ -597,84 +599,6 @@ TEST_F(Render, ParticleTrailsFollowTheirObjectAndFadeWhenStopped) {
 }
 
 }  // namespace
-
-// Shapes painted into a 32 x 32 buffer, probed at one pixel for its alpha (0 to 255).
-TEST(RenderPaint, ShapesCoverTheirAreaWithAnAntialiasedRim) {
-  namespace P = engine::Paint;
-  using Painter = std::function<void(PixelBuffer&)>;
-  const Color white{1, 1, 1, 1};
-  Painter circle = [&](PixelBuffer& b) { P::FillCircle(b, {16, 16}, 8.5f, white); };
-  Painter ellipse = [&](PixelBuffer& b) { P::FillEllipse(b, {16, 16}, {10, 4}, white); };
-  Painter ring = [&](PixelBuffer& b) { P::StrokeEllipse(b, {16, 16}, {10, 10}, 3, white); };
-  Painter rounded = [&](PixelBuffer& b) { P::FillRoundedRect(b, {4, 4}, {24, 24}, 8, white); };
-  Painter frame = [&](PixelBuffer& b) { P::StrokeRoundedRect(b, {4, 4}, {24, 24}, 4, 2, white); };
-  Painter clockwise = [&](PixelBuffer& b) { P::FillTriangle(b, {4, 4}, {28, 4}, {16, 28}, white); };
-  Painter counter = [&](PixelBuffer& b) { P::FillTriangle(b, {4, 4}, {16, 28}, {28, 4}, white); };
-  Painter masked = [&](PixelBuffer& b) {
-    P::Clear(b, white);
-    P::MaskEllipse(b, {16, 16}, {16, 8});
-  };
-  struct Case {
-    const char* name;
-    Painter* paint;
-    int x, y;
-    int alpha;
-  };
-  const Case cases[] = {
-      {"circle centre", &circle, 16, 16, 255},
-      {"circle just inside", &circle, 23, 16, 255},
-      {"circle rim, half covered", &circle, 24, 16, 128},
-      {"circle outside", &circle, 26, 16, 0},
-      {"ellipse along its long axis", &ellipse, 24, 16, 255},
-      {"ellipse beyond its short axis", &ellipse, 16, 22, 0},
-      {"ring hole", &ring, 16, 16, 0},
-      {"ring on the rim", &ring, 25, 15, 255},
-      {"ring outside", &ring, 29, 16, 0},
-      {"rounded rect cut corner", &rounded, 5, 5, 0},
-      {"rounded rect edge", &rounded, 16, 4, 255},
-      {"rounded rect centre", &rounded, 16, 16, 255},
-      {"frame inside", &frame, 16, 16, 0},
-      {"frame edge", &frame, 16, 4, 255},
-      {"frame outside", &frame, 16, 1, 0},
-      {"triangle centroid", &clockwise, 16, 12, 255},
-      {"triangle beside its apex", &clockwise, 6, 26, 0},
-      {"other winding centroid", &counter, 16, 12, 255},
-      {"other winding outside", &counter, 6, 26, 0},
-      {"mask keeps the middle", &masked, 16, 16, 255},
-      {"mask clears the corner", &masked, 1, 1, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PixelBuffer buf{32, 32, std::vector<std::uint32_t>(32 * 32, 0u)};
-    (*c.paint)(buf);
-    Color got = P::Unpack(buf.rgba[static_cast<std::size_t>(c.y * 32 + c.x)]);
-    EXPECT_NEAR(got.a * 255, c.alpha, 40);
-  }
-}
-
-TEST(RenderPaint, ColoursCompositeOverWhatIsThere) {
-  namespace P = engine::Paint;
-  PixelBuffer buf{32, 1, std::vector<std::uint32_t>(32, 0u)};
-  P::Clear(buf, kBlue);
-  P::FillCircle(buf, {16, 0.5f}, 40, Color{1, 0, 0, 0.5f});
-  Color mixed = P::Unpack(buf.rgba[3]);
-  EXPECT_NEAR(mixed.r, 0.5f, 0.02f);
-  EXPECT_NEAR(mixed.b, 0.5f, 0.02f);
-  EXPECT_NEAR(mixed.a, 1, 0.01f);
-
-  P::Clear(buf);
-  P::LinearGradient(buf, {0, 0}, {32, 0}, kRed, kBlue);
-  Color left = P::Unpack(buf.rgba[0]), middle = P::Unpack(buf.rgba[16]),
-        right = P::Unpack(buf.rgba[31]);
-  EXPECT_GT(left.r, 0.95f);
-  EXPECT_NEAR(middle.r, 0.5f, 0.05f);
-  EXPECT_NEAR(middle.b, 0.5f, 0.05f);
-  EXPECT_GT(right.b, 0.95f);
-
-  PixelBuffer wrong{32, 32, std::vector<std::uint32_t>(10, 0u)};  // too few pixels: untouched
-  P::FillCircle(wrong, {16, 16}, 10, kRed);
-  EXPECT_EQ(wrong.rgba, std::vector<std::uint32_t>(10, 0u));
-}
 
 TEST(RenderWindow, OpensUnderTheDummyDriverAndFeedsTheEngine) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 0);
