@@ -44,13 +44,8 @@ engine::Sprite ArrowSprite(int turn) {
   static std::vector<engine::Sprite> made;
   if (made.empty()) {
     for (int i = 0; i < kArrowTurns; ++i) {
-      auto s = std::make_shared<engine::SpriteData>();
-      s->name = "danger_arrow_" + std::to_string(i);
-      s->width = s->height = 64;
       const float angle = 2 * engine::kPi * static_cast<float>(i) / kArrowTurns;
-      s->paint = [angle](engine::PixelBuffer& img) {
-        img.width = img.height = 64;
-        img.rgba.assign(64 * 64, 0);
+      auto paint = [angle](engine::PixelBuffer& img) {
         // Buffer rows run downwards: a turn counter-clockwise on screen is clockwise here.
         auto at = [angle](float x, float y) {
           const float c = std::cos(angle), sn = std::sin(angle);
@@ -66,7 +61,8 @@ engine::Sprite ArrowSprite(int turn) {
         dart(5, {1, 1, 1, 0.95f});
         dart(0, kDanger);
       };
-      made.push_back(std::move(s));
+      made.push_back(engine::Paint::MakeSprite("danger_arrow_" + std::to_string(i), 64, 64, 64,
+                                               std::move(paint)));
     }
   }
   return made[static_cast<std::size_t>(((turn % kArrowTurns) + kArrowTurns) % kArrowTurns)];

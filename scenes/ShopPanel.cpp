@@ -47,29 +47,18 @@ constexpr Vec2 kGridSize{560, 280};
 constexpr Vec2 kWornCentre{-305, 10};
 constexpr Vec2 kWornSize{140, 220};
 
-engine::Sprite MakeSprite(const std::string& name, int w, int h,
-                          std::function<void(PixelBuffer&)> paintFn) {
-  auto s = std::make_shared<engine::SpriteData>();
-  s->name = name;
-  s->width = w;
-  s->height = h;
-  s->pixelsPerUnit = 64;
-  s->paint = std::move(paintFn);
-  return s;
-}
-
 // An entry's frame, painted at twice the size of the crown and sword cells (fish cells are a
 // little smaller and share it): a deep tile with a thin rim, or lit with a gold rim.
 engine::Sprite EntryFrame(bool selected) {
   static const engine::Sprite frames[2] = {
-      MakeSprite(
-          "shop_entry", 240, 220,
+      paint::MakeSprite(
+          "shop_entry", 240, 220, 64,
           [](PixelBuffer& b) {
             paint::FillRoundedRect(b, {2, 2}, {236, 216}, 26, Color::FromRgba8(25, 50, 90, 245));
             paint::StrokeRoundedRect(b, {3, 3}, {234, 214}, 25, 3, Color::FromRgba8(70, 120, 175));
           }),
-      MakeSprite(
-          "shop_entry_selected", 240, 220,
+      paint::MakeSprite(
+          "shop_entry_selected", 240, 220, 64,
           [](PixelBuffer& b) {
             paint::FillRoundedRect(b, {2, 2}, {236, 216}, 26, Color::FromRgba8(40, 100, 160, 250));
             paint::StrokeRoundedRect(b, {5, 5}, {230, 210}, 23, 8, kGold);
@@ -81,12 +70,13 @@ engine::Sprite EntryFrame(bool selected) {
 // A tab button, 120 x 40 at twice the size: dim, or lit with a light rim.
 engine::Sprite TabFrame(bool selected) {
   static const engine::Sprite frames[2] = {
-      MakeSprite("shop_tab", 240, 80,
-                 [](PixelBuffer& b) {
-                   paint::FillRoundedRect(b, {1, 1}, {238, 78}, 24, Color::FromRgba8(30, 55, 90));
-                 }),
-      MakeSprite(
-          "shop_tab_selected", 240, 80,
+      paint::MakeSprite("shop_tab", 240, 80, 64,
+                        [](PixelBuffer& b) {
+                          paint::FillRoundedRect(b, {1, 1}, {238, 78}, 24,
+                                                 Color::FromRgba8(30, 55, 90));
+                        }),
+      paint::MakeSprite(
+          "shop_tab_selected", 240, 80, 64,
           [](PixelBuffer& b) {
             paint::FillRoundedRect(b, {1, 1}, {238, 78}, 24, Color::FromRgba8(30, 150, 190, 250));
             paint::StrokeRoundedRect(b, {3, 3}, {234, 74}, 22, 5, kCream);
@@ -97,7 +87,7 @@ engine::Sprite TabFrame(bool selected) {
 
 // A padlock, 36 x 44.
 engine::Sprite Padlock() {
-  static const engine::Sprite s = MakeSprite("shop_lock", 36, 44, [](PixelBuffer& b) {
+  static const engine::Sprite s = paint::MakeSprite("shop_lock", 36, 44, 64, [](PixelBuffer& b) {
     const Color metal = Color::FromRgba8(225, 230, 240);
     paint::StrokeEllipse(b, {18, 17}, {9.5f, 11}, 5, Color::FromRgba8(150, 160, 175));
     paint::FillRoundedRect(b, {4, 18}, {28, 24}, 5, Color::FromRgba8(40, 45, 60));
@@ -110,7 +100,7 @@ engine::Sprite Padlock() {
 
 // A white tick on a green disc, 32 x 32: owned, tap to wear.
 engine::Sprite OwnedMark() {
-  static const engine::Sprite s = MakeSprite("shop_owned", 32, 32, [](PixelBuffer& b) {
+  static const engine::Sprite s = paint::MakeSprite("shop_owned", 32, 32, 64, [](PixelBuffer& b) {
     paint::FillCircle(b, {16, 16}, 15, Color::FromRgba8(20, 90, 45));
     paint::FillCircle(b, {16, 16}, 13, Color::FromRgba8(60, 190, 100));
     auto stroke = [&b](Vec2 from, Vec2 to) {

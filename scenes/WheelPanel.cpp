@@ -45,16 +45,9 @@ const Color kSpent = Color::FromRgba8(80, 95, 115, 240);
 const Color kVideo = Color::FromRgba8(200, 90, 40, 240);
 const Color kClaim = Color::FromRgba8(225, 150, 30, 245);
 
-engine::Sprite MakeSprite(const char* name, int size, std::function<void(PixelBuffer&)> paint) {
-  auto s = std::make_shared<engine::SpriteData>();
-  s->name = name;
-  s->width = s->height = size;
-  s->paint = [size, paint = std::move(paint)](PixelBuffer& buf) {
-    buf.width = buf.height = size;
-    buf.rgba.assign(static_cast<std::size_t>(size) * size, 0);
-    paint(buf);
-  };
-  return s;
+// A square sprite of `size` pixels.
+engine::Sprite SquareSprite(const char* name, int size, std::function<void(PixelBuffer&)> paint) {
+  return engine::Paint::MakeSprite(name, size, size, 64, std::move(paint));
 }
 
 Color Mix(Color a, Color b, float t) {
@@ -66,7 +59,7 @@ Color Mix(Color a, Color b, float t) {
 // following clockwise, lighter towards the middle, with cream lines between the sectors.
 engine::Sprite DiscSprite() {
   static const engine::Sprite s =
-      MakeSprite("wheel_disc", static_cast<int>(kDiscSize * kArtScale), [](PixelBuffer& buf) {
+      SquareSprite("wheel_disc", static_cast<int>(kDiscSize * kArtScale), [](PixelBuffer& buf) {
         const std::vector<WheelSlot>& slots = WheelSlots();
         const int n = static_cast<int>(slots.size());
         if (n == 0) return;
@@ -100,7 +93,7 @@ engine::Sprite DiscSprite() {
 // The rim over the disc's edge: a gold band studded with lights.
 engine::Sprite RimSprite() {
   static const engine::Sprite s =
-      MakeSprite("wheel_rim", static_cast<int>(kRimSize * kArtScale), [](PixelBuffer& buf) {
+      SquareSprite("wheel_rim", static_cast<int>(kRimSize * kArtScale), [](PixelBuffer& buf) {
         const float half = static_cast<float>(buf.width) * 0.5f;
         const float disc = kDiscSize * kArtScale * 0.5f;
         const float band = half - disc + 5;
@@ -122,7 +115,7 @@ engine::Sprite RimSprite() {
 
 // The fixed pointer above the disc, pointing down at the slot it lands on.
 engine::Sprite PointerSprite() {
-  static const engine::Sprite s = MakeSprite("wheel_pointer", 64, [](PixelBuffer& buf) {
+  static const engine::Sprite s = SquareSprite("wheel_pointer", 64, [](PixelBuffer& buf) {
     engine::Paint::FillTriangle(buf, {8, 10}, {56, 10}, {32, 62}, {1, 1, 1, 1}, 1.5f);
     engine::Paint::FillTriangle(buf, {15, 14}, {49, 14}, {32, 52}, Color::FromRgba8(220, 40, 50));
     engine::Paint::FillCircle(buf, {32, 14}, 10, {1, 1, 1, 1});
@@ -133,7 +126,7 @@ engine::Sprite PointerSprite() {
 
 // The cap over the disc's axle.
 engine::Sprite HubSprite() {
-  static const engine::Sprite s = MakeSprite("wheel_hub", 80, [](PixelBuffer& buf) {
+  static const engine::Sprite s = SquareSprite("wheel_hub", 80, [](PixelBuffer& buf) {
     engine::Paint::FillCircle(buf, {40, 40}, 38, kGoldDark);
     engine::Paint::FillCircle(buf, {40, 40}, 33, kGold);
     engine::Paint::FillCircle(buf, {40, 40}, 18, Color::FromRgba8(255, 220, 110));
