@@ -1,5 +1,5 @@
 #pragma once
-// The procedural art of the scenes (fish bodies, crowns and swords live with the catalogue).
+// The procedural art of the scenes (fish bodies, crowns and swords are in CatalogueArt.h).
 // Every sprite is made once and shared.
 
 #include "engine/core/Math.h"
