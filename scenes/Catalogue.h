@@ -1,7 +1,7 @@
 #pragma once
 // The authored catalogue: every fish body, crown and sword in its fixed order, each built from
-// its look (the pictures are painted in CatalogueArt.h). An item's index is its identity in the profile, the shop and the rewards,
-// so entries are only ever appended.
+// its look (the pictures are painted in CatalogueArt.h). An item's index is its identity in the
+// profile, the shop and the rewards, so entries are only ever appended.
 
 #include <string>
 
