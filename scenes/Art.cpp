@@ -677,18 +677,16 @@ engine::Sprite ReefWall(WallSide side) {
     const int along = static_cast<int>((kEdgeTile + 2 * kEdgeBleed) * kEdgePpu);
     const int across = static_cast<int>((kFaceReach + kWallDepth) * kEdgePpu);
     const float lineFrom = kWallDepth / (kFaceReach + kWallDepth);  // of the size, from the rock
-    auto d = std::make_shared<engine::SpriteData>();
-    d->name = side == WallSide::Top    ? "reefwall_top"
-              : side == WallSide::Left ? "reefwall_left"
-                                       : "reefwall_right";
-    d->pixelsPerUnit = kEdgePpu;
-    d->width = side == WallSide::Top ? along : across;
-    d->height = side == WallSide::Top ? across : along;
-    if (side == WallSide::Top) d->pivot = {0.5f, 1 - lineFrom};
-    if (side == WallSide::Left) d->pivot = {lineFrom, 0.5f};
-    if (side == WallSide::Right) d->pivot = {1 - lineFrom, 0.5f};
-    d->paint = [side](PixelBuffer& img) { TurnWall(PaintWall(), img, side); };
-    s = d;
+    const bool top = side == WallSide::Top;
+    const char* name = top                      ? "reefwall_top"
+                       : side == WallSide::Left ? "reefwall_left"
+                                                : "reefwall_right";
+    const Vec2 pivot = top                      ? Vec2{0.5f, 1 - lineFrom}
+                       : side == WallSide::Left ? Vec2{lineFrom, 0.5f}
+                                                : Vec2{1 - lineFrom, 0.5f};
+    s = MakeSprite(
+        name, top ? along : across, top ? across : along, kEdgePpu,
+        [side](PixelBuffer& img) { TurnWall(PaintWall(), img, side); }, pivot);
   }
   return s;
 }
@@ -699,14 +697,8 @@ engine::Sprite ReefCorner(bool right) {
   if (!s) {
     const float size = kCornerReach + kWallDepth + kEdgeBleed;
     const int n = static_cast<int>(size * kEdgePpu);
-    auto d = std::make_shared<engine::SpriteData>();
-    d->name = right ? "reefcorner_right" : "reefcorner_left";
-    d->width = d->height = n;
-    d->pixelsPerUnit = kEdgePpu;
     const float pivot = kCornerReach / size;
-    d->pivot = {right ? pivot : 1 - pivot, pivot};
-    d->paint = [n, right](PixelBuffer& img) {
-      engine::Paint::Reset(img, n, n);
+    auto paint = [n, right](PixelBuffer& img) {
       const float r = kCornerReach - 0.1f;  // the corner boulder's radius
       for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -733,7 +725,8 @@ engine::Sprite ReefCorner(bool right) {
           Blend(img, x, y, c, cover);
         }
     };
-    s = d;
+    s = MakeSprite(right ? "reefcorner_right" : "reefcorner_left", n, n, kEdgePpu,
+                   std::move(paint), {right ? pivot : 1 - pivot, pivot});
   }
   return s;
 }
@@ -743,14 +736,7 @@ engine::Sprite FloorTop() {
   static engine::Sprite s = [] {
     const int w = static_cast<int>((kEdgeTile + 2 * kEdgeBleed) * kEdgePpu);
     const int h = static_cast<int>((kAbove + kBelow) * kEdgePpu);
-    auto d = std::make_shared<engine::SpriteData>();
-    d->name = "floortop";
-    d->width = w;
-    d->height = h;
-    d->pixelsPerUnit = kEdgePpu;
-    d->pivot = {0.5f, kBelow / (kAbove + kBelow)};
-    d->paint = [w, h](PixelBuffer& img) {
-      engine::Paint::Reset(img, w, h);
+    auto paint = [w, h](PixelBuffer& img) {
       auto uOf = [](float px) { return (px / kEdgePpu - kEdgeBleed) / kEdgeTile; };
       auto heightOf = [](float row) { return kAbove - row / kEdgePpu; };  // above the line
       const Color surface = Color::FromRgba8(206, 182, 128);
@@ -815,7 +801,8 @@ engine::Sprite FloorTop() {
         });
       }
     };
-    return engine::Sprite(d);
+    return MakeSprite("floortop", w, h, kEdgePpu, std::move(paint),
+                      {0.5f, kBelow / (kAbove + kBelow)});
   }();
   return s;
 }
@@ -823,19 +810,12 @@ engine::Sprite FloorTop() {
 engine::Sprite SeaBed() {
   static engine::Sprite s = [] {
     const int w = static_cast<int>(kEdgePpu), h = static_cast<int>(kWallDepth * kEdgePpu);
-    auto d = std::make_shared<engine::SpriteData>();
-    d->name = "seabed";
-    d->width = w;
-    d->height = h;
-    d->pixelsPerUnit = kEdgePpu;
-    d->pivot = {0.5f, 1};
-    d->paint = [w, h](PixelBuffer& img) {
-      engine::Paint::Reset(img, w, h);
+    auto paint = [w, h](PixelBuffer& img) {
       for (int y = 0; y < h; ++y)
         std::fill_n(img.rgba.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
                     Pack(SandBed((y + 0.5f) / kEdgePpu)));
     };
-    return engine::Sprite(d);
+    return MakeSprite("seabed", w, h, kEdgePpu, std::move(paint), {0.5f, 1});
   }();
   return s;
 }
