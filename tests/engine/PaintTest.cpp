@@ -61,6 +61,7 @@ TEST(Paint, BlendCompositesOverWhatIsThere) {
       {"half coverage acts as half alpha", blue, red, 0.5f, {128, 0, 128, 255}},
       {"over clear keeps its colour, not darkened", clear, halfRed, 1, {255, 0, 0, 128}},
       {"over half alpha weighs the pixel by its alpha", halfBlue, halfRed, 1, {170, 0, 85, 192}},
+      {"and so in every channel", {1, 1, 1, 0.5f}, halfRed, 1, {255, 85, 85, 192}},
       {"coverage above 1 is 1", blue, red, 3, {255, 0, 0, 255}},
       {"colour alpha above 1 is 1", blue, {1, 0, 0, 4}, 0.5f, {128, 0, 128, 255}},
       {"no coverage leaves it", blue, red, -1, {0, 0, 255, 255}},
@@ -154,6 +155,8 @@ TEST(Paint, CanvasShapesCombineInArtSpaceWithYUp) {
     int alpha;
   };
   const Case cases[] = {
+      {"a rim through a pixel's centre half covers it", P::Circle({0, 0}, 1.0625f), nullptr, 24,
+       16, 128},
       {"y is up: the top half", P::Box({0, 1}, {1, 0.5f}), nullptr, 16, 6, 255},
       {"y is up: not the bottom half", P::Box({0, 1}, {1, 0.5f}), nullptr, 16, 25, 0},
       {"a capsule's round end", P::Capsule({-1, 0}, {1, 0}, 0.5f), nullptr, 27, 16, 255},
