@@ -188,7 +188,7 @@ void PlayerController::TapInput() {
   } else {
     return;
   }
-  engine::Camera* camera = cam ? cam.get() : engine::Camera::main();
+  engine::Camera* camera = cam ? cam.get() : engine::Camera::main(engine());
   if (!camera) return;
   engine::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
   engine::Physics2D& physics = engine().physics();

@@ -24,7 +24,7 @@ void EnemyLabel::LateUpdate() {
   // The indicator writes the level every frame; the title goes back on top of it.
   if (boss_ && !t->text.starts_with(kBossTitle)) t->text.insert(0, kBossTitle);
 
-  if (!camera_ || !camera_->isActiveAndEnabled()) camera_ = engine::Camera::main();
+  if (!camera_ || !camera_->isActiveAndEnabled()) camera_ = engine::Camera::main(engine());
   bool covered = false;
   if (const engine::Camera* cam = camera_.get()) {
     const engine::Vec3 at = cam->WorldToScreenPoint(transform().position());

@@ -51,7 +51,7 @@ void Minimap::LateUpdate() {
     if (alive) p->anchoredPosition = onMap(player->transform().position());
   }
   if (engine::RectTransform* v = view.get()) {
-    if (const engine::Camera* cam = engine::Camera::main()) {
+    if (const engine::Camera* cam = engine::Camera::main(engine())) {
       const engine::Vec3 c = cam->transform().position();
       const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
       const engine::Vec2 lo = onMap({c.x - halfW, c.y - halfH, 0});

@@ -141,7 +141,7 @@ void SpinningWheel::Claim() {
   // The waiting mark goes in the same frame as the payment, so the profile's commit holds both
   // or neither.
   engine().store().DeleteKey(kWaitingReward);
-  slot->reward.Claim();
+  slot->reward.Claim(engine());
   CheckForFreeSpin();
 }
 

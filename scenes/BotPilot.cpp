@@ -212,7 +212,7 @@ engine::Vec2 BotPilot::Wander(engine::Vec2 pos) {
 void BotPilot::ClickTap() {
   PlayerController* pc = GameManager::playerController.get();
   PlayerStat* me = GameManager::playerStats.get();
-  engine::Camera* cam = engine::Camera::main();
+  engine::Camera* cam = engine::Camera::main(engine());
   if (!pc->allowTouch || !me || !cam) return;
   // The nearest fish we can beat (nearest, so no other fish stands in the way), in the first
   // column and row while the tutorial holds the rest back.
