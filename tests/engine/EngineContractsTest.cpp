@@ -74,8 +74,8 @@ class DestroysAnother : public Behaviour {
 };
 
 TEST(EndOfFrame, DestroysRaisedWhileDestroyingHappenInTheSameFrame) {
+  std::vector<std::string> log;  // outlives the engine, whose teardown may still log
   Engine e;
-  std::vector<std::string> log;
   GameObject* objects[3];
   for (int i = 0; i < 3; ++i) objects[i] = e.CreateObject("o" + std::to_string(i));
   for (int i = 0; i < 3; ++i) {
