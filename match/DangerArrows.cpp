@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "arena/CameraFollow.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -42,6 +43,10 @@ engine::Vec2 DangerArrows::ArrowPoint(engine::Rect frame, engine::Vec2 target,
     }
   }
   return c + d * t;
+}
+
+void DangerArrows::Awake() {
+  SetExecutionOrder(kReadsCameraOrder);
 }
 
 void DangerArrows::LateUpdate() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "arena/CameraFollow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -10,6 +11,10 @@
 #include "match/HudKeepOut.h"
 
 namespace deepfin {
+
+void EnemyLabel::Awake() {
+  SetExecutionOrder(kReadsCameraOrder);
+}
 
 void EnemyLabel::Start() {
   text_ = GetComponent<engine::Text>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "arena/CameraFollow.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
@@ -12,6 +13,10 @@
 #include "match/GameManager.h"
 
 namespace deepfin {
+
+void Minimap::Awake() {
+  SetExecutionOrder(kReadsCameraOrder);
+}
 
 void Minimap::LateUpdate() {
   engine::RectTransform* map = area.get();
