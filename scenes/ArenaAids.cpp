@@ -20,6 +20,7 @@
 #include "match/UiManager.h"
 #include "presentation/TurnOff.h"
 #include "presentation/trueenabler.h"
+#include "profile/Constants.h"
 #include "scenes/Art.h"
 #include "scenes/MatchParts.h"
 #include "scenes/SceneBehaviours.h"
@@ -205,7 +206,7 @@ void BuildArenaAids(engine::Engine& e, UiManager* uim, Modes mode) {
   GameObject* holder = &ui::MakeRect(e, hud, "ArenaAids", ui::kStretch, {}, {})->gameObject();
   holder->transform().SetSiblingIndex(0);
   auto* roster = holder->AddComponent<ArenaRoster>();
-  roster->playerName = e.store().GetString("Name");
+  roster->playerName = e.store().GetString(Constants::namePref);
   auto* aids = holder->AddComponent<ArenaAids>();
   aids->dangerArrows = BuildDangerArrows(e, holder);
   BuildLeaderboard(e, holder);

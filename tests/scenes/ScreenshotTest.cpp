@@ -591,7 +591,7 @@ TEST_F(Screens, TheKeyboardFocusAndTheQuitQuestion) {
 }
 
 TEST_F(Screens, TheResultsTellTheStoryAndShowTheFishWon) {
-  store().SetInt(CompletePanel::rewardFishProgressKey, 80);
+  store().SetInt("PlayerFishReward", 80);
   LaunchSettings s;
   s.mode = Modes::IO;
   s.bot = true;
@@ -628,7 +628,8 @@ TEST_F(Screens, TheTapBossWearsItsTitle) {
   cam->transform().SetPosition({b.x - 3, b.y, cam->transform().position().z});
   Picture pic = Shoot("boss");
   ExpectRealPicture(pic, "boss");
-  const engine::Vec3 at = engine::Camera::main(*e)->WorldToScreenPoint(label->transform().position());
+  const engine::Vec3 at =
+      engine::Camera::main(*e)->WorldToScreenPoint(label->transform().position());
   // Two lines in the boss's red: its title over its level.
   const engine::Rect title{at.x - 60, at.y, 120, 40}, level{at.x - 60, at.y - 40, 120, 40};
   EXPECT_GT(CountPixels(pic, title, Reddish), 40) << "no title over the boss's level";
