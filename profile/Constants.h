@@ -50,6 +50,8 @@ inline constexpr const char* ioTutPref = "IOTut";
 inline constexpr const char* modeSelectionTutPref = "ModeSelectionTut";
 inline constexpr const char* playBtnTutPref = "PlayBtnTut";
 inline constexpr const char* upgradeTutPref = "UpgradeTut";
+inline constexpr const char* howToPlayIOPref = "HowToPlayIO";
+inline constexpr const char* howToPlaySwordPref = "HowToPlaySword";
 
 inline constexpr const char* menuScene = "MainMenu";
 inline constexpr const char* tapLevelsScene = "TapMode";

@@ -184,7 +184,7 @@ GameObject* BuildHowToPlay(engine::Engine& e, GameObject* holder, Modes mode) {
   ui::MakeText(e, &band->gameObject(), "Text", ui::kStretch, {}, {-16, 0}, text, phone ? 18 : 20,
                Color::FromRgba8(240, 248, 255));
   GameObject* hint = &band->gameObject();
-  const std::string key = sword ? "HowToPlaySword" : "HowToPlayIO";
+  const std::string key = sword ? Constants::howToPlaySwordPref : Constants::howToPlayIOPref;
   hint->AddComponent<trueenabler>()->name = key;
   hint->AddComponent<TurnOff>()->time = 8;
   hint->AddComponent<EnableAction>()->action = [hint, key] {
