@@ -12,6 +12,7 @@
 #include "match/GameManager.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
+#include "profile/Constants.h"
 
 namespace deepfin {
 namespace {
@@ -19,7 +20,6 @@ namespace {
 constexpr float kPlaceDelay = 0.1f;  // seconds of game time before the placement is read
 constexpr engine::Vec3 kFollowOffset{4, 0, -1};
 constexpr engine::Vec3 kPreviewOffset{-8, 0, -1};
-constexpr const char* kLevelsTutKey = "LevelsTut";
 
 engine::GameObject* CameraPlayerObject(const engine::Engine& e) {
   if (GameManager* gm = GameManager::instance.get())
@@ -77,7 +77,7 @@ engine::Sequence CameraFollow::Preview() {
   if (MenuManager::modeSelected != Modes::Tap) co_return;
 
   engine::GameObject* player = CameraPlayerObject(engine());
-  if (engine().store().GetInt(kLevelsTutKey) == 0) {
+  if (engine().store().GetInt(Constants::levelsTutPref) == 0) {
     if (UiManager* ui = UiManager::instance.get()) engine::SetActive(ui->levelsTut_1, true);
     PlayerController* pc = GameManager::playerController.get();
     if (!pc && player) pc = player->GetComponent<PlayerController>();

@@ -18,6 +18,11 @@ class Camera;
 
 namespace deepfin {
 
+// The execution order of behaviours that read where the camera ends up in a frame (the
+// minimap's view, labels and arrows placed on screen, layers carried with it): after the follower,
+// which runs in the default order, whatever order the scene built them in.
+inline constexpr int kReadsCameraOrder = 100;
+
 class CameraFollow : public engine::Behaviour {
  public:
   engine::Ref<engine::Transform> target;

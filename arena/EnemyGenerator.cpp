@@ -31,7 +31,7 @@ void EnemyGenerator::Awake() {
   // A second generator replaces the registered one, so the scene always keeps one.
   if (EnemyGenerator* old = instance.get(); old && old != this) engine().Destroy(old);
   instance = this;
-  mainCam = engine::Camera::main();
+  mainCam = engine::Camera::main(engine());
   if (!mainCam) mainCam = engine().FindObjectOfType<engine::Camera>();
 }
 

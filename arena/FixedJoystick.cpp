@@ -7,14 +7,15 @@
 #include "match/GameManager.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
+#include "profile/Constants.h"
 
 namespace deepfin {
 
 void FixedJoystick::Start() {
-  if (IsIOMode(MenuManager::modeSelected) && engine().store().GetInt("IOTut") == 0) {
+  if (IsIOMode(MenuManager::modeSelected) && engine().store().GetInt(Constants::ioTutPref) == 0) {
     if (UiManager::instance && UiManager::instance->ioTut)
       UiManager::instance->ioTut->SetActive(true);
-    engine().store().SetInt("IOTut", 1);
+    engine().store().SetInt(Constants::ioTutPref, 1);
   }
   Release();
 }

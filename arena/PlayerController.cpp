@@ -156,7 +156,7 @@ void PlayerController::Start() {
 
 void PlayerController::OnEnable() {
   CharacterController::OnEnable();
-  if (engine().store().GetInt("LevelsTut") != 0) allowTouch = true;
+  if (engine().store().GetInt(Constants::levelsTutPref) != 0) allowTouch = true;
 }
 
 void PlayerController::Update() {
@@ -188,7 +188,7 @@ void PlayerController::TapInput() {
   } else {
     return;
   }
-  engine::Camera* camera = cam ? cam.get() : engine::Camera::main();
+  engine::Camera* camera = cam ? cam.get() : engine::Camera::main(engine());
   if (!camera) return;
   engine::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
   engine::Physics2D& physics = engine().physics();
@@ -202,7 +202,8 @@ void PlayerController::TapInput() {
 }
 
 void PlayerController::Focus(EnemyStat& enemy) {
-  if (engine().store().GetInt("LevelsTut") == 0 && (enemy.columnNum >= 2 || enemy.rowNum >= 2))
+  if (engine().store().GetInt(Constants::levelsTutPref) == 0 &&
+      (enemy.columnNum >= 2 || enemy.rowNum >= 2))
     return;
   allowTouch = false;
   float s = EnemyGenerator::instance ? EnemyGenerator::instance->scaleFactor : 0.0f;

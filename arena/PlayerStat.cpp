@@ -5,13 +5,13 @@
 #include "engine/store/ProfileStore.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
+#include "profile/Constants.h"
 
 namespace deepfin {
 namespace {
 
 constexpr float kStartDelay = 0.1f;    // seconds of game time before the player takes its level
 constexpr float kStreakWindow = 3.0f;  // seconds of game time after a kill
-constexpr const char* kPowerUpKey = "3xPowerUp";
 
 engine::GameObject* Notifications() {
   UiManager* ui = UiManager::instance.get();
@@ -40,9 +40,9 @@ engine::Sequence PlayerStat::PlayerStart() {
 bool PlayerStat::TakePowerUp() {
   if (!levelTaken_) return false;
   engine::ProfileStore& store = engine().store();
-  if (store.GetInt(kPowerUpKey) != 1) return false;
+  if (store.GetInt(Constants::powerUpPref) != 1) return false;
   SetLevel(level * 10);
-  store.SetInt(kPowerUpKey, 0);
+  store.SetInt(Constants::powerUpPref, 0);
   poweredUp_ = true;
   return true;
 }

@@ -70,7 +70,7 @@ void CompletePanel::SetActive(bool active, bool hasFailed) {
   engine::ProfileStore& s = engine().store();
   if (GlobalManager* g = GlobalManager::Instance()) g->SetXP(xp);
   ResultsAddToKey(s, Constants::passXPPref, xp);
-  ResultsAddToKey(s, hasFailed ? "GamesLost" : "GamesWon", 1);
+  ResultsAddToKey(s, hasFailed ? Constants::gamesLostPref : Constants::gamesWonPref, 1);
   if (engine::Text* t = xpGainedTxt.get()) t->text = std::to_string(xp);
   if (engine::Text* t = titleTxt.get()) t->text = hasFailed ? "Match over" : "You won!";
 }
@@ -105,13 +105,13 @@ void CompletePanel::Pay() {
   coinsEarned = std::max(ResultsSaturate(coins), kMinimumCoins);
 
   engine::ProfileStore& s = engine().store();
-  if (s.GetInt(rewardFishOwnedKey) < 1) {
-    ResultsAddToKey(s, rewardFishProgressKey, kRewardFishStep);
-    const int progress = s.GetInt(rewardFishProgressKey);
+  if (s.GetInt(Constants::rewardFishOwnedPref) < 1) {
+    ResultsAddToKey(s, Constants::rewardFishProgressPref, kRewardFishStep);
+    const int progress = s.GetInt(Constants::rewardFishProgressPref);
     if (UnlockObject* bar = unlockFish.get())
       bar->UnlockPercent(static_cast<float>(progress - kRewardFishStep),
                          static_cast<float>(progress));
-    if (progress > kRewardFishFull) s.SetInt(rewardFishProgressKey, kRewardFishFull);
+    if (progress > kRewardFishFull) s.SetInt(Constants::rewardFishProgressPref, kRewardFishFull);
   } else if (UnlockObject* bar = unlockFish.get()) {
     bar->gameObject().SetActive(false);
   }

@@ -27,11 +27,8 @@ class UnlockObject;
 
 class CompletePanel : public engine::Behaviour {
  public:
-  // The reward fish's catalogue id and its ownership key ("Fish" and the id).
+  // The reward fish's catalogue id.
   static constexpr int rewardFishId = Constants::rewardFishId;
-  static constexpr const char* rewardFishOwnedKey = "Fish14";
-  // Progress towards the reward fish in percent, stored capped at 100.
-  static constexpr const char* rewardFishProgressKey = "PlayerFishReward";
 
   engine::Ref<engine::Text> coinsEarnedTxt;  // later the multiplied amount
   engine::Ref<engine::Text> xpGainedTxt;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "arena/CameraFollow.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -44,10 +45,14 @@ engine::Vec2 DangerArrows::ArrowPoint(engine::Rect frame, engine::Vec2 target,
   return c + d * t;
 }
 
+void DangerArrows::Awake() {
+  SetExecutionOrder(kReadsCameraOrder);
+}
+
 void DangerArrows::LateUpdate() {
   const ArenaRoster* roster = ArenaRoster::instance.get();
   const PlayerStat* player = GameManager::playerStats.get();
-  const engine::Camera* cam = engine::Camera::main();
+  const engine::Camera* cam = engine::Camera::main(engine());
   auto* self = gameObject().GetComponent<engine::RectTransform>();
   const engine::Canvas* canvas = self ? self->canvas() : nullptr;
   std::size_t pool = std::min(arrows.size(), static_cast<std::size_t>(kMostArrows));

@@ -35,6 +35,8 @@ class DangerArrows : public engine::Behaviour {
                                  const std::vector<engine::Rect>& keepOut, engine::Vec2 margin);
 
  protected:
+  // Runs its LateUpdate after the camera's follower.
+  void Awake() override;
   void LateUpdate() override;
 
  private:

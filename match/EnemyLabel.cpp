@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "arena/CameraFollow.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -10,6 +11,10 @@
 #include "match/HudKeepOut.h"
 
 namespace deepfin {
+
+void EnemyLabel::Awake() {
+  SetExecutionOrder(kReadsCameraOrder);
+}
 
 void EnemyLabel::Start() {
   text_ = GetComponent<engine::Text>();
@@ -24,7 +29,7 @@ void EnemyLabel::LateUpdate() {
   // The indicator writes the level every frame; the title goes back on top of it.
   if (boss_ && !t->text.starts_with(kBossTitle)) t->text.insert(0, kBossTitle);
 
-  if (!camera_ || !camera_->isActiveAndEnabled()) camera_ = engine::Camera::main();
+  if (!camera_ || !camera_->isActiveAndEnabled()) camera_ = engine::Camera::main(engine());
   bool covered = false;
   if (const engine::Camera* cam = camera_.get()) {
     const engine::Vec3 at = cam->WorldToScreenPoint(transform().position());

@@ -25,6 +25,8 @@ class EnemyLabel : public engine::Behaviour {
   float fade() const { return fade_; }
 
  protected:
+  // Runs its LateUpdate after the camera's follower and the level indicator.
+  void Awake() override;
   void Start() override;
   void LateUpdate() override;
 

@@ -30,7 +30,7 @@ void FailPanel::Start() {
   if (GlobalManager* g = GlobalManager::Instance()) g->SetXP(kLossXP);
   engine::ProfileStore& s = engine().store();
   FailAddToKey(s, Constants::passXPPref, kLossXP);
-  FailAddToKey(s, "GamesLost", 1);
+  FailAddToKey(s, Constants::gamesLostPref, 1);
 }
 
 }  // namespace deepfin

@@ -33,7 +33,7 @@ bool VideoAvailable() {
 }  // namespace
 
 void GameManager::TakeStartingState(const engine::ProfileStore& store) {
-  MenuManager::gameLevel = store.GetInt("gameLevel");
+  MenuManager::gameLevel = store.GetInt(Constants::gameLevelPref);
   if (MenuManager::playerLevel <= 0)
     MenuManager::playerLevel = std::max(1, store.GetInt(Constants::playerLevel));
   if (!MenuManager::matchFromMenu) MenuManager::difficulltyLevel = MainMenu::DifficultyFor(store);
@@ -124,20 +124,20 @@ engine::Sequence GameManager::LevelFailDelay() {
 
 engine::Sequence GameManager::LevelCompleteDelay(bool hasFailed) {
   engine::ProfileStore& store = engine().store();
-  const int played = store.GetInt("LevelsPlayed");
-  store.SetInt("LevelsPlayed", played <= 1 ? played + 1 : 0);
+  const int played = store.GetInt(Constants::levelsPlayedPref);
+  store.SetInt(Constants::levelsPlayedPref, played <= 1 ? played + 1 : 0);
   if (MenuManager::modeSelected == Modes::Tap) co_await engine::WaitRealSeconds(kTapResultsDelay);
   engine().time().timeScale = 0;
   if (UiManager* ui = UiManager::instance.get()) {
     if (CompletePanel* panel = ui->completePanel.get()) panel->SetActive(true, hasFailed);
   }
-  if (store.GetInt("ReviewShown") == 0 && MenuManager::gameLevel > 2) {
+  if (store.GetInt(Constants::reviewShownPref) == 0 && MenuManager::gameLevel > 2) {
     if (InAppReviewManager* review = InAppReviewManager::instance.get())
       review->RequestInAppReview();
     spdlog::info("request review");
   }
   if (MenuManager::gameLevel < std::numeric_limits<int>::max()) ++MenuManager::gameLevel;
-  store.SetInt("gameLevel", MenuManager::gameLevel);
+  store.SetInt(Constants::gameLevelPref, MenuManager::gameLevel);
 }
 
 void GameManager::IOPower3XBtn() {

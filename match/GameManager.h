@@ -36,6 +36,7 @@ class GameManager : public engine::Behaviour {
   bool revivedWithCharm = false;
   bool freeRevivePanelShown = false;
   bool charmRevivePanelShown = false;
+  double matchStartTime = 0;  // game time at which the match scene opened
 
   void GameOver();
   void LevelFail();

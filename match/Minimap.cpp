@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "arena/CameraFollow.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
@@ -12,6 +13,10 @@
 #include "match/GameManager.h"
 
 namespace deepfin {
+
+void Minimap::Awake() {
+  SetExecutionOrder(kReadsCameraOrder);
+}
 
 void Minimap::LateUpdate() {
   engine::RectTransform* map = area.get();
@@ -51,7 +56,7 @@ void Minimap::LateUpdate() {
     if (alive) p->anchoredPosition = onMap(player->transform().position());
   }
   if (engine::RectTransform* v = view.get()) {
-    if (const engine::Camera* cam = engine::Camera::main()) {
+    if (const engine::Camera* cam = engine::Camera::main(engine())) {
       const engine::Vec3 c = cam->transform().position();
       const float halfH = cam->orthographicSize, halfW = halfH * cam->aspect();
       const engine::Vec2 lo = onMap({c.x - halfW, c.y - halfH, 0});

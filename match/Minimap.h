@@ -28,6 +28,8 @@ class Minimap : public engine::Behaviour {
   int shownDots() const { return shown_; }
 
  protected:
+  // Runs its LateUpdate after the camera's follower.
+  void Awake() override;
   void LateUpdate() override;
 
  private:

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/store/ProfileStore.h"
 #include "match/UiManager.h"
+#include "profile/Constants.h"
 
 namespace deepfin {
 
@@ -17,7 +18,7 @@ engine::Sequence Tutorial::SecondTutOn() {
 }
 
 engine::Sequence Tutorial::DelayTutOn() {
-  engine().store().SetInt("LevelsTut", 1);
+  engine().store().SetInt(Constants::levelsTutPref, 1);
   UiManager* ui = UiManager::instance.get();
   if (engine::GameObject* second = ui ? ui->levelsTut_2.get() : nullptr) {
     // The second hint lives beside the first, so it outlasts it.

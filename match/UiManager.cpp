@@ -66,7 +66,7 @@ engine::Sequence UiManager::MatchSetUp() {
     // the other corners, and on a wider screen they stay in reach of the thumbs.
     const engine::ProfileStore& s = engine().store();
     const bool isLeft =
-        !s.HasKey(SettingsPanel::kLeftKey) || s.GetInt(SettingsPanel::kLeftKey) == 1;
+        !s.HasKey(Constants::leftHandedPref) || s.GetInt(Constants::leftHandedPref) == 1;
     const engine::Vec2 leftCorner{0, 0}, rightCorner{1, 0};
     if (engine::RectTransform* r = moveJoyStick.get()) {
       r->anchorMin = r->anchorMax = isLeft ? leftCorner : rightCorner;

@@ -62,7 +62,7 @@ void DailyReward::ClaimBtn() {
     return;
   }
   s.SetInt(key, 1);
-  reward.Claim();
+  reward.Claim(engine());
   TolvarUtilities::ReEnablePanel(gameObject());
   if (auto* manager = GetComponentInParent<DailyRewardManager>()) manager->ShowStatus();
 }

@@ -3,12 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/store/ProfileStore.h"
 #include "menu/MenuManager.h"
+#include "profile/Constants.h"
 
 namespace deepfin {
 
 DifficulltyLevel MainMenu::DifficultyFor(const engine::ProfileStore& store) {
-  return store.GetInt("GamesWon") > store.GetInt("GamesLost") ? DifficulltyLevel::Medium
-                                                              : DifficulltyLevel::Easy;
+  return store.GetInt(Constants::gamesWonPref) > store.GetInt(Constants::gamesLostPref)
+             ? DifficulltyLevel::Medium
+             : DifficulltyLevel::Easy;
 }
 
 void MainMenu::SetDifficulty(int difficultyNum) {

@@ -30,11 +30,6 @@
 namespace deepfin {
 namespace {
 
-constexpr const char* kPlayBtnTut = "PlayBtnTut";
-constexpr const char* kUpgradeTut = "UpgradeTut";
-constexpr const char* kDailyShown = "DailyRewardPanelShownDate";
-constexpr const char* kFirstLogin = "FirstLoginDate";
-constexpr const char* kLastWheelSpin = "LastWheelSpinDate";
 constexpr int kPassDays = 60;
 constexpr int kUpgradeLevels = 2;
 constexpr int kCoinsPerLevel = 30;
@@ -114,17 +109,17 @@ void MenuManager::Start() {
     });
   }
 
-  if (s.GetInt(kPlayBtnTut) != 0) {
+  if (s.GetInt(Constants::playBtnTutPref) != 0) {
     DailyPanelCheck();
   } else {
     engine::SetActive(playBtnTut, true);
-    s.SetInt(kPlayBtnTut, 1);
+    s.SetInt(Constants::playBtnTutPref, 1);
   }
 
-  gameLevel = s.GetInt("gameLevel");
+  gameLevel = s.GetInt(Constants::gameLevelPref);
 
   InAppReviewManager* review = InAppReviewManager::instance.get();
-  if (s.GetInt("ReviewShown") == 0 && gameLevel > 3 && review) {
+  if (s.GetInt(Constants::reviewShownPref) == 0 && gameLevel > 3 && review) {
     if (review->CheckRequestStatus()) {
       review->ShowInAppReview();
     } else {
@@ -133,7 +128,7 @@ void MenuManager::Start() {
     }
   }
 
-  if (s.GetInt("LevelsPlayed") == 1 && gameLevel > 1) modeSelected = Modes::IO;
+  if (s.GetInt(Constants::levelsPlayedPref) == 1 && gameLevel > 1) modeSelected = Modes::IO;
   if (engine::Text* t = gameLevelTxt.get())
     t->text = "Level " + std::to_string(SaturatingAdd(gameLevel, 1));
   GetPlayerData();
@@ -153,7 +148,7 @@ engine::Sequence MenuManager::ShowReviewLater() {
 void MenuManager::DailyPanelCheck() {
   engine::ProfileStore& s = engine().store();
   const engine::DateTime local = engine().platform().clock->LocalNow();
-  const auto shown = ReadStoredDate(s, kDailyShown, local);
+  const auto shown = ReadStoredDate(s, Constants::dailyPanelShownDatePref, local);
   if (!shown || DateText::Day(*shown) < DateText::Day(local)) {
     TolvarUtilities::DelayWork(
         [this] {
@@ -172,7 +167,7 @@ void MenuManager::DailyPanelCheck() {
         },
         kDailyPanelDelay, engine::LifetimeOf(this));
   }
-  WriteStoredDate(s, kDailyShown, local);
+  WriteStoredDate(s, Constants::dailyPanelShownDatePref, local);
 }
 
 void MenuManager::TimeGetWork() {
@@ -180,12 +175,13 @@ void MenuManager::TimeGetWork() {
   if (!clock) return;
   engine::ProfileStore& s = engine().store();
   const engine::DateTime now = clock->serverTime;
-  if (!ReadStoredDate(s, kFirstLogin, now)) WriteStoredDate(s, kFirstLogin, now);
+  if (!ReadStoredDate(s, Constants::firstLoginDatePref, now))
+    WriteStoredDate(s, Constants::firstLoginDatePref, now);
   // A day ago, so the wheel's first free spin is there at once.
-  if (!ReadStoredDate(s, kLastWheelSpin, now))
-    WriteStoredDate(s, kLastWheelSpin, now - std::chrono::hours{24});
-  firstLoginDate = ReadStoredDate(s, kFirstLogin, now).value_or(now);
-  if (s.GetInt(kPlayBtnTut) == 1) DailyPanelCheck();
+  if (!ReadStoredDate(s, Constants::lastWheelSpinDatePref, now))
+    WriteStoredDate(s, Constants::lastWheelSpinDatePref, now - std::chrono::hours{24});
+  firstLoginDate = ReadStoredDate(s, Constants::firstLoginDatePref, now).value_or(now);
+  if (s.GetInt(Constants::playBtnTutPref) == 1) DailyPanelCheck();
 
   const auto start = DateText::StartOfDay(passStartingYear, passStartingMonth, passStartingDay);
   if (!start) {
@@ -208,11 +204,11 @@ void MenuManager::GetPlayerData() {
   playerLevel = s.GetInt(Constants::playerLevel);
 
   GlobalManager* wallet = GlobalManager::Instance();
-  if (gameLevel > 0 && !s.HasKey(kUpgradeTut)) {
+  if (gameLevel > 0 && !s.HasKey(Constants::upgradeTutPref)) {
     if (wallet)
       wallet->SetCoins(SaturateToInt(static_cast<std::int64_t>(playerLevel) * kCoinsPerLevel));
     engine::SetActive(upgradeTut, true);
-    s.SetInt(kUpgradeTut, 1);
+    s.SetInt(Constants::upgradeTutPref, 1);
   }
 
   int requirement = Statics::XpRequiredForLevel(playerLevel);

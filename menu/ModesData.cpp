@@ -9,13 +9,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
+#include "profile/Constants.h"
 #include "profile/StoredValues.h"
 
 namespace deepfin {
 
 void ModesData::Start() {
   engine::ProfileStore& s = engine().store();
-  if (s.GetInt("ModeSelectionTut") == 0) {
+  if (s.GetInt(Constants::modeSelectionTutPref) == 0) {
     engine::GameObject* hint = modeSelectionTut.get();
     engine::GameObject* tap = tapModeParent.get();
     if (hint) {
@@ -25,7 +26,7 @@ void ModesData::Start() {
         tap->transform().SetSiblingIndex(0);
       }
     }
-    s.SetInt("ModeSelectionTut", 1);
+    s.SetInt(Constants::modeSelectionTutPref, 1);
   }
   if (engine::Text* t = ioTimerText.get()) t->text = std::to_string(TimedModeSeconds(s, false));
   if (engine::Text* t = swordTimerText.get()) t->text = std::to_string(TimedModeSeconds(s, true));

@@ -122,7 +122,7 @@ void PassMainScript::ShowPage(int p) {
 }
 
 void PassMainScript::Claim(PassRewardUI& _springPassReward) {
-  _springPassReward.passReward.Grant();
+  _springPassReward.passReward.Grant(engine());
   spdlog::info("pass: level {} of the {} track claimed: {} {} (item {})", _springPassReward.index,
                _springPassReward.isGoldenRewardPass ? "gold" : "free",
                PassRewardTypeName(_springPassReward.passReward.rewardType),

@@ -27,9 +27,7 @@ const char* PassRewardTypeName(PassRewardType t) {
   return "?";
 }
 
-void PassReward::Grant() const {
-  engine::Engine* e = engine::Engine::Current();
-  if (!e) return;
+void PassReward::Grant(engine::Engine& e) const {
   GlobalManager* wallet = GlobalManager::Instance();
   const char* prefix = nullptr;
   switch (rewardType) {
@@ -49,11 +47,11 @@ void PassReward::Grant() const {
       prefix = Constants::currentSwordPref;
       break;
   }
-  if (prefix) e->store().SetInt(std::string(prefix) + std::to_string(index), 1);
+  if (prefix) e.store().SetInt(std::string(prefix) + std::to_string(index), 1);
 }
 
-void PassReward::Claim() const {
-  Grant();
+void PassReward::Claim(engine::Engine& e) const {
+  Grant(e);
   spdlog::info("Reward Claimed {}{}", PassRewardTypeName(rewardType), rewardAmount);
 }
 

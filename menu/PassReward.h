@@ -8,8 +8,9 @@
 #include "engine/render/Sprite.h"
 
 namespace engine {
+class Engine;
 class ProfileStore;
-}
+}  // namespace engine
 
 namespace deepfin {
 
@@ -26,9 +27,9 @@ struct PassReward {
   // Grants the reward without a log line: coins and gems through the profile manager (so
   // every wallet label follows), an item by its ownership key (owning it again grants nothing
   // more).
-  void Grant() const;
+  void Grant(engine::Engine& e) const;
   // Grants it and logs "Reward Claimed " with the type's name and the amount.
-  void Claim() const;
+  void Claim(engine::Engine& e) const;
 };
 
 }  // namespace deepfin

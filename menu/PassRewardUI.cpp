@@ -7,11 +7,12 @@
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
 #include "menu/PassMainScript.h"
+#include "profile/Constants.h"
 
 namespace deepfin {
 
 std::string PassRewardUI::ClaimKey(bool golden, int level) {
-  return std::string(golden ? "GoldPassRewardClaimed" : "FreePassRewardClaimed") +
+  return std::string(golden ? Constants::goldPassRewardClaimed : Constants::freePassRewardClaimed) +
          std::to_string(level);
 }
 

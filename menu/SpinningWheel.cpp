@@ -11,6 +11,7 @@
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
 #include "menu/Spin_Slot.h"
+#include "profile/Constants.h"
 #include "profile/DateText.h"
 #include "profile/StoredDate.h"
 #include "services/AdsManager.h"
@@ -31,11 +32,11 @@ void SpinningWheel::OnDisable() {
 void SpinningWheel::Resume() {
   if (isSpinning || currentRewardSlot) return;
   engine::ProfileStore& s = engine().store();
-  if (!s.HasKey(kWaitingReward)) {
+  if (!s.HasKey(Constants::wheelRewardWaitingPref)) {
     ShowReady();
     return;
   }
-  const int waiting = s.GetInt(kWaitingReward);
+  const int waiting = s.GetInt(Constants::wheelRewardWaitingPref);
   if (waiting == -1) {
     StartSpin();
   } else if (waiting >= 0 && waiting < SlotCount() && slots[waiting]) {
@@ -43,14 +44,14 @@ void SpinningWheel::Resume() {
     TurnDisc(static_cast<float>(waiting) * 360.0f / static_cast<float>(SlotCount()) - DiscAngle());
   } else {
     spdlog::warn("wheel: the waiting reward {} is not a slot of the wheel; dropped", waiting);
-    s.DeleteKey(kWaitingReward);
+    s.DeleteKey(Constants::wheelRewardWaitingPref);
     ShowReady();
   }
 }
 
 void SpinningWheel::CheckForFreeSpin() {
   const engine::DateTime today = engine().platform().clock->LocalNow();
-  const auto last = ReadStoredDate(engine().store(), kLastWheelSpinDate, today);
+  const auto last = ReadStoredDate(engine().store(), Constants::lastWheelSpinDatePref, today);
   lastWheelSpinDate = last.value_or(DateText::MinDate());
   const bool free = !last || DateText::Day(*last) != DateText::Day(today);
   if (engine::Button* b = spinBtnFree.get()) b->interactable = free;
@@ -62,7 +63,8 @@ void SpinningWheel::SpinWheel(bool _isFree) {
   if (_isFree) {
     const engine::Button* free = spinBtnFree.get();
     if (free && !free->interactable) return;
-    WriteStoredDate(engine().store(), kLastWheelSpinDate, engine().platform().clock->LocalNow());
+    WriteStoredDate(engine().store(), Constants::lastWheelSpinDatePref,
+                    engine().platform().clock->LocalNow());
     StartSpin();
     return;
   }
@@ -78,7 +80,7 @@ void SpinningWheel::StartSpin() {
   // than spin it away.
   if (currentRewardSlot) Claim();
   // Noted before anything moves, in the same frame as the free spin's date.
-  engine().store().SetInt(kWaitingReward, -1);
+  engine().store().SetInt(Constants::wheelRewardWaitingPref, -1);
   if (!gameObject().activeInHierarchy()) {
     // Opening the panel takes the spin up (Resume); under a hidden menu it waits for the next
     // opening.
@@ -110,7 +112,7 @@ void SpinningWheel::DetermineResult(float angle) {
   const int count = SlotCount();
   if (count == 0) {
     spdlog::error("wheel: no slots to land on");
-    engine().store().DeleteKey(kWaitingReward);
+    engine().store().DeleteKey(Constants::wheelRewardWaitingPref);
     ShowReady();
     return;
   }
@@ -124,11 +126,11 @@ void SpinningWheel::DetermineResult(float angle) {
   const int i = std::clamp(static_cast<int>(std::floor(a / segment)), 0, count - 1);
   if (!slots[i]) {
     spdlog::error("wheel: slot {} is gone", i);
-    engine().store().DeleteKey(kWaitingReward);
+    engine().store().DeleteKey(Constants::wheelRewardWaitingPref);
     ShowReady();
     return;
   }
-  engine().store().SetInt(kWaitingReward, i);
+  engine().store().SetInt(Constants::wheelRewardWaitingPref, i);
   ShowResult(i);
 }
 
@@ -140,8 +142,8 @@ void SpinningWheel::Claim() {
   currentRewardSlot = nullptr;
   // The waiting mark goes in the same frame as the payment, so the profile's commit holds both
   // or neither.
-  engine().store().DeleteKey(kWaitingReward);
-  slot->reward.Claim();
+  engine().store().DeleteKey(Constants::wheelRewardWaitingPref);
+  slot->reward.Claim(engine());
   CheckForFreeSpin();
 }
 

@@ -30,11 +30,6 @@ class Spin_Slot;
 
 class SpinningWheel : public engine::Behaviour {
  public:
-  // Profile keys: the device-local date-time of the last free spin; and what waits on the
-  // wheel: absent nothing, -1 a spin that has not landed, 0 to SlotCount - 1 that slot's
-  // unclaimed reward.
-  static constexpr const char* kLastWheelSpinDate = "LastWheelSpinDate";
-  static constexpr const char* kWaitingReward = "WheelRewardWaiting";
   // Lower bound of the random start speed, degrees per second.
   static constexpr float kMinSpinSpeed = 300;
 

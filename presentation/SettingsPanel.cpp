@@ -5,6 +5,7 @@
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
 #include "presentation/SoundManager.h"
+#include "profile/Constants.h"
 
 namespace deepfin {
 namespace {
@@ -34,11 +35,11 @@ void SettingsPlayMusic() {
 
 void SettingsPanel::StartingSettings() {
   engine::ProfileStore& s = engine().store();
-  for (const char* key : {kSoundKey, kMusicKey, kLeftKey})
+  for (const char* key : {Constants::soundPref, Constants::musicPref, Constants::leftHandedPref})
     if (!s.HasKey(key)) s.SetInt(key, 1);
-  isSound = s.GetInt(kSoundKey) == 1;
-  isMusic = s.GetInt(kMusicKey) == 1;
-  isLeft = s.GetInt(kLeftKey) == 1;
+  isSound = s.GetInt(Constants::soundPref) == 1;
+  isMusic = s.GetInt(Constants::musicPref) == 1;
+  isLeft = s.GetInt(Constants::leftHandedPref) == 1;
   ShowSound();
   ShowMusic();
   ShowLayout();
@@ -50,13 +51,13 @@ void SettingsPanel::StartingSettings() {
 void SettingsPanel::SoundChange() {
   isSound = !isSound;
   ShowSound();
-  engine().store().SetInt(kSoundKey, isSound ? 1 : 0);
+  engine().store().SetInt(Constants::soundPref, isSound ? 1 : 0);
 }
 
 void SettingsPanel::MusicChange() {
   isMusic = !isMusic;
   ShowMusic();
-  engine().store().SetInt(kMusicKey, isMusic ? 1 : 0);
+  engine().store().SetInt(Constants::musicPref, isMusic ? 1 : 0);
   if (isMusic) {
     SettingsPlayMusic();
   } else if (engine::AudioSource* music = SettingsMusicPlayer()) {
@@ -66,7 +67,7 @@ void SettingsPanel::MusicChange() {
 
 void SettingsPanel::LayoutChange(bool left) {
   isLeft = left;
-  engine().store().SetInt(kLeftKey, left ? 1 : 0);
+  engine().store().SetInt(Constants::leftHandedPref, left ? 1 : 0);
   ShowLayout();
 }
 

@@ -16,10 +16,6 @@ namespace deepfin {
 
 class SettingsPanel : public engine::Behaviour {
  public:
-  static constexpr const char* kSoundKey = "Sound";
-  static constexpr const char* kMusicKey = "Music";
-  static constexpr const char* kLeftKey = "isLeft";
-
   // All false until StartingSettings has run.
   static inline bool isSound = false;
   static inline bool isMusic = false;

@@ -22,8 +22,8 @@ const T& At(const Database* data, std::vector<T> Database::*member, int index, c
   return list[static_cast<std::size_t>(index)];
 }
 
-void Own(const char* prefix, int index) {
-  engine::Engine::Current()->store().SetInt(prefix + std::to_string(index), 1);
+void Own(engine::Engine& e, const char* prefix, int index) {
+  e.store().SetInt(prefix + std::to_string(index), 1);
 }
 
 }  // namespace
@@ -75,13 +75,13 @@ const engine::Template& DatabaseManager::ReturnRandomCrown() const {
 }
 
 void DatabaseManager::UnlockFish(int _index) {
-  Own(Constants::currentFishPref, _index);
+  Own(engine(), Constants::currentFishPref, _index);
 }
 void DatabaseManager::UnlockCrown(int _index) {
-  Own(Constants::currentCrownPref, _index);
+  Own(engine(), Constants::currentCrownPref, _index);
 }
 void DatabaseManager::UnlockSword(int _index) {
-  Own(Constants::currentSwordPref, _index);
+  Own(engine(), Constants::currentSwordPref, _index);
 }
 
 void DatabaseManager::UnlockAllFish() {

@@ -49,8 +49,8 @@ GlobalManager* GlobalManager::Instance() {
 void GlobalManager::Awake() {
   engine().DontDestroyOnLoad(&gameObject());
   engine::ProfileStore& s = engine().store();
-  s.SetInt("IOTut", 1);
-  s.SetInt("UserSession", SaturatingAdd(s.GetInt("UserSession"), 1));
+  s.SetInt(Constants::ioTutPref, 1);
+  s.SetInt(Constants::userSessionPref, SaturatingAdd(s.GetInt(Constants::userSessionPref), 1));
   for (const char* prefix :
        {Constants::currentFishPref, Constants::currentCrownPref, Constants::currentSwordPref}) {
     const std::string key = std::string(prefix) + "0";

@@ -34,8 +34,8 @@ int SaturatingAdd(std::int64_t a, std::int64_t b) {
 }
 
 int TimedModeSeconds(const engine::ProfileStore& store, bool sword) {
-  const int extra =
-      ReadStoredInt(store, sword ? "SwordTime" : "IOTime", 0, std::numeric_limits<int>::max());
+  const int extra = ReadStoredInt(store, sword ? Constants::swordTimePref : Constants::ioTimePref,
+                                  0, std::numeric_limits<int>::max());
   const int base = sword ? Constants::swordBaseTime : Constants::ioBaseTime;
   return std::min(SaturatingAdd(base, extra), kMaxTimedModeSeconds);
 }

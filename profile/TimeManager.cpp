@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Http.h"
 #include "engine/store/ProfileStore.h"
+#include "profile/Constants.h"
 #include "profile/DateText.h"
 #include "profile/ServiceSettings.h"
 #include "profile/TimeResponse.h"
@@ -78,7 +79,7 @@ void TimeManager::OnApplicationFocus(bool hasFocus) {
 void TimeManager::OnDisable() {
   dateReceived = false;
   const engine::DeviceClock& clock = *engine().platform().clock;
-  engine().store().SetString(kLastDisabledTimeKey,
+  engine().store().SetString(Constants::lastDisabledTimePref,
                              DateText::FormatIso(clock.LocalNow(), clock.UtcOffset()));
 }
 

@@ -26,8 +26,6 @@ class TimeManager : public engine::Behaviour {
   static constexpr const char* kPath = "/api/timezone/Etc/UTC";
   // A request not finished this long after it was sent is aborted; game seconds (scaled).
   static constexpr float kRequestTimeout = 5.0f;
-  // Profile key: the device's local date-time when the clock was last deactivated (ISO form).
-  static constexpr const char* kLastDisabledTimeKey = "LastDisabledTime";
 
   static inline engine::Ref<TimeManager> instance;
   // Base address of the world-time service (no trailing path); the app sets it from its

@@ -20,6 +20,7 @@
 #include "match/UiManager.h"
 #include "presentation/TurnOff.h"
 #include "presentation/trueenabler.h"
+#include "profile/Constants.h"
 #include "scenes/Art.h"
 #include "scenes/MatchParts.h"
 #include "scenes/SceneBehaviours.h"
@@ -179,7 +180,7 @@ GameObject* BuildHowToPlay(engine::Engine& e, GameObject* holder, Modes mode) {
   ui::MakeText(e, &band->gameObject(), "Text", ui::kStretch, {}, {-16, 0}, text, phone ? 18 : 20,
                Color::FromRgba8(240, 248, 255));
   GameObject* hint = &band->gameObject();
-  const std::string key = sword ? "HowToPlaySword" : "HowToPlayIO";
+  const std::string key = sword ? Constants::howToPlaySwordPref : Constants::howToPlayIOPref;
   hint->AddComponent<trueenabler>()->name = key;
   hint->AddComponent<TurnOff>()->time = 8;
   hint->AddComponent<EnableAction>()->action = [hint, key] {
@@ -201,7 +202,7 @@ void BuildArenaAids(engine::Engine& e, UiManager* uim, Modes mode) {
   GameObject* holder = &ui::MakeRect(e, hud, "ArenaAids", ui::kStretch, {}, {})->gameObject();
   holder->transform().SetSiblingIndex(0);
   auto* roster = holder->AddComponent<ArenaRoster>();
-  roster->playerName = e.store().GetString("Name");
+  roster->playerName = e.store().GetString(Constants::namePref);
   auto* aids = holder->AddComponent<ArenaAids>();
   aids->dangerArrows = BuildDangerArrows(e, holder);
   BuildLeaderboard(e, holder);

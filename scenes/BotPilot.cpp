@@ -19,6 +19,7 @@
 #include "match/GameManager.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
+#include "profile/Constants.h"
 
 namespace deepfin {
 namespace {
@@ -212,11 +213,11 @@ engine::Vec2 BotPilot::Wander(engine::Vec2 pos) {
 void BotPilot::ClickTap() {
   PlayerController* pc = GameManager::playerController.get();
   PlayerStat* me = GameManager::playerStats.get();
-  engine::Camera* cam = engine::Camera::main();
+  engine::Camera* cam = engine::Camera::main(engine());
   if (!pc->allowTouch || !me || !cam) return;
   // The nearest fish we can beat (nearest, so no other fish stands in the way), in the first
   // column and row while the tutorial holds the rest back.
-  const bool tutorial = engine().store().GetInt("LevelsTut") == 0;
+  const bool tutorial = engine().store().GetInt(Constants::levelsTutPref) == 0;
   const engine::Vec3 pos = pc->transform().position();
   EnemyStat* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();

@@ -191,7 +191,7 @@ engine::Template EnemyTemplate(EnemyDifficulty difficulty) {
     }
     stat->levelTxt = AddLevelLabel(e, &o);
     stat->levelTxt->gameObject().AddComponent<Indicator>();
-    stat->levelTxt->gameObject().AddComponent<EnemyLabel>();  // after the indicator
+    stat->levelTxt->gameObject().AddComponent<EnemyLabel>();
     stat->shield = AddShield(e, &o);
     stat->foodCollider = AddFoodSensor(e, &o, settings::kEnemyFood);
   });

@@ -113,7 +113,8 @@ static nlohmann::json MatchReport(engine::Engine& e) {
   const CompletePanel* results = ui ? ui->completePanel.get() : nullptr;
   j["coinsEarned"] = results && results->paid() ? results->coinsEarned : 0;
   j["revives"] = ui ? ui->revives : 0;
-  j["timeSpent"] = GameManager::instance ? e.time().time - MatchStartTime() : 0.0;
+  const GameManager* gm = GameManager::instance.get();
+  j["timeSpent"] = gm ? e.time().time - gm->matchStartTime : 0.0;
   // The arena's board as it stands now: the player's place and the five biggest fish.
   j["rank"] = nullptr;
   j["leaderboard"] = nlohmann::json::array();
@@ -158,7 +159,7 @@ nlohmann::json RunReport(engine::Engine& e, double wallSeconds) {
     j = MatchReport(e);
   }
   j["scene"] = e.activeSceneName();
-  j["gameLevel"] = e.store().GetInt("gameLevel");
+  j["gameLevel"] = e.store().GetInt(Constants::gameLevelPref);
   j["difficulty"] = DifficultyName(MenuManager::difficulltyLevel);
   j["menuActions"] = tour ? nlohmann::json(tour->menuActions()) : nlohmann::json::array();
   // False while changes wait that could not be written (the pay of a match included).

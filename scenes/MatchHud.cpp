@@ -205,7 +205,7 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
   GameObject* won =
       &ui::MakeRect(e, box, "RewardFishWon", ui::kCenter, {0, fishRow}, {520, 40})->gameObject();
   // Only ever shown with the fish owned; then it stands where the bar and its caption were.
-  won->AddComponent<enabledisable>()->name = CompletePanel::rewardFishOwnedKey;
+  won->AddComponent<enabledisable>()->name = Constants::rewardFishOwnedPref;
   won->AddComponent<EnableAction>()->action = [fishCaption] {
     fishCaption->gameObject().SetActive(false);
   };

@@ -188,16 +188,8 @@ engine::Template DifficultyIncreaserTemplate() {
 
 }  // namespace
 
-namespace {
-double matchStartTime = 0;
-}  // namespace
-
-double MatchStartTime() {
-  return matchStartTime;
-}
-
 void BuildMatchScene(engine::Engine& e, bool bot) {
-  matchStartTime = e.time().time;
+  const double startTime = e.time().time;
   RegisterProfileTemplates(e);
   GlobalManager::Instance();
   EnsureServices(e);
@@ -224,6 +216,7 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
   GameObject* gmObj = e.CreateObject("GameManager");
   auto* gm = gmObj->AddComponent<GameManager>();
   gm->camFollow = follow;
+  gm->matchStartTime = startTime;
   gm->levelMultiplier = settings::kLevelMultiplier;
   gm->deadBody = DeadBodyTemplate();
   gm->meat = MeatTemplate();

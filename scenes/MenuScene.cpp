@@ -250,7 +250,7 @@ void BuildMenuScene(engine::Engine& e) {
   EnsureServices(e);
   e.time().timeScale = 1;
   MenuManager::playerLevel = e.store().GetInt(Constants::playerLevel);
-  MenuManager::gameLevel = e.store().GetInt("gameLevel");
+  MenuManager::gameLevel = e.store().GetInt(Constants::gameLevelPref);
 
   BuildSea(e);
 
@@ -275,7 +275,7 @@ void BuildMenuScene(engine::Engine& e) {
   BuildPlayerCard(e, mainPanel, *menu, panels.name, nameLabel);
   panels.nameManager->nameText = nameLabel;
   {
-    const std::string name = e.store().GetString("Name");
+    const std::string name = e.store().GetString(Constants::namePref);
     nameLabel->text = name.empty() ? panels.nameManager->unnamedText : name;
   }
   BuildPlayRow(e, mainPanel, *menu);

@@ -74,7 +74,7 @@ void AmbientBubbles::Start() {
 }
 
 void AmbientBubbles::Place(engine::GameObject& b, bool anywhere) {
-  engine::Camera* cam = engine::Camera::main();
+  engine::Camera* cam = engine::Camera::main(engine());
   if (!cam) return;
   engine::Random& rnd = engine().random();
   const engine::Vec3 c = cam->transform().position();
@@ -89,7 +89,7 @@ void AmbientBubbles::Place(engine::GameObject& b, bool anywhere) {
 }
 
 void AmbientBubbles::Update() {
-  engine::Camera* cam = engine::Camera::main();
+  engine::Camera* cam = engine::Camera::main(engine());
   if (!cam) return;
   const float dt = engine().time().deltaTime;
   const engine::Vec3 c = cam->transform().position();
@@ -121,7 +121,7 @@ void ParallaxLayer::Start() {
 }
 
 void ParallaxLayer::LateUpdate() {
-  engine::Camera* cam = engine::Camera::main();
+  engine::Camera* cam = engine::Camera::main(engine());
   if (!cam) return;
   const engine::Vec3 c = cam->transform().position();
   const engine::Vec3 p{anchor_.x + c.x * factor.x, anchor_.y + c.y * factor.y, anchor_.z};

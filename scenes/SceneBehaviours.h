@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "arena/CameraFollow.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -111,7 +112,7 @@ namespace deepfin {
 // order, the camera's follower included, so it never trails the camera by a frame.
 class ParallaxLayer : public engine::Behaviour {
  public:
-  static constexpr int kExecutionOrder = 100;
+  static constexpr int kExecutionOrder = kReadsCameraOrder;
   engine::Vec2 factor{0.5f, 0.5f};
 
  protected:

@@ -28,7 +28,5 @@ void EnsureServices(engine::Engine& e);
 void BuildStorageNotice(engine::Engine& e);
 // With `bot`, a computer player steers the player's fish.
 void BuildMatchScene(engine::Engine& e, bool bot = false);
-// Game time at which the current match scene opened.
-double MatchStartTime();
 
 }  // namespace deepfin

@@ -22,7 +22,6 @@
 namespace deepfin {
 namespace {
 
-constexpr const char* kFlag = "flag";  // 1 from a video's start until the focus comes back
 constexpr float kOverlayDelay = 0.5f;  // real seconds before the loading overlay shows
 // Real seconds from the overlay to the video, by the state of the held video.
 constexpr float kShowWhenNothingHeld = 4;
@@ -36,7 +35,7 @@ constexpr std::int64_t kHighDeviceMb = 2200;
 }  // namespace
 
 void AdsManager::Awake() {
-  engine().store().SetInt(kFlag, 0);
+  engine().store().SetInt(Constants::videoFlagPref, 0);
   if (AdsManager* other = instance.get(); other && other != this) {
     engine().Destroy(&gameObject());
     return;
@@ -171,8 +170,8 @@ void AdsManager::OnApplicationFocus(bool hasFocus) {
   }
   engine().time().timeScale = 1;
   engine::ProfileStore& s = engine().store();
-  if (s.GetInt(kFlag) == 1) {
-    s.SetInt(kFlag, 0);
+  if (s.GetInt(Constants::videoFlagPref) == 1) {
+    s.SetInt(Constants::videoFlagPref, 0);
     if (OfflineRule()) {
       engine::SetActive(noNetNoPlay, true);
       SetPlayerTouch(false);
@@ -268,7 +267,7 @@ engine::Sequence AdsManager::DelayAction(std::function<void()> action, float _de
   co_await engine::WaitRealSeconds(kOverlayDelay);
   engine::SetActive(loadingAd, true);
   co_await engine::WaitRealSeconds(_delay);
-  engine().store().SetInt(kFlag, 1);
+  engine().store().SetInt(Constants::videoFlagPref, 1);
   if (action) action();
 }
 
@@ -297,7 +296,7 @@ void AdsManager::ShowHeld(RewardType pending) {
 void AdsManager::NoVideoAfterAll(const std::string& why) {
   spdlog::warn("rewarded video: not shown, {}", why);
   engine::SetActive(loadingAd, false);
-  engine().store().SetInt(kFlag, 0);
+  engine().store().SetInt(Constants::videoFlagPref, 0);
 }
 
 // ---- grants ----------------------------------------------------------------------------------
@@ -314,13 +313,13 @@ void AdsManager::GetReward() {
     auto addTime = [&s](const char* key) { s.SetInt(key, SaturatingAdd(s.GetInt(key), 10)); };
     switch (type) {
       case RewardType::IOTime:
-        addTime("IOTime");
+        addTime(Constants::ioTimePref);
         break;
       case RewardType::SwordTime:
-        addTime("SwordTime");
+        addTime(Constants::swordTimePref);
         break;
       case RewardType::IOPower3X:
-        s.SetInt("3xPowerUp", 1);
+        s.SetInt(Constants::powerUpPref, 1);
         // Its scene part belongs to the menu (start an IO match) and the IO arena (hide the
         // offer); anywhere else the flag waits for the next match.
         if (engine().activeSceneName() != Constants::menuScene &&

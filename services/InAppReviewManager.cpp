@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/ProfileStore.h"
+#include "profile/Constants.h"
 
 namespace deepfin {
 
@@ -20,7 +21,7 @@ void InAppReviewManager::Awake() {
 }
 
 bool InAppReviewManager::EligibleForReview() const {
-  return engine().store().GetInt(kReviewShown) != 1;
+  return engine().store().GetInt(Constants::reviewShownPref) != 1;
 }
 
 void InAppReviewManager::RequestInAppReview() {
@@ -72,7 +73,7 @@ engine::Sequence InAppReviewManager::LaunchReview() {
     co_await engine::WaitUntil([pending] { return pending->done; });
   }
   // Attempted once is enough: the prompt is never offered again, whatever came of it.
-  engine().store().SetInt(kReviewShown, 1);
+  engine().store().SetInt(Constants::reviewShownPref, 1);
   playReviewInfo_.reset();
   if (!launch) co_return;
   if (launch->error != engine::ReviewErrorCode::NoError)

@@ -16,8 +16,6 @@ namespace deepfin {
 
 class InAppReviewManager : public engine::Behaviour {
  public:
-  static constexpr const char* kReviewShown = "ReviewShown";
-
   static inline engine::Ref<InAppReviewManager> instance;
 
   // Steps started, for the callers' checks.

@@ -47,6 +47,7 @@ std::uint64_t Behaviour::StartSequence(Sequence sequence) {
   auto slot = std::make_shared<SequenceSlot>();
   slot->id = ++lastId;
   slot->handle = sequence.Release();
+  slot->handle.promise().engine = &engine();
   if (destroyed() || !gameObject().activeInHierarchy()) {
     // An inactive object cannot run sequences.
     slot->Stop();

@@ -15,6 +15,9 @@
 
 namespace engine {
 namespace {
+// Every engine alive, oldest first, and the one static game helpers reach: the latest one
+// created or stepped. It never points at a destroyed engine.
+std::vector<Engine*> liveEngines;
 Engine* current = nullptr;
 }  // namespace
 
@@ -30,7 +33,7 @@ Engine::Engine(Options options)
       store_(std::move(options.store)),
       platform_(std::move(options.platform)) {
   platform_.FillWithFakes();
-  previous_ = current;
+  liveEngines.push_back(this);
   current = this;
   if (!store_) store_ = ProfileStore::InMemory();
   physics_ = std::make_unique<Physics2D>(*this);
@@ -41,6 +44,8 @@ Engine::Engine(Options options)
 }
 
 Engine::~Engine() {
+  // Hooks run during the teardown reach this engine; the one reached before comes back after.
+  Engine* const before = current;
   current = this;
   // Tear down every object with its hooks, so behaviours can unsubscribe cleanly.
   auto roots = roots_;
@@ -52,7 +57,11 @@ Engine::~Engine() {
   audio_.reset();
   render_.reset();
   physics_.reset();
-  current = previous_ == this ? nullptr : previous_;
+  std::erase(liveEngines, this);
+  if (before && before != this)
+    current = before;
+  else
+    current = liveEngines.empty() ? nullptr : liveEngines.back();
 }
 
 // ---- objects --------------------------------------------------------------------------

@@ -46,7 +46,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of this process (the latest one created); used by static game helpers.
+  // The engine static game helpers reach (the latest one created or stepped, and never one
+  // already destroyed). Engine code and behaviours use the engine they belong to instead.
   static Engine* Current();
 
   // Runs one frame for `unscaledSeconds` of real time.
@@ -209,7 +210,6 @@ class Engine {
   bool focusTaken_ = false;
   bool quitRequested_ = false;
   std::function<void()> frameRenderer_;
-  Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

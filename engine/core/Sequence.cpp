@@ -2,14 +2,17 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cassert>
 #include <exception>
 
 #include "engine/core/Engine.h"
 
 namespace engine {
 namespace {
-long CurrentFrame() {
-  return Engine::Current()->time().frameCount;
+Time& ClockOf(Sequence::Handle h) {
+  Engine* e = h.promise().engine;
+  assert(e && "a sequence runs only once started on a behaviour");
+  return e->time();
 }
 // Frame times are floats: 25 frames of 0.02 s add up to a hair under 0.5 s.
 constexpr double kClockSlack = 1e-5;
@@ -26,6 +29,7 @@ void Sequence::promise_type::unhandled_exception() noexcept {
 }
 
 bool Sequence::await_suspend(Handle parent) {
+  handle_.promise().engine = parent.promise().engine;
   handle_.resume();
   if (handle_.done()) return false;
   parent.promise().child = handle_;
@@ -41,17 +45,17 @@ bool Sequence::Tick(Handle h) {
     return h.done();
   }
   const Wait& w = p.wait;
-  Engine& e = *Engine::Current();
-  if (e.time().frameCount <= w.afterFrame) return false;
+  const Time& clock = ClockOf(h);
+  if (clock.frameCount <= w.afterFrame) return false;
   switch (w.kind) {
     case Wait::Kind::None:
     case Wait::Kind::Frame:
       break;
     case Wait::Kind::GameTime:
-      if (e.time().time + kClockSlack < w.until) return false;
+      if (clock.time + kClockSlack < w.until) return false;
       break;
     case Wait::Kind::RealTime:
-      if (e.time().unscaledTime + kClockSlack < w.until) return false;
+      if (clock.unscaledTime + kClockSlack < w.until) return false;
       break;
     case Wait::Kind::Condition:
       if (w.condition && !w.condition()) return false;
@@ -63,20 +67,19 @@ bool Sequence::Tick(Handle h) {
 }
 
 void NextFrame::await_suspend(Sequence::Handle h) const {
-  h.promise().wait = {Sequence::Wait::Kind::Frame, CurrentFrame(), 0, {}};
+  h.promise().wait = {Sequence::Wait::Kind::Frame, ClockOf(h).frameCount, 0, {}};
 }
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
-  h.promise().wait = {
-      Sequence::Wait::Kind::GameTime, CurrentFrame(), Engine::Current()->time().time + seconds, {}};
+  const Time& clock = ClockOf(h);
+  h.promise().wait = {Sequence::Wait::Kind::GameTime, clock.frameCount, clock.time + seconds, {}};
 }
 void WaitRealSeconds::await_suspend(Sequence::Handle h) const {
-  h.promise().wait = {Sequence::Wait::Kind::RealTime,
-                      CurrentFrame(),
-                      Engine::Current()->time().unscaledTime + seconds,
-                      {}};
+  const Time& clock = ClockOf(h);
+  h.promise().wait = {
+      Sequence::Wait::Kind::RealTime, clock.frameCount, clock.unscaledTime + seconds, {}};
 }
 void WaitUntil::await_suspend(Sequence::Handle h) const {
-  h.promise().wait = {Sequence::Wait::Kind::Condition, CurrentFrame(), 0, condition};
+  h.promise().wait = {Sequence::Wait::Kind::Condition, ClockOf(h).frameCount, 0, condition};
 }
 
 SequenceSlot::~SequenceSlot() {

@@ -12,6 +12,8 @@
 //
 // A sequence runs at once up to its first wait when it is started; a wait always lasts into a
 // later frame. Deactivating the owner's object stops every sequence of its behaviours.
+// A sequence follows the clocks of its owner's engine (a nested one, those of the sequence
+// awaiting it), so several engines may run side by side.
 
 #include <coroutine>
 #include <cstdint>
@@ -19,6 +21,8 @@
 #include <memory>
 
 namespace engine {
+
+class Engine;
 
 class Sequence {
  public:
@@ -31,6 +35,8 @@ class Sequence {
   struct promise_type {
     Wait wait;
     std::coroutine_handle<promise_type> child;  // nested sequence being awaited
+    // Whose clocks the waits read: set when the sequence is started, passed on to nested ones.
+    Engine* engine = nullptr;
     Sequence get_return_object() {
       return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
     }

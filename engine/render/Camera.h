@@ -23,8 +23,9 @@ class Camera : public Behaviour {
   Vec3 WorldToScreenPoint(Vec3 world) const;
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
 
-  // The first enabled camera tagged "MainCamera", else any enabled camera, else nullptr.
-  static Camera* main();
+  // The first enabled camera of `engine` tagged "MainCamera", else any enabled camera of it,
+  // else nullptr.
+  static Camera* main(Engine& engine);
 
  protected:
   void OnEnable() override;

@@ -68,11 +68,9 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
   return ViewportToWorldPoint({s.x / pixelWidth(), s.y / pixelHeight(), s.z});
 }
 
-Camera* Camera::main() {
-  Engine* e = Engine::Current();
-  if (!e) return nullptr;
+Camera* Camera::main(Engine& engine) {
   Camera* any = nullptr;
-  for (Camera* c : e->render().cameras()) {
+  for (Camera* c : engine.render().cameras()) {
     if (c->gameObject().CompareTag("MainCamera")) return c;
     if (!any) any = c;
   }

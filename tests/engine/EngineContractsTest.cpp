@@ -1,14 +1,17 @@
 // Contracts of the engine's frame that the game leans on: one clock for timers and physics,
 // the frame clamp, destroys raised while destroying, handlers added while an event is raised,
-// and the order behaviours run in.
+// the order behaviours run in, and engines living side by side.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Sequence.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {
@@ -71,8 +74,8 @@ class DestroysAnother : public Behaviour {
 };
 
 TEST(EndOfFrame, DestroysRaisedWhileDestroyingHappenInTheSameFrame) {
+  std::vector<std::string> log;  // outlives the engine, whose teardown may still log
   Engine e;
-  std::vector<std::string> log;
   GameObject* objects[3];
   for (int i = 0; i < 3; ++i) objects[i] = e.CreateObject("o" + std::to_string(i));
   for (int i = 0; i < 3; ++i) {
@@ -130,6 +133,63 @@ TEST(ExecutionOrder, LowerNumbersRunFirstAndCreationOrderHoldsWithinANumber) {
   e.Step(0.02f);
   EXPECT_EQ(log.front(), "Uc");
   EXPECT_EQ(log[4], "Ue") << "moved last from the next frame on";
+}
+
+// Notes which engine the static helpers reach while its object is torn down, and counts the
+// game seconds of its own engine in a sequence.
+class Witness : public Behaviour {
+ public:
+  Engine** seenAtDestroy = nullptr;
+  int ticks = 0;
+
+  Sequence Count() {
+    for (;;) {
+      co_await WaitSeconds(0.1f);
+      ++ticks;
+    }
+  }
+
+ protected:
+  void OnDestroy() override { *seenAtDestroy = Engine::Current(); }
+};
+
+TEST(TwoEngines, EachKeepsItsOwnClockAndCameraAndEitherMayGoFirst) {
+  for (const bool olderGoesFirst : {true, false}) {
+    SCOPED_TRACE(olderGoesFirst ? "older engine destroyed first" : "newer engine destroyed first");
+    Engine* seenAtDestroy[2] = {nullptr, nullptr};
+    Witness* witnesses[2] = {nullptr, nullptr};
+    Camera* cameras[2] = {nullptr, nullptr};
+    auto engines = std::vector<std::unique_ptr<Engine>>(2);
+    for (int i = 0; i < 2; ++i) {
+      engines[i] = std::make_unique<Engine>();
+      GameObject* o = engines[i]->CreateObject("o" + std::to_string(i));
+      cameras[i] = o->AddComponent<Camera>();
+      witnesses[i] = o->AddComponent<Witness>();
+      witnesses[i]->seenAtDestroy = &seenAtDestroy[i];
+    }
+    // Started outside any frame, each sequence still reads its owner's clock.
+    for (Witness* w : witnesses) w->StartSequence(w->Count());
+    for (int frame = 0; frame < 10; ++frame) {
+      engines[0]->Step(0.02f);  // 0.2 s in all
+      engines[1]->Step(0.05f);  // 0.5 s in all
+    }
+    EXPECT_EQ(witnesses[0]->ticks, 2);
+    EXPECT_EQ(witnesses[1]->ticks, 5);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(Camera::main(*engines[i]), cameras[i]);
+
+    const int first = olderGoesFirst ? 0 : 1, second = 1 - first;
+    Engine* const dying = engines[first].get();
+    Engine* const survivor = engines[second].get();
+    engines[first].reset();
+    EXPECT_EQ(seenAtDestroy[first], dying) << "a teardown's hooks reach their own engine";
+    EXPECT_EQ(Engine::Current(), survivor);
+    const int before = witnesses[second]->ticks;
+    for (int frame = 0; frame < 5; ++frame) survivor->Step(0.02f);
+    EXPECT_EQ(witnesses[second]->ticks, before + 1);
+    engines[second].reset();
+    EXPECT_EQ(seenAtDestroy[second], survivor);
+    EXPECT_EQ(Engine::Current(), nullptr) << "no engine is left to reach";
+  }
 }
 
 }  // namespace

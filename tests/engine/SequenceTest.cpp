@@ -37,6 +37,25 @@ class Host : public engine::Behaviour {
     co_await engine::WaitUntil([this] { return flag; });
     marks.push_back("flag");
   }
+  Sequence WaitsInANestedOne() {
+    co_await Inner();
+    co_await HalfASecond();
+    marks.push_back("outer done");
+  }
+  Sequence HalfASecond() {
+    co_await engine::WaitSeconds(0.5f);
+    marks.push_back("half a second");
+  }
+  // Counts the frames alive: the count drops when the sequence's frame is freed.
+  Sequence HoldsAGuard(int& alive) {
+    struct Guard {
+      int& n;
+      explicit Guard(int& c) : n(c) { ++n; }
+      ~Guard() { --n; }
+    } guard(alive);
+    co_await engine::WaitSeconds(0.5f);
+    marks.push_back("resumed");
+  }
   Sequence StopsItself() {
     marks.push_back("a");
     co_await engine::NextFrame();
@@ -122,9 +141,36 @@ TEST_F(Sequences, StopOneKeepsTheOthers) {
 }
 
 TEST_F(Sequences, DestroyingTheOwnerFreesItsSequences) {
-  host->StartSequence(host->Timed());
+  int alive = 0;
+  host->StartSequence(host->HoldsAGuard(alive));
+  ASSERT_EQ(alive, 1);
+  auto* again = e.CreateObject("again")->AddComponent<Host>();
+  again->StartSequence(again->HoldsAGuard(alive));
+  ASSERT_EQ(alive, 2);
   e.DestroyImmediate(&host->gameObject());
-  Frames(60);  // nothing resumes; the sanitizer build checks the frame was freed
+  EXPECT_EQ(alive, 1) << "the destroyed owner's sequence still holds its frame";
+  e.Destroy(&again->gameObject());
+  Frames(30);
+  EXPECT_EQ(alive, 0)
+      << "an owner destroyed at the end of the frame still holds its sequence's frame";
+}
+
+// A sequence started outside any frame, and the sequences it awaits, follow the clocks of the
+// owner's engine, not those of the latest engine made.
+TEST(SequenceEngine, NestedSequencesFollowTheirOwnersEngine) {
+  Engine mine;
+  Host* host = mine.CreateObject("host")->AddComponent<Host>();
+  Engine other;  // newer, and far ahead
+  for (int i = 0; i < 100; ++i) other.Step(0.05f);
+  host->StartSequence(host->WaitsInANestedOne());
+  EXPECT_EQ(host->marks, (std::vector<std::string>{"inner"}));
+  mine.Step(0.02f);
+  EXPECT_EQ(host->marks.back(), "inner done");
+  for (int i = 0; i < 24; ++i) mine.Step(0.02f);  // 0.48 s into the nested wait
+  EXPECT_EQ(host->marks.size(), 2u);
+  mine.Step(0.02f);
+  EXPECT_EQ(host->marks,
+            (std::vector<std::string>{"inner", "inner done", "half a second", "outer done"}));
 }
 
 TEST(MainThreadQueue, DelayedActionsUseRealTimeAndSkipGoneOwners) {

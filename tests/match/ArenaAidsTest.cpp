@@ -236,6 +236,36 @@ TEST_F(Aids, ArrowsPointAtNearDangerOutOfViewOnly) {
   EXPECT_FALSE(arrow->enabled());
 }
 
+// Moves the camera in its LateUpdate, as the camera's follower does.
+class PlacesTheCamera : public engine::Behaviour {
+ public:
+  Vec3 to;
+
+ protected:
+  void LateUpdate() override { transform().SetPosition(to); }
+};
+
+TEST_F(Aids, TheAidsReadTheCameraAfterItsFollowerWhateverTheBuildOrder) {
+  Begin(20, {{{-12, -12, 0}, 99}});  // near and out of view of the camera at the origin
+  DangerArrows* arrows = e->FindObjectOfType<DangerArrows>();
+  Minimap* map = e->FindObjectOfType<Minimap>();
+  ASSERT_NE(arrows, nullptr);
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(arrows->shownArrows(), 1);
+  // Made after the aids (it takes its place in the order at the end of its first frame), then
+  // taking the camera far from that fish.
+  auto* follower = m.camera->gameObject().AddComponent<PlacesTheCamera>();
+  follower->to = m.camera->transform().position();
+  Frames(1);
+  ASSERT_EQ(arrows->shownArrows(), 1);
+  follower->to = {40, 20, follower->to.z};
+  Frames(1);
+  EXPECT_EQ(arrows->shownArrows(), 0) << "the arrows saw the camera where it was";
+  // The view's frame sits at the camera on the 144 x 81 map of -80..80 x -45..45.
+  EXPECT_NEAR(map->view->anchoredPosition.x, 108, 0.01f);
+  EXPECT_NEAR(map->view->anchoredPosition.y, 58.5f, 0.01f);
+}
+
 TEST_F(Aids, AnArrowStopsShortOfTheHud) {
   const engine::Rect frame{60, 60, 1480, 780};  // 1600 x 900 with 60 pixels kept free
   const engine::Vec2 target{1800, 450};         // straight to the right

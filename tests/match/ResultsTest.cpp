@@ -184,7 +184,7 @@ TEST_F(Results, APanelCountsAndPaysOnlyItsFirstOpening) {
   EXPECT_EQ(store().GetInt("GamesWon"), 1);
   EXPECT_EQ(store().GetInt("XP"), 100);
   EXPECT_EQ(store().GetInt("coins"), 20);
-  EXPECT_EQ(store().GetInt(CompletePanel::rewardFishProgressKey), 20);
+  EXPECT_EQ(store().GetInt("PlayerFishReward"), 20);
 }
 
 // ---- the multiplier -------------------------------------------------------------------------
@@ -268,11 +268,11 @@ TEST_F(Results, EachResultsPanelMovesTheRewardFishBarUpToFull) {
     TearDown();
     SetUp();
     Begin(Modes::IO);
-    store().SetInt(CompletePanel::rewardFishProgressKey, c.before);
-    if (c.owned) store().SetInt(CompletePanel::rewardFishOwnedKey, 1);
+    store().SetInt("PlayerFishReward", c.before);
+    if (c.owned) store().SetInt("Fish14", 1);
     Open();
     Seconds(1.5f);
-    EXPECT_EQ(store().GetInt(CompletePanel::rewardFishProgressKey), c.after);
+    EXPECT_EQ(store().GetInt("PlayerFishReward"), c.after);
     EXPECT_EQ(fish.unlock->gameObject().activeSelf(), c.barShown);
     EXPECT_EQ(fish.claim->activeSelf(), c.claimShown);
     if (c.barShown) {
@@ -285,7 +285,7 @@ TEST_F(Results, EachResultsPanelMovesTheRewardFishBarUpToFull) {
 TEST_F(Results, ClaimingTheFullBarGivesTheRewardFishForAVideo) {
   Begin(Modes::Tap);
   AdsManager* ads = Videos();
-  store().SetInt(CompletePanel::rewardFishProgressKey, 80);
+  store().SetInt("PlayerFishReward", 80);
   Open();
   Seconds(1);
   ASSERT_TRUE(fish.claim->activeSelf());
@@ -295,7 +295,7 @@ TEST_F(Results, ClaimingTheFullBarGivesTheRewardFishForAVideo) {
   EXPECT_EQ(AdsManager::rewardType, RewardType::FishReward);
   ads->GetReward();
   EXPECT_FALSE(fish.unlock->gameObject().activeSelf());
-  EXPECT_EQ(store().GetInt(CompletePanel::rewardFishOwnedKey), 1);
+  EXPECT_EQ(store().GetInt("Fish14"), 1);
 }
 
 // ---- the percentage bar -----------------------------------------------------------------------

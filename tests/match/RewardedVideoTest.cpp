@@ -22,7 +22,7 @@ class RewardedVideoGrant : public testing::EngineFixture {
     fake = std::make_shared<engine::FakeRewardedVideo>();
     ads->video = fake;
   }
-  int FishOwned() { return store().GetInt(CompletePanel::rewardFishOwnedKey); }
+  int FishOwned() { return store().GetInt("Fish14"); }
 
   AdsManager* ads = nullptr;
   std::shared_ptr<engine::FakeRewardedVideo> fake;
@@ -47,7 +47,7 @@ TEST_F(RewardedVideoGrant, OnlyAVideoWatchedToTheEndGrantsItsReward) {
   EXPECT_FALSE(fake->Finish(true)) << "each video reports once";
 
   fake->canShow = false;
-  store().SetInt(CompletePanel::rewardFishOwnedKey, 0);
+  store().SetInt("Fish14", 0);
   EXPECT_FALSE(ads->IsRewardedAvailable());
   AdsManager::rewardType = RewardType::FishReward;
   ads->ShowRewarded();

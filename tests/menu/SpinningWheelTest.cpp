@@ -126,7 +126,7 @@ TEST_F(WheelTest, TheAngleUnderThePointerPicksTheSlot) {
     SCOPED_TRACE(c.angle);
     wheel->DetermineResult(c.angle);
     EXPECT_EQ(IndexOf(wheel->currentRewardSlot.get()), c.slot);
-    EXPECT_EQ(store().GetInt(SpinningWheel::kWaitingReward), c.slot);
+    EXPECT_EQ(store().GetInt("WheelRewardWaiting"), c.slot);
     EXPECT_TRUE(Shown(wheel->claimBtn));
     EXPECT_TRUE(Shown(wheel->closeBtn));
     EXPECT_FALSE(Shown(wheel->spinBtns));
@@ -155,9 +155,9 @@ TEST_F(WheelTest, TheFreeSpinIsThereOncePerLocalCalendarDay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.stored)
-      store().SetString(SpinningWheel::kLastWheelSpinDate, c.stored);
+      store().SetString("LastWheelSpinDate", c.stored);
     else
-      store().DeleteKey(SpinningWheel::kLastWheelSpinDate);
+      store().DeleteKey("LastWheelSpinDate");
     wheel->gameObject().SetActive(true);
     EXPECT_EQ(wheel->spinBtnFree->interactable, c.free);
     wheel->gameObject().SetActive(false);
@@ -170,7 +170,7 @@ TEST_F(WheelTest, AFreeSpinTurnsTheDiscLandsAndPaysOnceWhenClaimed) {
   ASSERT_TRUE(wheel->spinBtnFree->interactable);
   const float before = wheel->DiscAngle();
   ClickOn("SpinBtnFree");
-  EXPECT_EQ(store().GetString(SpinningWheel::kLastWheelSpinDate), "2027-03-16 01:30:00");
+  EXPECT_EQ(store().GetString("LastWheelSpinDate"), "2027-03-16 01:30:00");
   EXPECT_TRUE(wheel->isSpinning);
   EXPECT_FALSE(Shown(wheel->spinBtns));
   EXPECT_FALSE(Shown(wheel->closeBtn));
@@ -195,7 +195,7 @@ TEST_F(WheelTest, AFreeSpinTurnsTheDiscLandsAndPaysOnceWhenClaimed) {
   ClickOn("ClaimBtn");
   EXPECT_EQ(Holding(reward), held + Paid(reward));
   EXPECT_EQ(CountLogged("Reward Claimed "), 1);
-  EXPECT_FALSE(store().HasKey(SpinningWheel::kWaitingReward));
+  EXPECT_FALSE(store().HasKey("WheelRewardWaiting"));
   EXPECT_FALSE(store().Dirty()) << "the payment and the claim were committed in their frame";
   EXPECT_EQ(wheel->currentRewardSlot.get(), nullptr);
   EXPECT_FALSE(Shown(wheel->claimBtn));
@@ -283,7 +283,7 @@ TEST_F(WheelTest, TheSpinRunsInGameTimeAndSlowsToAStop) {
 }
 
 TEST_F(WheelTest, AVideoSpinNeedsAWatchedVideoAndLeavesTheFreeSpinAlone) {
-  store().SetString(SpinningWheel::kLastWheelSpinDate, "2027-03-16 00:10:00");
+  store().SetString("LastWheelSpinDate", "2027-03-16 00:10:00");
   OpenMenu();
   OpenWheel();
   ASSERT_FALSE(wheel->spinBtnFree->interactable);
@@ -307,7 +307,7 @@ TEST_F(WheelTest, AVideoSpinNeedsAWatchedVideoAndLeavesTheFreeSpinAlone) {
   Seconds(1.5f);
   ASSERT_TRUE(video->Finish(true));
   EXPECT_TRUE(wheel->isSpinning);
-  EXPECT_EQ(store().GetString(SpinningWheel::kLastWheelSpinDate), "2027-03-16 00:10:00");
+  EXPECT_EQ(store().GetString("LastWheelSpinDate"), "2027-03-16 00:10:00");
 
   // A second reward during the spin is lost: the spin goes on as it was.
   Frames(10);
@@ -356,13 +356,13 @@ TEST_F(WheelTest, ASpinCutOffBeforeItLandedRunsAgainAtTheNextOpening) {
 }
 
 TEST_F(WheelTest, AWaitingRewardThatIsNoSlotIsDroppedWithAWarning) {
-  store().SetInt(SpinningWheel::kWaitingReward, 42);
+  store().SetInt("WheelRewardWaiting", 42);
   OpenMenu();
   OpenWheel();
   EXPECT_EQ(wheel->currentRewardSlot.get(), nullptr);
   EXPECT_TRUE(Shown(wheel->spinBtns));
   EXPECT_FALSE(Shown(wheel->claimBtn));
-  EXPECT_FALSE(store().HasKey(SpinningWheel::kWaitingReward));
+  EXPECT_FALSE(store().HasKey("WheelRewardWaiting"));
   EXPECT_EQ(CountLogged("not a slot"), 1);
 }
 

@@ -282,8 +282,7 @@ TEST_F(TimeManagerTest, DeactivationForgetsTheDateAndWritesTheLocalTime) {
   ASSERT_TRUE(StepUntil([&] { return events == 1; }));
   t->gameObject().SetActive(false);
   EXPECT_FALSE(t->dateReceived);
-  EXPECT_EQ(store().GetString(TimeManager::kLastDisabledTimeKey),
-            "2026-03-05T11:00:00.2500000+01:00");
+  EXPECT_EQ(store().GetString("LastDisabledTime"), "2026-03-05T11:00:00.2500000+01:00");
 }
 
 TEST_F(TimeManagerTest, InstanceIsMadeOnceAndSurvivesSceneLoads) {

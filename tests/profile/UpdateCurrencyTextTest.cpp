@@ -48,8 +48,14 @@ TEST_F(UpdateCurrencyTextTest, LabelOutlivingTheProfileManagerIsDestroyedQuietly
   engine::Text* label = Label(UpdateCurrencyText::CurrencyType::Gems);
   Frames(1);
   GlobalManager* g = GlobalManager::Instance();
+  ASSERT_EQ(g->onGemsChange.Count(), 1u);
+  auto* follower = label->gameObject().GetComponent<UpdateCurrencyText>();
   e->DestroyImmediate(&g->gameObject());
-  e->DestroyImmediate(&label->gameObject());  // must not reach the gone manager
+  EXPECT_EQ(follower->_instance.get(), nullptr) << "the label still points at the gone manager";
+  e->DestroyImmediate(&label->gameObject());
+  EXPECT_EQ(e->Find("Label"), nullptr);
+  EXPECT_EQ(e->FindObjectOfType<GlobalManager>(true), nullptr)
+      << "the label's teardown raised a new profile manager to unsubscribe from";
 }
 
 }  // namespace

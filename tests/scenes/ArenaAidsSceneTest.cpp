@@ -97,8 +97,8 @@ TEST_F(ArenaScene, ALowDeviceKeepsTheBoardAndDropsTheAidsThatWorkEveryFrame) {
 }
 
 TEST_F(ArenaScene, TheResultsTellHowTheMatchWentAndTheRewardFishCanBeWorn) {
-  store().SetInt(CompletePanel::rewardFishProgressKey, 80);  // this match fills the bar
-  store().SetInt(Constants::playerLevel, 3);                 // 200 experience to the next level
+  store().SetInt("PlayerFishReward", 80);     // this match fills the bar
+  store().SetInt(Constants::playerLevel, 3);  // 200 experience to the next level
   Launch(Modes::IO);
   PlayerStat* player = GameManager::playerStats.get();
   ASSERT_NE(player, nullptr);

@@ -96,7 +96,7 @@ class FairStart : public ArenaStart, public ::testing::WithParamInterface<int> {
 TEST_P(FairStart, NoFishFiveTimesTheNewPlayersLevelIsInViewForTenSeconds) {
   Launch(Modes::IO, false);
   PlayerStat* player = GameManager::playerStats.get();
-  engine::Camera* cam = engine::Camera::main();
+  engine::Camera* cam = engine::Camera::main(*e);
   ASSERT_NE(cam, nullptr);
   float worst = 0;
   const double end = e->time().time + 10;

@@ -119,7 +119,7 @@ TEST_F(SceneRun, AClickOnTheFirstFishInTapStartsAFightThePlayerWins) {
   PlayerStat* player = GameManager::playerStats.get();
   ASSERT_NE(player, nullptr);
   ASSERT_GT(player->Level(), first->Level()) << "the first fish of a level is beatable";
-  engine::Camera* cam = engine::Camera::main();
+  engine::Camera* cam = engine::Camera::main(*e);
   ASSERT_NE(cam, nullptr);
   // Click it as a player would.
   engine::Vec3 screen = cam->WorldToScreenPoint(first->transform().position());

@@ -471,7 +471,7 @@ TEST_P(ArenaScreens, TheFishWearsItsMarkAndIsToldToSteer) {
   Picture bare = Shoot(name + "_unmarked");
   mark->SetActive(true);
   const engine::Vec3 at =
-      engine::Camera::main()->WorldToScreenPoint(player->transform().position());
+      engine::Camera::main(*e)->WorldToScreenPoint(player->transform().position());
   EXPECT_GT(Changed(pic, bare, {at.x - 100, at.y - 100, 200, 200}), 400) << "no mark to be seen";
 }
 
@@ -541,7 +541,7 @@ TEST_F(Screens, ADangerArrowPointsAtABigFishJustOutOfView) {
   // One enemy, far bigger than the player, just beyond the right edge of the view.
   PlayerStat* player = GameManager::playerStats.get();
   ASSERT_NE(player, nullptr);
-  engine::Camera* cam = engine::Camera::main();
+  engine::Camera* cam = engine::Camera::main(*e);
   const std::vector<EnemyStat*> enemies = e->FindObjectsOfType<EnemyStat>();
   ASSERT_FALSE(enemies.empty());
   for (EnemyStat* other : enemies) other->SetLevel(1);
@@ -591,7 +591,7 @@ TEST_F(Screens, TheKeyboardFocusAndTheQuitQuestion) {
 }
 
 TEST_F(Screens, TheResultsTellTheStoryAndShowTheFishWon) {
-  store().SetInt(CompletePanel::rewardFishProgressKey, 80);
+  store().SetInt("PlayerFishReward", 80);
   LaunchSettings s;
   s.mode = Modes::IO;
   s.bot = true;
@@ -623,12 +623,13 @@ TEST_F(Screens, TheTapBossWearsItsTitle) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text.rfind("BOSS\n", 0), 0u) << label->text;
   // The view on the boss, as the opening of the early levels shows it.
-  engine::Camera* cam = engine::Camera::main();
+  engine::Camera* cam = engine::Camera::main(*e);
   const engine::Vec3 b = boss->transform().position();
   cam->transform().SetPosition({b.x - 3, b.y, cam->transform().position().z});
   Picture pic = Shoot("boss");
   ExpectRealPicture(pic, "boss");
-  const engine::Vec3 at = engine::Camera::main()->WorldToScreenPoint(label->transform().position());
+  const engine::Vec3 at =
+      engine::Camera::main(*e)->WorldToScreenPoint(label->transform().position());
   // Two lines in the boss's red: its title over its level.
   const engine::Rect title{at.x - 60, at.y, 120, 40}, level{at.x - 60, at.y - 40, 120, 40};
   EXPECT_GT(CountPixels(pic, title, Reddish), 40) << "no title over the boss's level";
