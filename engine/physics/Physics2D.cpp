@@ -5,6 +5,13 @@
 // body settings, poses) is picked up by Sync, which runs before every step and before a query
 // when something entered the world since the last one. Box2D callbacks only record; the
 // world is never changed while it is locked.
+//
+// Static circles (the field's coins, gems and food: thousands of them) are not Box2D bodies of
+// their own but fixtures of a few static "cell" bodies that sit at the origin, each fixture
+// placed at its world position. Box2D walks its body list several times a step, so a body per
+// item made every step pay for every resting item. The broadphase sees exactly the proxies,
+// boxes and calls it saw with a body per item, and the world positions are worked out with
+// Box2D's own arithmetic, so contacts, their order and every overlap test come out the same.
 #include "engine/physics/Physics2D.h"
 
 #include <box2d/b2_distance.h>
@@ -15,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +45,10 @@ constexpr float kMaxRayDistance = 1e5f;
 // A fixture whose body moved farther in one step than this fraction of the fixture's inner
 // radius is swept for sensors it passed through without overlapping them at either end.
 constexpr float kSweepFraction = 0.5f;
+// Side of the square cells that group static circles onto shared bodies, in world units. A
+// cell body's contact list is walked when a pair is added or a fixture leaves, so cells are
+// kept small; a circle stays on the cell it entered in, wherever it moves.
+constexpr float kCellSize = 8;
 
 b2Vec2 ToB2(Vec2 v) {
   return {v.x, v.y};
@@ -84,6 +96,15 @@ struct Geometry {
   bool operator==(const Geometry&) const = default;
 };
 
+std::uint64_t CellKey(b2Vec2 p) {
+  auto cell = [](float v) -> std::uint32_t {
+    float c = std::floor(v / kCellSize);
+    if (!(c > -1e9f && c < 1e9f)) c = 0;  // far away or not a number: one cell for all
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(c));
+  };
+  return (std::uint64_t{cell(p.x)} << 32) | cell(p.y);
+}
+
 }  // namespace
 
 struct Rigidbody2D::State {
@@ -106,6 +127,7 @@ struct Collider2D::State {
   std::size_t index = 0;               // in Impl::colliders
   Rigidbody2D::State* body = nullptr;  // the body it is a fixture of, or nullptr
   b2Body* ownBody = nullptr;           // its own static body when no Rigidbody2D is above it
+  b2Body* cellBody = nullptr;          // a static circle: the shared body it is a fixture of
   b2Fixture* fixture = nullptr;        // nullptr: waiting for its Rigidbody2D to enter
   Geometry geometry;
   bool sensor = true;
@@ -113,8 +135,9 @@ struct Collider2D::State {
   // Transforms from the collider's object up to its body's object, exclusive: a change means
   // the hierarchy was rearranged and the nearest body may be another one.
   std::vector<const Transform*> chain;
-  std::uint64_t ownVersion = 0;  // own body: the WorldVersion its pose was taken at
-  // Own body: the shape settings its geometry was taken with, so a resting static collider
+  // Own or cell body: the WorldVersion its pose was taken at.
+  std::uint64_t ownVersion = 0;
+  // Own or cell body: the shape settings its geometry was taken with, so a resting static collider
   // (a pickup of a field of thousands) costs a compare per step, not a shape rebuild.
   std::array<float, 4> shapeParams{};
 };
@@ -158,6 +181,10 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   Geometry ShapeIn(const Collider2D::State& s, const Transform& bodyTransform,
                    const std::vector<const Transform*>& chain) const;
   b2Fixture* MakeFixture(b2Body* body, Collider2D::State& s, const Geometry& g);
+  // A static circle's geometry in world space, for a fixture of a cell body: the centre Box2D
+  // would compute from a body at `pose`.
+  Geometry OnCell(const Geometry& g, const BodyPose& pose);
+  b2Body* CellBodyAt(b2Vec2 p);
   static void Reshape(b2Fixture* f, ShapeKind kind, const Geometry& g);
   Collider2D* OverlapPointNow(Vec2 point, LayerMask mask);
   static Collider2D::State* StateOf(b2Fixture* f) {
@@ -178,6 +205,11 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   bool dirty = false;  // something entered the world since the last Sync
   std::vector<std::unique_ptr<Rigidbody2D::State>> bodies;
   std::vector<std::unique_ptr<Collider2D::State>> colliders;
+  // Cell bodies by CellKey; kept when they empty, so a cell that fills again costs nothing.
+  std::unordered_map<std::uint64_t, b2Body*> cells;
+  // A body with no fixtures that only turns angles into Box2D rotations, so rotated static
+  // circles are placed with the same sine and cosine as a body of their own would be.
+  b2Body* poser = nullptr;
   struct Began {
     Ref<Collider2D> a, b;
   };
@@ -324,17 +356,57 @@ void Physics2D::Impl::Attach(Collider2D::State& s) {
     return;
   }
   const Transform& t = c.transform();
-  b2BodyDef def;
-  def.type = b2_staticBody;
   BodyPose pose = PoseOf(t);
-  def.position = pose.position;
-  def.angle = pose.angle;
-  s.ownBody = world.CreateBody(&def);
   s.ownVersion = t.WorldVersion();
   s.chain.clear();
   s.shapeParams = ShapeParams(c, s.kind);
   s.geometry = ShapeIn(s, t, s.chain);
+  if (s.kind == ShapeKind::Circle) {
+    Geometry w = OnCell(s.geometry, pose);
+    s.cellBody = CellBodyAt(b2Vec2(w.cx, w.cy));
+    s.fixture = MakeFixture(s.cellBody, s, w);
+    return;
+  }
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  def.position = pose.position;
+  def.angle = pose.angle;
+  s.ownBody = world.CreateBody(&def);
   s.fixture = MakeFixture(s.ownBody, s, s.geometry);
+}
+
+Geometry Physics2D::Impl::OnCell(const Geometry& g, const BodyPose& pose) {
+  b2Rot q;
+  if (pose.angle == 0) {
+    q.SetIdentity();
+  } else {
+    if (!poser) {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      poser = world.CreateBody(&def);
+    }
+    // Setting a body's transform flags the world for new contacts, which every caller of
+    // this is about to do anyway with a new or moved fixture.
+    poser->SetTransform(poser->GetPosition(), pose.angle);
+    q = poser->GetTransform().q;
+  }
+  // As Box2D places a circle of a body: position + rotation * centre.
+  b2Vec2 c = pose.position + b2Mul(q, b2Vec2(g.cx, g.cy));
+  Geometry w;
+  w.cx = c.x;
+  w.cy = c.y;
+  w.hx = w.hy = g.hx;
+  return w;
+}
+
+b2Body* Physics2D::Impl::CellBodyAt(b2Vec2 p) {
+  b2Body*& body = cells[CellKey(p)];
+  if (!body) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    body = world.CreateBody(&def);
+  }
+  return body;
 }
 
 void Physics2D::Impl::Detach(Collider2D::State& s) {
@@ -346,8 +418,11 @@ void Physics2D::Impl::Detach(Collider2D::State& s) {
     ApplySettings(*s.body);
   }
   if (s.ownBody) world.DestroyBody(s.ownBody);
+  // The same proxies and contacts go as with a body of its own.
+  if (s.cellBody && s.fixture) s.cellBody->DestroyFixture(s.fixture);
   s.body = nullptr;
   s.ownBody = nullptr;
+  s.cellBody = nullptr;
   s.fixture = nullptr;
 }
 
@@ -508,7 +583,17 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
         Reshape(s.fixture, s.kind, g);
       }
     }
-    if (moved) {
+    if (s.cellBody) {
+      if (moved || reshaped) {
+        Geometry w = OnCell(s.geometry, PoseOf(t));
+        auto* circle = static_cast<b2CircleShape*>(s.fixture->GetShape());
+        circle->m_p.Set(w.cx, w.cy);
+        circle->m_radius = w.hx;
+        // Re-synchronises the cell's proxies: only this one has a new box, the others stay
+        // where they are in the broadphase.
+        s.cellBody->SetTransform(s.cellBody->GetPosition(), s.cellBody->GetAngle());
+      }
+    } else if (moved) {
       BodyPose pose = PoseOf(t);
       s.ownBody->SetTransform(pose.position, pose.angle);
     } else if (reshaped) {
@@ -567,16 +652,25 @@ void Physics2D::Impl::Step(float dt) {
 
   world.Step(dt, kVelocityIterations, kPositionIterations);
 
+  bool jumped = false;
   for (auto& bp : bodies) {
     Rigidbody2D::State& b = *bp;
     // Box2D caps a step's travel; the rest of a longer move is a jump.
-    if (b.jump && b.body->GetType() != b2_staticBody)
+    if (b.jump && b.body->GetType() != b2_staticBody) {
       b.body->SetTransform(b.moveTarget, b.body->GetAngle());
+      jumped = true;
+    }
   }
   Sweep();
   // Contacts are evaluated at the start of a Box2D step; this evaluates them at the poses the
-  // step ended with, so what this step's movement began is reported after this step.
-  world.Step(0, kVelocityIterations, kPositionIterations);
+  // step ended with, so what this step's movement began is reported after this step. The step
+  // has just looked for new pairs and left nothing behind; a jump moved proxies since, and
+  // only then does a zero-length step have more to do than update the contacts (it pairs the
+  // moved proxies first and clears the world's note that it must).
+  if (jumped)
+    world.Step(0, kVelocityIterations, kPositionIterations);
+  else
+    const_cast<b2ContactManager&>(world.GetContactManager()).Collide();
 
   for (auto& bp : bodies) {
     Rigidbody2D::State& b = *bp;
