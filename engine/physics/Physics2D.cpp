@@ -121,25 +121,35 @@ struct Rigidbody2D::State {
   std::vector<Collider2D::State*> colliders;
 };
 
-struct Collider2D::State {
+// What a resting collider's sync reads comes first, in the first two cache lines.
+struct alignas(64) Collider2D::State {
   Collider2D* owner = nullptr;
-  ShapeKind kind = ShapeKind::None;
-  std::size_t index = 0;               // in Impl::colliders
+  // The owner's object and transform, which never change: read from here, the sync of a
+  // resting collider waits on one less load, and the next ones can be fetched early.
+  GameObject* object = nullptr;
+  const Transform* transform = nullptr;
+  b2Fixture* fixture = nullptr;        // nullptr: waiting for its Rigidbody2D to enter
   Rigidbody2D::State* body = nullptr;  // the body it is a fixture of, or nullptr
   b2Body* ownBody = nullptr;           // its own static body when no Rigidbody2D is above it
   b2Body* cellBody = nullptr;          // a static circle: the shared body it is a fixture of
-  b2Fixture* fixture = nullptr;        // nullptr: waiting for its Rigidbody2D to enter
-  Geometry geometry;
-  bool sensor = true;
+  // Own or cell body: the WorldVersion its pose was taken at.
+  std::uint64_t ownVersion = 0;
+  // The shape settings its geometry was taken with, so a resting collider (a pickup of a
+  // field of thousands) costs a compare per step, not a shape rebuild.
+  std::array<float, 4> shapeParams{};
+  ShapeKind kind = ShapeKind::None;
   int layer = 0;
+  bool sensor = true;
+  std::size_t index = 0;  // in Impl::colliders
+  Geometry geometry;
   // Transforms from the collider's object up to its body's object, exclusive: a change means
   // the hierarchy was rearranged and the nearest body may be another one.
   std::vector<const Transform*> chain;
-  // Own or cell body: the WorldVersion its pose was taken at.
-  std::uint64_t ownVersion = 0;
-  // Own or cell body: the shape settings its geometry was taken with, so a resting static collider
-  // (a pickup of a field of thousands) costs a compare per step, not a shape rebuild.
-  std::array<float, 4> shapeParams{};
+  // On a body: what `geometry` was worked out from besides shapeParams, so a collider riding
+  // a moving body is not reshaped every step: the local versions of the chain's transforms
+  // and the body's world scale.
+  std::vector<std::uint64_t> chainVersions;
+  Vec3 bodyScale{};
 };
 
 struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
@@ -178,6 +188,19 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   static bool ChainTo(const Transform& from, const Transform* to,
                       std::vector<const Transform*>& chain);
   static std::array<float, 4> ShapeParams(const Collider2D& c, ShapeKind kind);
+  // Whether `versions` holds the chain's local versions; if not, it is made to.
+  static bool SameVersions(const std::vector<const Transform*>& chain,
+                           std::vector<std::uint64_t>& versions) {
+    bool same = versions.size() == chain.size();
+    if (same)
+      for (std::size_t i = 0; i < chain.size() && same; ++i)
+        same = chain[i]->version() == versions[i];
+    if (!same) {
+      versions.clear();
+      for (const Transform* t : chain) versions.push_back(t->version());
+    }
+    return same;
+  }
   Geometry ShapeIn(const Collider2D::State& s, const Transform& bodyTransform,
                    const std::vector<const Transform*>& chain) const;
   b2Fixture* MakeFixture(b2Body* body, Collider2D::State& s, const Geometry& g);
@@ -324,6 +347,8 @@ void Physics2D::Impl::AddCollider(Collider2D& c) {
   auto owned = std::make_unique<Collider2D::State>();
   Collider2D::State& s = *owned;
   s.owner = &c;
+  s.object = &c.gameObject();
+  s.transform = &s.object->transform();
   s.kind = kind;
   c.state_ = &s;
   s.index = colliders.size();
@@ -351,6 +376,9 @@ void Physics2D::Impl::Attach(Collider2D::State& s) {
     if (!ChainTo(c.transform(), &rb->transform(), s.chain)) return;
     s.body = b;
     b->colliders.push_back(&s);
+    s.shapeParams = ShapeParams(c, s.kind);
+    SameVersions(s.chain, s.chainVersions);
+    s.bodyScale = rb->transform().lossyScale();
     s.geometry = ShapeIn(s, rb->transform(), s.chain);
     s.fixture = MakeFixture(b->body, s, s.geometry);
     return;
@@ -531,8 +559,23 @@ void Physics2D::Impl::Sync() {
     for (auto& c : colliders)
       if (c->fixture) c->fixture->Refilter();
   }
-  // Index loop: a collider moving between bodies changes nothing in this list.
-  for (std::size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+  // Index loop: a collider moving between bodies changes nothing in this list. Most
+  // colliders are at rest and their check is a few loads from memory far apart, so the
+  // state of colliders further on, and then what they point to, is fetched ahead.
+  constexpr std::size_t kStateAhead = 16, kOwnerAhead = 8;
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    if (i + kStateAhead < colliders.size()) {
+      const char* ahead = reinterpret_cast<const char*>(colliders[i + kStateAhead].get());
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    if (i + kOwnerAhead < colliders.size()) {
+      const Collider2D::State& next = *colliders[i + kOwnerAhead];
+      __builtin_prefetch(&next.owner->isTrigger);  // with the offset and the shape sizes
+      __builtin_prefetch(next.transform);  // its version, and the object's layer and parent
+    }
+    SyncCollider(*colliders[i]);
+  }
   for (auto& b : bodies) SyncBody(*b);
 }
 
@@ -543,9 +586,10 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
     Attach(s);
     return;
   }
-  const Transform& t = c.transform();
+  const Transform& t = *s.transform;
   if (s.body) {
     const Transform& bt = s.body->owner->transform();
+    bool rearranged = false;
     if (!ChainTo(t, &bt, chainScratch) || chainScratch != s.chain) {
       if (c.attachedRigidbody() != s.body->owner) {
         Detach(s);
@@ -553,12 +597,21 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
         return;
       }
       s.chain = chainScratch;
+      rearranged = true;
     }
-    Geometry g = ShapeIn(s, bt, s.chain);
-    if (g != s.geometry) {
-      s.geometry = g;
-      Reshape(s.fixture, s.kind, g);
-      s.body->refresh = true;
+    // The shape in the body's frame depends only on these; the body's own moves leave it.
+    const std::array<float, 4> params = ShapeParams(c, s.kind);
+    const Vec3 scale = bt.lossyScale();
+    const bool sameVersions = SameVersions(s.chain, s.chainVersions);
+    if (rearranged || !sameVersions || params != s.shapeParams || !(scale == s.bodyScale)) {
+      s.shapeParams = params;
+      s.bodyScale = scale;
+      Geometry g = ShapeIn(s, bt, s.chain);
+      if (g != s.geometry) {
+        s.geometry = g;
+        Reshape(s.fixture, s.kind, g);
+        s.body->refresh = true;
+      }
     }
   } else {
     std::uint64_t v = t.WorldVersion();
@@ -604,7 +657,7 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
     s.sensor = c.isTrigger;
     s.fixture->SetSensor(s.sensor);
   }
-  int layer = LayerOf(c.gameObject());
+  int layer = LayerOf(*s.object);
   if (layer != s.layer) {
     s.layer = layer;
     s.fixture->Refilter();
