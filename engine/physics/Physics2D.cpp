@@ -571,8 +571,12 @@ void Physics2D::Impl::Sync() {
     }
     if (i + kOwnerAhead < colliders.size()) {
       const Collider2D::State& next = *colliders[i + kOwnerAhead];
-      __builtin_prefetch(&next.owner->isTrigger);  // with the offset and the shape sizes
-      __builtin_prefetch(next.transform);  // its version, and the object's layer and parent
+      // The collider's settings, and its shape's sizes just after them.
+      __builtin_prefetch(&next.owner->isTrigger);
+      __builtin_prefetch(reinterpret_cast<const char*>(next.owner) + sizeof(Collider2D));
+      // The transform's owner and version, and the object's layer and parent just before it.
+      __builtin_prefetch(next.transform);
+      __builtin_prefetch(reinterpret_cast<const char*>(next.transform) - 32);
     }
     SyncCollider(*colliders[i]);
   }

@@ -259,16 +259,23 @@ void RenderWorld::UpdateVisibility() {
   for (std::size_t i = 0; i < count; ++i) {
     SpriteRenderer* r = walk_[i];
     if (i + kRendererAhead < count) {
-      const char* ahead = reinterpret_cast<const char*>(walk_[i + kRendererAhead]);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-      __builtin_prefetch(ahead + 128);
+      const SpriteRenderer* ahead = walk_[i + kRendererAhead];
+      __builtin_prefetch(ahead);  // its object
+      __builtin_prefetch(&ahead->sprite);
+      __builtin_prefetch(&ahead->flipX);
+      __builtin_prefetch(&ahead->boundsVersion_);
+      __builtin_prefetch(&ahead->bounds_[3]);
     }
-    if (i + kTransformAhead < count)
-      __builtin_prefetch(&walk_[i + kTransformAhead]->gameObject().transform());
+    if (i + kTransformAhead < count) {
+      // The transform's owner and version, and the object's parent just before it.
+      const char* t =
+          reinterpret_cast<const char*>(&walk_[i + kTransformAhead]->gameObject().transform());
+      __builtin_prefetch(t);
+      __builtin_prefetch(t - 32);
+    }
     if (changed_ && std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end())
       continue;
-    const std::uint64_t version = r->transform().WorldVersion();
+    const std::uint64_t version = r->gameObject().transform().WorldVersion();
     if (version != r->boundsVersion_ || r->sprite.get() != r->boundsSprite_ ||
         r->flipX != r->boundsFlipX_ || r->flipY != r->boundsFlipY_) {
       Box fresh = BoundsOf(*r);
