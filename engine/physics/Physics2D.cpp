@@ -847,6 +847,22 @@ Collider2D* Physics2D::Impl::OverlapPointNow(Vec2 point, LayerMask mask) {
   return find.hit;
 }
 
+// ---- Box2D's profile timers ------------------------------------------------------------
+
+}  // namespace engine
+
+// Box2D times its steps, islands and contact work for b2World::GetProfile, which this game
+// never reads: a clock read per phase of every island, so with every fish an island of its
+// own, hundreds of clock reads a step. The library calls these through its dynamic symbols,
+// so the program's own definitions take their place, and the profile reads zero.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+  return 0;
+}
+
+namespace engine {
+
 // ---- Physics2D ------------------------------------------------------------------------
 
 Physics2D::Physics2D(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
