@@ -218,7 +218,7 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   }
   // On the collider object's current layer, which may have changed since the last Sync.
   static bool Layered(b2Fixture* f, LayerMask mask) {
-    return (mask & LayerBit(LayerOf(StateOf(f)->owner->gameObject()))) != 0;
+    return (mask & LayerBit(LayerOf(*StateOf(f)->object))) != 0;
   }
 
   Engine& engine;
@@ -275,7 +275,7 @@ Physics2D::Impl::~Impl() {
 bool Physics2D::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   const Collider2D::State* sa = StateOf(a);
   const Collider2D::State* sb = StateOf(b);
-  return matrix[LayerOf(sa->owner->gameObject())][LayerOf(sb->owner->gameObject())];
+  return matrix[LayerOf(*sa->object)][LayerOf(*sb->object)];
 }
 
 void Physics2D::Impl::BeginContact(b2Contact* contact) {
