@@ -562,7 +562,7 @@ void Physics2D::Impl::Sync() {
   // Index loop: a collider moving between bodies changes nothing in this list. Most
   // colliders are at rest and their check is a few loads from memory far apart, so the
   // state of colliders further on, and then what they point to, is fetched ahead.
-  constexpr std::size_t kStateAhead = 16, kOwnerAhead = 8;
+  constexpr std::size_t kStateAhead = 32, kOwnerAhead = 16;
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     if (i + kStateAhead < colliders.size()) {
       const char* ahead = reinterpret_cast<const char*>(colliders[i + kStateAhead].get());

@@ -254,7 +254,7 @@ void RenderWorld::UpdateVisibility() {
   changed_ = false;
   // Most renderers rest, and checking one is a few loads from memory far apart: renderers
   // further on, and then their transforms, are fetched ahead.
-  constexpr std::size_t kRendererAhead = 16, kTransformAhead = 8;
+  constexpr std::size_t kRendererAhead = 32, kTransformAhead = 16;
   const std::size_t count = walk_.size();
   for (std::size_t i = 0; i < count; ++i) {
     SpriteRenderer* r = walk_[i];
