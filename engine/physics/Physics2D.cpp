@@ -228,6 +228,9 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   bool dirty = false;  // something entered the world since the last Sync
   std::vector<std::unique_ptr<Rigidbody2D::State>> bodies;
   std::vector<std::unique_ptr<Collider2D::State>> colliders;
+  // States of colliders that left, kept with their lists' storage for the next to enter:
+  // pickups leave and come back all the time, and a frame should allocate nothing.
+  std::vector<std::unique_ptr<Collider2D::State>> spareColliders;
   // Cell bodies by CellKey; kept when they empty, so a cell that fills again costs nothing.
   std::unordered_map<std::uint64_t, b2Body*> cells;
   // A body with no fixtures that only turns angles into Box2D rotations, so rotated static
@@ -240,19 +243,23 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   std::vector<Began> dispatching;
   // Reused scratch, so a step allocates nothing once warm.
   std::vector<const Transform*> chainScratch;
+  std::vector<Collider2D::State*> detachScratch;
   std::vector<b2Fixture*> sweepCandidates;
   std::vector<std::pair<const b2Fixture*, const b2Fixture*>> sweptPairs;
 };
 
 namespace {
 
+// Takes the element at `i` out of `v`, moving the last one into its place.
 template <typename T>
-void EraseAt(std::vector<std::unique_ptr<T>>& v, std::size_t i) {
+std::unique_ptr<T> EraseAt(std::vector<std::unique_ptr<T>>& v, std::size_t i) {
+  std::unique_ptr<T> gone = std::move(v[i]);
   if (i + 1 != v.size()) {
     v[i] = std::move(v.back());
     v[i]->index = i;
   }
   v.pop_back();
+  return gone;
 }
 
 }  // namespace
@@ -321,8 +328,8 @@ void Physics2D::Impl::AddBody(Rigidbody2D& rb) {
 void Physics2D::Impl::RemoveBody(Rigidbody2D& rb) {
   Rigidbody2D::State* s = rb.state_;
   if (!s) return;
-  std::vector<Collider2D::State*> attached = std::move(s->colliders);
-  s->colliders.clear();
+  std::vector<Collider2D::State*>& attached = detachScratch;
+  attached.assign(s->colliders.begin(), s->colliders.end());
   for (Collider2D::State* c : attached) {
     c->fixture = nullptr;  // destroyed with the body
     c->body = nullptr;
@@ -331,7 +338,7 @@ void Physics2D::Impl::RemoveBody(Rigidbody2D& rb) {
   rb.state_ = nullptr;
   EraseAt(bodies, s->index);
   // While the body is merely disabled its colliders wait for it; when it is being destroyed,
-  // Sync finds them another body on its next pass.
+  // Sync finds them another body on its next pass. (Attaching never leaves a body.)
   for (Collider2D::State* c : attached) Attach(*c);
   if (!attached.empty()) dirty = true;
 }
@@ -344,7 +351,21 @@ void Physics2D::Impl::AddCollider(Collider2D& c) {
   else if (dynamic_cast<BoxCollider2D*>(&c))
     kind = ShapeKind::Box;
   if (kind == ShapeKind::None) return;  // a bare Collider2D has no shape
-  auto owned = std::make_unique<Collider2D::State>();
+  std::unique_ptr<Collider2D::State> owned;
+  if (spareColliders.empty()) {
+    owned = std::make_unique<Collider2D::State>();
+  } else {
+    owned = std::move(spareColliders.back());
+    spareColliders.pop_back();
+    // A fresh state, on the storage of the old one's lists.
+    std::vector<const Transform*> chain = std::move(owned->chain);
+    std::vector<std::uint64_t> versions = std::move(owned->chainVersions);
+    chain.clear();
+    versions.clear();
+    *owned = Collider2D::State{};
+    owned->chain = std::move(chain);
+    owned->chainVersions = std::move(versions);
+  }
   Collider2D::State& s = *owned;
   s.owner = &c;
   s.object = &c.gameObject();
@@ -362,7 +383,7 @@ void Physics2D::Impl::RemoveCollider(Collider2D& c) {
   if (!s) return;
   Detach(*s);
   c.state_ = nullptr;
-  EraseAt(colliders, s->index);
+  spareColliders.push_back(EraseAt(colliders, s->index));
 }
 
 void Physics2D::Impl::Attach(Collider2D::State& s) {
