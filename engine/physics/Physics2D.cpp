@@ -228,9 +228,11 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   bool dirty = false;  // something entered the world since the last Sync
   std::vector<std::unique_ptr<Rigidbody2D::State>> bodies;
   std::vector<std::unique_ptr<Collider2D::State>> colliders;
-  // States of colliders that left, kept with their lists' storage for the next to enter:
-  // pickups leave and come back all the time, and a frame should allocate nothing.
+  // States of colliders and bodies that left, kept with their lists' storage for the next to
+  // enter: pickups and fish leave and come back all the time, and a frame should allocate
+  // nothing.
   std::vector<std::unique_ptr<Collider2D::State>> spareColliders;
+  std::vector<std::unique_ptr<Rigidbody2D::State>> spareBodies;
   // Cell bodies by CellKey; kept when they empty, so a cell that fills again costs nothing.
   std::unordered_map<std::uint64_t, b2Body*> cells;
   // A body with no fixtures that only turns angles into Box2D rotations, so rotated static
@@ -244,6 +246,7 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   // Reused scratch, so a step allocates nothing once warm.
   std::vector<const Transform*> chainScratch;
   std::vector<Collider2D::State*> detachScratch;
+  std::vector<Collider2D*> belowScratch;
   std::vector<b2Fixture*> sweepCandidates;
   std::vector<std::pair<const b2Fixture*, const b2Fixture*>> sweptPairs;
 };
@@ -293,7 +296,17 @@ void Physics2D::Impl::BeginContact(b2Contact* contact) {
 
 void Physics2D::Impl::AddBody(Rigidbody2D& rb) {
   if (rb.state_) return;
-  auto owned = std::make_unique<Rigidbody2D::State>();
+  std::unique_ptr<Rigidbody2D::State> owned;
+  if (spareBodies.empty()) {
+    owned = std::make_unique<Rigidbody2D::State>();
+  } else {
+    owned = std::move(spareBodies.back());
+    spareBodies.pop_back();
+    std::vector<Collider2D::State*> list = std::move(owned->colliders);
+    list.clear();
+    *owned = Rigidbody2D::State{};
+    owned->colliders = std::move(list);
+  }
   Rigidbody2D::State& s = *owned;
   s.owner = &rb;
   b2BodyDef def;
@@ -315,7 +328,8 @@ void Physics2D::Impl::AddBody(Rigidbody2D& rb) {
   dirty = true;
 
   // Colliders already in the world whose nearest body this is move onto it.
-  std::vector<Collider2D*> below;
+  std::vector<Collider2D*>& below = belowScratch;
+  below.clear();
   rb.gameObject().GetComponentsInChildren(below);
   for (Collider2D* c : below) {
     Collider2D::State* cs = c->state_;
@@ -336,7 +350,7 @@ void Physics2D::Impl::RemoveBody(Rigidbody2D& rb) {
   }
   world.DestroyBody(s->body);
   rb.state_ = nullptr;
-  EraseAt(bodies, s->index);
+  spareBodies.push_back(EraseAt(bodies, s->index));
   // While the body is merely disabled its colliders wait for it; when it is being destroyed,
   // Sync finds them another body on its next pass. (Attaching never leaves a body.)
   for (Collider2D::State* c : attached) Attach(*c);
