@@ -799,3 +799,16 @@ TEST_F(Physics, ColliderOnAMovingBodyFollowsWhatItsShapeDependsOn) {
       EXPECT_EQ(local.physics().OverlapPoint(body + Vec2{1, 0}), nullptr) << "left its old place";
   }
 }
+
+TEST_F(Physics, APendingMoveLeavesWithItsBody) {
+  GameObject* a = Fish("a", {0, 0});
+  Frame();
+  a->GetComponent<Rigidbody2D>()->MovePosition({5, 0});
+  a->SetActive(false);
+  GameObject* b = Fish("b", {-3, 0});  // enters in a's place
+  Frame();
+  EXPECT_EQ(b->transform().position(), (Vec3{-3, 0, 0}));
+  a->SetActive(true);
+  Frame();
+  EXPECT_EQ(a->transform().position(), (Vec3{0, 0, 0})) << "the move went with the body";
+}
