@@ -179,6 +179,16 @@ const std::vector<OptionSpec>& OptionTable() {
          o.timeService = v;
          return std::nullopt;
        }},
+      {"--crowd", true, Applies::Game,
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         int n = 0;
+         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+         if (ec != std::errc() || end != v.data() + v.size() || n < 1 || n > kMaxCrowd)
+           return "option '--crowd' needs a whole number of enemies from 1 to " +
+                  std::to_string(kMaxCrowd) + ", got '" + v + "'";
+         o.crowd = n;
+         return std::nullopt;
+       }},
       {"--touch-controls", false, Applies::Game,
        [](Options& o, const std::string&) { return Flag(o.touchControls); }},
       {"--help", false, Applies::Anywhere,
@@ -416,7 +426,8 @@ std::string UsageText() {
          "  --seed N              seed the random generator (0 to 2^64-1)\n"
          "  --bot                 a computer player steers the player's fish\n"
          "  --seconds N           stop after N game seconds\n"
-         "  --report FILE|-       write a JSON summary of the run to FILE or stdout\n"
+         "  --report FILE|-       write a JSON summary of the run to FILE or stdout, with the\n"
+         "                        cost of the frames after the first 5 seconds\n"
          "  --screenshot FILE     save the last frame (.png, or .jpg/.jpeg for JPEG)\n"
          "  --offline             act as if there were no network: the game stops at its\n"
          "                        no-network panel unless under 50 MB are free (dates follow\n"
@@ -428,6 +439,11 @@ std::string UsageText() {
          std::string(deepfin::ServiceSettings::worldTimeBase) +
          "; http:// only to this machine)\n"
          "  --touch-controls      show the phone controls on desktop\n"
+         "  --crowd N             a stress arena: N enemies (1 to " +
+         std::to_string(kMaxCrowd) +
+         ") placed at once in an arena\n"
+         "                        mode, the arena grown so fish and field stay as dense as\n"
+         "                        usual (it is never shrunk)\n"
          "  -h, --help            show this text\n"
          "\n"
          "profile commands:\n"

@@ -44,12 +44,18 @@ struct Options {
   std::optional<std::int64_t> deviceMemoryMb;  // the machine's memory in all, as the game sees it
   std::string timeService;                     // http(s) URL; empty: the built-in one
   bool touchControls = false;                  // the phone controls on desktop
+  // Enemies of an arena match placed at once, in an arena grown to keep the scene's densities;
+  // unset: the scene's own crowd.
+  std::optional<int> crowd;
   bool help = false;
   std::optional<ProfileRequest> profile;      // set: run the profile command, not the game
   bool analytics = false;                     // list the recorded analytics events, not the game
   std::optional<ConsentRequest> consent;      // set: run the consent command, not the game
   std::optional<RemindersRequest> reminders;  // set: run the reminders command, not the game
 };
+
+// Most enemies --crowd accepts: the field of so large an arena is near the most one field lays.
+inline constexpr int kMaxCrowd = 2000;
 
 struct ParseError {
   std::string message;  // one line, starts with "deepfin: "

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -12,6 +13,9 @@
 
 #include "app/DataFolder.h"
 #include "app/DesktopServices.h"
+#include "arena/EnemyGenerator.h"
+#include "arena/Stats.h"
+#include "engine/core/AllocationCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -35,9 +39,74 @@ void OnSignal(int) {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;  // seconds per headless frame
 
+// Frames before this much real game-clock time are the start-up (scene builds, the field being
+// laid, the crowd placed) and are left out of the frame figures.
+constexpr double kSteadyAfterSeconds = 5;
+
+// The cost of each steady frame: its time around the engine's step and the heap allocations
+// made during it. Kept only when the run reports.
+class FrameMeter {
+ public:
+  explicit FrameMeter(bool on) : on_(on) {
+    if (on_) millis_.reserve(60 * 120);
+  }
+  template <typename StepFn>
+  void Measure(engine::Engine& e, StepFn step) {
+    if (!on_ || e.time().unscaledTime < kSteadyAfterSeconds) {
+      step();
+      return;
+    }
+    const std::uint64_t allocationsBefore = engine::AllocationCount();
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    const auto end = std::chrono::steady_clock::now();
+    allocations_ += engine::AllocationCount() - allocationsBefore;
+    millis_.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+  }
+  // frameMsMean, frameMsP99, allocationsPerFrame and steadyFrames; the first three are null
+  // when no frame was steady.
+  void AddTo(nlohmann::json& j) const {
+    j["steadyFrames"] = millis_.size();
+    if (millis_.empty()) {
+      j["frameMsMean"] = nullptr;
+      j["frameMsP99"] = nullptr;
+      j["allocationsPerFrame"] = nullptr;
+      return;
+    }
+    std::vector<double> sorted = millis_;
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (double v : sorted) sum += v;
+    const double n = static_cast<double>(sorted.size());
+    const std::size_t p99 = std::min(sorted.size() - 1, sorted.size() * 99 / 100);
+    j["frameMsMean"] = sum / n;
+    j["frameMsP99"] = sorted[p99];
+    j["allocationsPerFrame"] = static_cast<double>(allocations_) / n;
+  }
+
+ private:
+  bool on_;
+  std::vector<double> millis_;
+  std::uint64_t allocations_ = 0;
+};
+
+// What a stress arena holds at the end: active enemies, field items and the arena's size.
+nlohmann::json CrowdReport(engine::Engine& e) {
+  nlohmann::json j;
+  j["enemies"] = e.FindObjectsOfType<deepfin::EnemyStat>().size();
+  const deepfin::EnemyGenerator* g = deepfin::EnemyGenerator::instance.get();
+  j["items"] = g ? g->gameObject().children().size() : 0;
+  j["arenaWidth"] = g ? g->xCoords.y - g->xCoords.x : 0;
+  j["arenaHeight"] = g ? g->yCoords.y - g->yCoords.x : 0;
+  return j;
+}
+
 bool WriteReport(engine::Engine& e, const std::string& where, double wallSeconds,
-                 std::ostream& err) {
-  std::string text = deepfin::RunReport(e, wallSeconds).dump(2) + "\n";
+                 const FrameMeter& meter, bool crowd, std::ostream& err) {
+  nlohmann::json report = deepfin::RunReport(e, wallSeconds);
+  meter.AddTo(report);
+  if (crowd) report["crowd"] = CrowdReport(e);
+  std::string text = report.dump(2) + "\n";
   if (where == "-") {
     std::cout << text;
     return true;
@@ -52,7 +121,7 @@ bool WriteReport(engine::Engine& e, const std::string& where, double wallSeconds
 
 // The window loop: events, one frame per vsync at the real time that passed, drawing.
 template <typename Done>
-int RunWindow(engine::Engine& e, Done done, std::ostream& err) {
+int RunWindow(engine::Engine& e, Done done, FrameMeter& meter, std::ostream& err) {
   std::string error;
   auto window = engine::Window::Open({}, error);
   if (!window) {
@@ -72,7 +141,7 @@ int RunWindow(engine::Engine& e, Done done, std::ostream& err) {
       std::uint64_t now = SDL_GetPerformanceCounter();
       float dt = static_cast<float>((now - last) / freq);
       last = now;
-      e.Step(dt);
+      meter.Measure(e, [&] { e.Step(dt); });
       if (!e.hasFocus()) SDL_Delay(30);  // idle politely while in the background
     }
     e.SetFrameRenderer(nullptr);
@@ -98,6 +167,7 @@ int RunGame(const Options& options, std::ostream& err) {
   deepfin::LaunchSettings launch;
   launch.scene = options.scene;
   launch.bot = options.bot;
+  launch.crowd = options.crowd.value_or(0);
   // Without a scene, the bot comes in through the menu like a player.
   launch.throughMenu = options.bot && options.scene.empty();
   if (!options.mode.empty()) {
@@ -116,6 +186,14 @@ int RunGame(const Options& options, std::ostream& err) {
        options.scene == deepfin::SceneOfMode(deepfin::Modes::Sword))) {
     err << "deepfin: mode '" << options.mode << "' is not played in scene '" << options.scene
         << "' (it is played in " << deepfin::SceneOfMode(*launch.mode) << ")\n";
+    return 2;
+  }
+
+  // A crowd fills an arena; Tap's level grid has no arena to fill.
+  if (options.crowd && ((launch.mode && *launch.mode == deepfin::Modes::Tap) ||
+                        options.scene == deepfin::SceneOfMode(deepfin::Modes::Tap))) {
+    err << "deepfin: option '--crowd' fills an arena mode (IO, Sword, UnlimitedIO or "
+           "UnlimitedSword), not Tap\n";
     return 2;
   }
 
@@ -168,6 +246,7 @@ int RunGame(const Options& options, std::ostream& err) {
     return launch.throughMenu ? deepfin::BotTourFinished() : deepfin::MatchOver(e);
   };
 
+  FrameMeter meter(!options.report.empty());
   int code = 0;
   if (options.headless) {
     // As fast as frames go, except while a request is on the network: then at the pace of real
@@ -177,10 +256,10 @@ int RunGame(const Options& options, std::ostream& err) {
     while (!done()) {
       if (e.platform().http->Busy()) std::this_thread::sleep_until(last + frame);
       last = std::chrono::steady_clock::now();
-      e.Step(kHeadlessFrame);
+      meter.Measure(e, [&] { e.Step(kHeadlessFrame); });
     }
   } else {
-    code = RunWindow(e, done, err);
+    code = RunWindow(e, done, meter, err);
   }
   if (!options.screenshot.empty()) {
     std::string shotError = engine::Screenshot::Save(e, options.screenshot);
@@ -196,7 +275,7 @@ int RunGame(const Options& options, std::ostream& err) {
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  if (!options.report.empty() && !WriteReport(e, options.report, wall, err)) code = code ? code : 1;
+  if (!options.report.empty() && !WriteReport(e, options.report, wall, meter, options.crowd.has_value(), err)) code = code ? code : 1;
   return code;
 }
 

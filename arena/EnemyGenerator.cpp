@@ -25,6 +25,20 @@ bool GenFinite(float v) {
   return std::isfinite(v);
 }
 
+// Enemies an arena of `enemies` keeps on this device: all on a high device, a half on a mid
+// one and a third on a low one.
+int GenDeviceEnemies(int enemies) {
+  switch (AdsManager::deviceCaliber) {
+    case DeviceCaliber::midDevice:
+      return enemies / 2;
+    case DeviceCaliber::lowDevice:
+      return enemies / 3;
+    case DeviceCaliber::highDevice:
+      break;
+  }
+  return enemies;
+}
+
 }  // namespace
 
 void EnemyGenerator::Awake() {
@@ -35,8 +49,15 @@ void EnemyGenerator::Awake() {
   if (!mainCam) mainCam = engine().FindObjectOfType<engine::Camera>();
 }
 
+float EnemyGenerator::CrowdGrowth(int crowd, int enemies) {
+  const int kept = std::max(1, GenDeviceEnemies(enemies));
+  if (crowd <= kept) return 1;
+  return std::sqrt(static_cast<float>(crowd) / static_cast<float>(kept));
+}
+
 void EnemyGenerator::Start() {
   foodCounter = foodCheckCounter;  // the first return comes after the scene's interval
+  const int sceneEnemies = noOfEnemiesIO;
   switch (AdsManager::deviceCaliber) {
     case DeviceCaliber::midDevice:
       noOfEnemiesIO /= 2;
@@ -48,6 +69,12 @@ void EnemyGenerator::Start() {
       break;
     case DeviceCaliber::highDevice:
       break;
+  }
+  if (crowd > 0) {
+    // As many more fish eat the field as the area grew, so it comes back as much faster.
+    const float growth = CrowdGrowth(crowd, sceneEnemies);
+    foodCheckCounter /= growth * growth;
+    noOfEnemiesIO = crowd;
   }
   FindAttackers();
   const Modes mode = MenuManager::modeSelected;
@@ -169,7 +196,7 @@ engine::Sequence EnemyGenerator::EnemyGenerationSequence() {
       copy->SetActive(false);
       SpawnOffScreen(copy->transform());
     }
-    co_await engine::WaitSeconds(kGenSpawnGap);
+    if (crowd <= 0) co_await engine::WaitSeconds(kGenSpawnGap);
   }
 }
 

@@ -43,6 +43,10 @@ class EnemyGenerator : public engine::Behaviour {
   // the boss draw from these.
   std::vector<engine::Template> attackers;
   int noOfEnemiesIO = 0;  // scene: enemies kept in an arena match, before the device scaling
+  // Scene: above 0, a stress arena: exactly this many enemies (no device scaling), all placed
+  // at once when the match starts, and eaten items coming back as much faster as the arena's
+  // area grew (the scene grows the rectangle by CrowdGrowth). 0: noOfEnemiesIO, one by one.
+  int crowd = 0;
   engine::Ref<engine::GameObject> temp;  // the object created last
   engine::Ref<engine::Camera> mainCam;   // the scene's main camera, for the off-screen test
   engine::Template coins;                // scene: the common field item (99 %)
@@ -80,6 +84,12 @@ class EnemyGenerator : public engine::Behaviour {
   engine::Template bossEffect;      // scene: copied at the boss's position for its death
   static inline engine::Vec3 bossSize;  // the boss's scale
 
+  // How much each side of the arena grows for `crowd` enemies, where the scene keeps `enemies`
+  // before the device scaling: the area grows by the crowd over the enemies this device keeps,
+  // so fish and field stay as dense as in the usual arena. Never below 1: a small crowd keeps
+  // the usual arena, which must reach beyond the camera's view.
+  static float CrowdGrowth(int crowd, int enemies);
+
   // A point drawn uniformly in the arena rectangle, z = 0.
   engine::Vec3 ReturnRandomCoords();
   // Places an inactive object at a random arena point the camera does not show, then
@@ -91,7 +101,7 @@ class EnemyGenerator : public engine::Behaviour {
   // Queues an eaten item to come back.
   void AddToList(engine::GameObject& item);
   // Starts the arena enemy spawning: noOfEnemiesIO copies of random attackers, one every 0.1 s
-  // of game time, each placed off screen.
+  // of game time (all at once for a crowd), each placed off screen.
   void EnemyGeneration();
   // Destroys at once every child of the generator (field items, Tap column holders).
   void DestroyFood();

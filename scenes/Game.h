@@ -23,6 +23,9 @@ struct LaunchSettings {
   // With `bot`: open on the menu and play the mode through its buttons (the mode is then only
   // the one the bot picks, IO by default), then come back.
   bool throughMenu = false;
+  // Above 0: every arena match holds this many enemies, placed at once, in an arena grown so
+  // fish and field keep the densities of the usual one.
+  int crowd = 0;
 };
 
 // "Tap", "IO", "Sword", "UnlimitedIO", "UnlimitedSword" (any letter case).

@@ -74,11 +74,11 @@ GameObject* EdgePiece(engine::Engine& e, GameObject* parent, const char* name,
 // and beyond them dark rock and deep water as far as any view reaches. Tiles overlap by their
 // bleed, so no gap or seam shows between them; the side walls reach down under the floor, and
 // the floor's ends and the walls' tops lie under the walls and the corners.
-void BuildArenaEdge(engine::Engine& e) {
+void BuildArenaEdge(engine::Engine& e, Vec2 arenaX, Vec2 arenaY) {
   using art::kEdgeTile;
   using art::kWallDepth;
   GameObject* edge = e.CreateObject("ArenaEdge");
-  const float left = kArenaX.x, right = kArenaX.y, bottom = kArenaY.x, top = kArenaY.y;
+  const float left = arenaX.x, right = arenaX.y, bottom = arenaY.x, top = arenaY.y;
   const float width = right - left;
   const int across = static_cast<int>(std::ceil(width / kEdgeTile));
   const float acrossScale = width / (across * kEdgeTile);
@@ -124,16 +124,16 @@ void BuildArenaEdge(engine::Engine& e) {
   }
 }
 
-GameObject* BuildBackground(engine::Engine& e, bool arena) {
+GameObject* BuildBackground(engine::Engine& e, bool arena, Vec2 arenaX, Vec2 arenaY) {
   GameObject* bg = e.CreateObject("Background");
   auto* r = bg->AddComponent<engine::SpriteRenderer>();
   r->sprite = art::SeaBackground();
   r->sortingOrder = -100;
   // The sea picture is 128 x 72 world units; it covers the arena and the deep water around.
-  const float scale = (kArenaX.y - kArenaX.x + 80) / 128.0f;
+  const float scale = (arenaX.y - arenaX.x + 80) / 128.0f;
   bg->transform().SetLocalScale({scale, scale, 1});
   bg->AddComponent<AmbientBubbles>()->bubble = art::Disc();
-  if (arena) BuildArenaEdge(e);
+  if (arena) BuildArenaEdge(e, arenaX, arenaY);
   return bg;
 }
 
@@ -188,7 +188,7 @@ engine::Template DifficultyIncreaserTemplate() {
 
 }  // namespace
 
-void BuildMatchScene(engine::Engine& e, bool bot) {
+void BuildMatchScene(engine::Engine& e, bool bot, int crowd) {
   const double startTime = e.time().time;
   RegisterProfileTemplates(e);
   GlobalManager::Instance();
@@ -202,7 +202,11 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
   GameManager::TakeStartingState(e.store());
 
   ConfigureArenaLayers(e.physics());
-  BuildBackground(e, IsArenaMode(mode));
+  const int enemies = IsSwordMode(mode) ? settings::kSwordEnemies : settings::kEnemies;
+  if (!IsArenaMode(mode)) crowd = 0;
+  const float growth = crowd > 0 ? EnemyGenerator::CrowdGrowth(crowd, enemies) : 1.0f;
+  const Vec2 arenaX = kArenaX * growth, arenaY = kArenaY * growth;
+  BuildBackground(e, IsArenaMode(mode), arenaX, arenaY);
 
   GameObject* camObj = e.CreateObject("Main Camera");
   camObj->SetTag("MainCamera");
@@ -225,11 +229,12 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
 
   GameObject* genObj = e.CreateObject("EnemyGenerator");
   auto* gen = genObj->AddComponent<EnemyGenerator>();
-  gen->xCoords = kArenaX;
-  gen->yCoords = kArenaY;
+  gen->xCoords = arenaX;
+  gen->yCoords = arenaY;
+  gen->crowd = crowd;
   gen->enemies = {EnemyTemplate(EnemyDifficulty::easy), EnemyTemplate(EnemyDifficulty::mid),
                   EnemyTemplate(EnemyDifficulty::mid), EnemyTemplate(EnemyDifficulty::bonus)};
-  gen->noOfEnemiesIO = IsSwordMode(mode) ? settings::kSwordEnemies : settings::kEnemies;
+  gen->noOfEnemiesIO = enemies;
   gen->coins = PickupTemplate("Coin", "Food", art::Coin(), 0.3f);
   gen->gems = PickupTemplate("Gem", "Gem", art::Gem(), 0.3f);
   gen->xIncrement = settings::kFieldXIncrement;
@@ -259,7 +264,9 @@ void BuildMatchScene(engine::Engine& e, bool bot) {
     if (IsIOMode(mode)) {
       auto* magnets = genObj->AddComponent<ArenaSpawner>();
       magnets->enemy = MagnetFishTemplate();
-      magnets->count = settings::kMagnetFish;
+      // As dense as the crowd: the magnets grow in number with the arena's area.
+      magnets->count =
+          static_cast<int>(std::lround(settings::kMagnetFish * growth * growth));
     }
   }
 }

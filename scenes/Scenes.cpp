@@ -83,7 +83,9 @@ void RegisterScenes(engine::Engine& e, const LaunchSettings& settings) {
   e.RegisterScene(Constants::menuScene, [](engine::Engine& en) { BuildMenuScene(en); });
   for (const char* name :
        {Constants::tapLevelsScene, Constants::ioLevelsScene, Constants::swordLevelsScene})
-    e.RegisterScene(name, [bot = settings.bot](engine::Engine& en) { BuildMatchScene(en, bot); });
+    e.RegisterScene(name, [bot = settings.bot, crowd = settings.crowd](engine::Engine& en) {
+      BuildMatchScene(en, bot, crowd);
+    });
 }
 
 }  // namespace deepfin

@@ -26,7 +26,8 @@ engine::GameObject* MakeServices(engine::Engine& e, bool active);
 void EnsureServices(engine::Engine& e);
 // The banner shown over every scene while the profile cannot be saved; made once at start.
 void BuildStorageNotice(engine::Engine& e);
-// With `bot`, a computer player steers the player's fish.
-void BuildMatchScene(engine::Engine& e, bool bot = false);
+// With `bot`, a computer player steers the player's fish. A `crowd` above 0 fills an arena
+// match with that many enemies at once, in an arena grown to keep its densities.
+void BuildMatchScene(engine::Engine& e, bool bot = false, int crowd = 0);
 
 }  // namespace deepfin

@@ -77,12 +77,15 @@ class Transform {
     Quat rotation;
     Vec3 scale{1, 1, 1};
   };
-  mutable WorldCache world_;
+  // The owner and the version first: WorldVersion reads only these and the parent, and the
+  // owner's layer and parent sit just before this transform in the game object, so checking
+  // whether a resting object moved touches as little memory as can be.
   GameObject& owner_;
+  std::uint64_t version_ = 1;
+  mutable WorldCache world_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
-  std::uint64_t version_ = 1;
 };
 
 }  // namespace engine

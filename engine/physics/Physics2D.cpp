@@ -5,6 +5,13 @@
 // body settings, poses) is picked up by Sync, which runs before every step and before a query
 // when something entered the world since the last one. Box2D callbacks only record; the
 // world is never changed while it is locked.
+//
+// Static circles (the field's coins, gems and food: thousands of them) are not Box2D bodies of
+// their own but fixtures of a few static "cell" bodies that sit at the origin, each fixture
+// placed at its world position. Box2D walks its body list several times a step, so a body per
+// item made every step pay for every resting item. The broadphase sees exactly the proxies,
+// boxes and calls it saw with a body per item, and the world positions are worked out with
+// Box2D's own arithmetic, so contacts, their order and every overlap test come out the same.
 #include "engine/physics/Physics2D.h"
 
 #include <box2d/b2_distance.h>
@@ -15,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +45,10 @@ constexpr float kMaxRayDistance = 1e5f;
 // A fixture whose body moved farther in one step than this fraction of the fixture's inner
 // radius is swept for sensors it passed through without overlapping them at either end.
 constexpr float kSweepFraction = 0.5f;
+// Side of the square cells that group static circles onto shared bodies, in world units. A
+// cell body's contact list is walked when a pair is added or a fixture leaves, so cells are
+// kept small; a circle stays on the cell it entered in, wherever it moves.
+constexpr float kCellSize = 8;
 
 b2Vec2 ToB2(Vec2 v) {
   return {v.x, v.y};
@@ -84,6 +96,15 @@ struct Geometry {
   bool operator==(const Geometry&) const = default;
 };
 
+std::uint64_t CellKey(b2Vec2 p) {
+  auto cell = [](float v) -> std::uint32_t {
+    float c = std::floor(v / kCellSize);
+    if (!(c > -1e9f && c < 1e9f)) c = 0;  // far away or not a number: one cell for all
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(c));
+  };
+  return (std::uint64_t{cell(p.x)} << 32) | cell(p.y);
+}
+
 }  // namespace
 
 struct Rigidbody2D::State {
@@ -100,23 +121,35 @@ struct Rigidbody2D::State {
   std::vector<Collider2D::State*> colliders;
 };
 
-struct Collider2D::State {
+// What a resting collider's sync reads comes first, in the first two cache lines.
+struct alignas(64) Collider2D::State {
   Collider2D* owner = nullptr;
-  ShapeKind kind = ShapeKind::None;
-  std::size_t index = 0;               // in Impl::colliders
+  // The owner's object and transform, which never change: read from here, the sync of a
+  // resting collider waits on one less load, and the next ones can be fetched early.
+  GameObject* object = nullptr;
+  const Transform* transform = nullptr;
+  b2Fixture* fixture = nullptr;        // nullptr: waiting for its Rigidbody2D to enter
   Rigidbody2D::State* body = nullptr;  // the body it is a fixture of, or nullptr
   b2Body* ownBody = nullptr;           // its own static body when no Rigidbody2D is above it
-  b2Fixture* fixture = nullptr;        // nullptr: waiting for its Rigidbody2D to enter
-  Geometry geometry;
-  bool sensor = true;
+  b2Body* cellBody = nullptr;          // a static circle: the shared body it is a fixture of
+  // Own or cell body: the WorldVersion its pose was taken at.
+  std::uint64_t ownVersion = 0;
+  // The shape settings its geometry was taken with, so a resting collider (a pickup of a
+  // field of thousands) costs a compare per step, not a shape rebuild.
+  std::array<float, 4> shapeParams{};
+  ShapeKind kind = ShapeKind::None;
   int layer = 0;
+  bool sensor = true;
+  std::size_t index = 0;  // in Impl::colliders
+  Geometry geometry;
   // Transforms from the collider's object up to its body's object, exclusive: a change means
   // the hierarchy was rearranged and the nearest body may be another one.
   std::vector<const Transform*> chain;
-  std::uint64_t ownVersion = 0;  // own body: the WorldVersion its pose was taken at
-  // Own body: the shape settings its geometry was taken with, so a resting static collider
-  // (a pickup of a field of thousands) costs a compare per step, not a shape rebuild.
-  std::array<float, 4> shapeParams{};
+  // On a body: what `geometry` was worked out from besides shapeParams, so a collider riding
+  // a moving body is not reshaped every step: the local versions of the chain's transforms
+  // and the body's world scale.
+  std::vector<std::uint64_t> chainVersions;
+  Vec3 bodyScale{};
 };
 
 struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
@@ -155,9 +188,26 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   static bool ChainTo(const Transform& from, const Transform* to,
                       std::vector<const Transform*>& chain);
   static std::array<float, 4> ShapeParams(const Collider2D& c, ShapeKind kind);
+  // Whether `versions` holds the chain's local versions; if not, it is made to.
+  static bool SameVersions(const std::vector<const Transform*>& chain,
+                           std::vector<std::uint64_t>& versions) {
+    bool same = versions.size() == chain.size();
+    if (same)
+      for (std::size_t i = 0; i < chain.size() && same; ++i)
+        same = chain[i]->version() == versions[i];
+    if (!same) {
+      versions.clear();
+      for (const Transform* t : chain) versions.push_back(t->version());
+    }
+    return same;
+  }
   Geometry ShapeIn(const Collider2D::State& s, const Transform& bodyTransform,
                    const std::vector<const Transform*>& chain) const;
   b2Fixture* MakeFixture(b2Body* body, Collider2D::State& s, const Geometry& g);
+  // A static circle's geometry in world space, for a fixture of a cell body: the centre Box2D
+  // would compute from a body at `pose`.
+  Geometry OnCell(const Geometry& g, const BodyPose& pose);
+  b2Body* CellBodyAt(b2Vec2 p);
   static void Reshape(b2Fixture* f, ShapeKind kind, const Geometry& g);
   Collider2D* OverlapPointNow(Vec2 point, LayerMask mask);
   static Collider2D::State* StateOf(b2Fixture* f) {
@@ -168,7 +218,7 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   }
   // On the collider object's current layer, which may have changed since the last Sync.
   static bool Layered(b2Fixture* f, LayerMask mask) {
-    return (mask & LayerBit(LayerOf(StateOf(f)->owner->gameObject()))) != 0;
+    return (mask & LayerBit(LayerOf(*StateOf(f)->object))) != 0;
   }
 
   Engine& engine;
@@ -178,6 +228,16 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   bool dirty = false;  // something entered the world since the last Sync
   std::vector<std::unique_ptr<Rigidbody2D::State>> bodies;
   std::vector<std::unique_ptr<Collider2D::State>> colliders;
+  // States of colliders and bodies that left, kept with their lists' storage for the next to
+  // enter: pickups and fish leave and come back all the time, and a frame should allocate
+  // nothing.
+  std::vector<std::unique_ptr<Collider2D::State>> spareColliders;
+  std::vector<std::unique_ptr<Rigidbody2D::State>> spareBodies;
+  // Cell bodies by CellKey; kept when they empty, so a cell that fills again costs nothing.
+  std::unordered_map<std::uint64_t, b2Body*> cells;
+  // A body with no fixtures that only turns angles into Box2D rotations, so rotated static
+  // circles are placed with the same sine and cosine as a body of their own would be.
+  b2Body* poser = nullptr;
   struct Began {
     Ref<Collider2D> a, b;
   };
@@ -185,19 +245,24 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   std::vector<Began> dispatching;
   // Reused scratch, so a step allocates nothing once warm.
   std::vector<const Transform*> chainScratch;
+  std::vector<Collider2D::State*> detachScratch;
+  std::vector<Collider2D*> belowScratch;
   std::vector<b2Fixture*> sweepCandidates;
   std::vector<std::pair<const b2Fixture*, const b2Fixture*>> sweptPairs;
 };
 
 namespace {
 
+// Takes the element at `i` out of `v`, moving the last one into its place.
 template <typename T>
-void EraseAt(std::vector<std::unique_ptr<T>>& v, std::size_t i) {
+std::unique_ptr<T> EraseAt(std::vector<std::unique_ptr<T>>& v, std::size_t i) {
+  std::unique_ptr<T> gone = std::move(v[i]);
   if (i + 1 != v.size()) {
     v[i] = std::move(v.back());
     v[i]->index = i;
   }
   v.pop_back();
+  return gone;
 }
 
 }  // namespace
@@ -220,7 +285,7 @@ Physics2D::Impl::~Impl() {
 bool Physics2D::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   const Collider2D::State* sa = StateOf(a);
   const Collider2D::State* sb = StateOf(b);
-  return matrix[LayerOf(sa->owner->gameObject())][LayerOf(sb->owner->gameObject())];
+  return matrix[LayerOf(*sa->object)][LayerOf(*sb->object)];
 }
 
 void Physics2D::Impl::BeginContact(b2Contact* contact) {
@@ -231,7 +296,17 @@ void Physics2D::Impl::BeginContact(b2Contact* contact) {
 
 void Physics2D::Impl::AddBody(Rigidbody2D& rb) {
   if (rb.state_) return;
-  auto owned = std::make_unique<Rigidbody2D::State>();
+  std::unique_ptr<Rigidbody2D::State> owned;
+  if (spareBodies.empty()) {
+    owned = std::make_unique<Rigidbody2D::State>();
+  } else {
+    owned = std::move(spareBodies.back());
+    spareBodies.pop_back();
+    std::vector<Collider2D::State*> list = std::move(owned->colliders);
+    list.clear();
+    *owned = Rigidbody2D::State{};
+    owned->colliders = std::move(list);
+  }
   Rigidbody2D::State& s = *owned;
   s.owner = &rb;
   b2BodyDef def;
@@ -253,7 +328,8 @@ void Physics2D::Impl::AddBody(Rigidbody2D& rb) {
   dirty = true;
 
   // Colliders already in the world whose nearest body this is move onto it.
-  std::vector<Collider2D*> below;
+  std::vector<Collider2D*>& below = belowScratch;
+  below.clear();
   rb.gameObject().GetComponentsInChildren(below);
   for (Collider2D* c : below) {
     Collider2D::State* cs = c->state_;
@@ -266,17 +342,17 @@ void Physics2D::Impl::AddBody(Rigidbody2D& rb) {
 void Physics2D::Impl::RemoveBody(Rigidbody2D& rb) {
   Rigidbody2D::State* s = rb.state_;
   if (!s) return;
-  std::vector<Collider2D::State*> attached = std::move(s->colliders);
-  s->colliders.clear();
+  std::vector<Collider2D::State*>& attached = detachScratch;
+  attached.assign(s->colliders.begin(), s->colliders.end());
   for (Collider2D::State* c : attached) {
     c->fixture = nullptr;  // destroyed with the body
     c->body = nullptr;
   }
   world.DestroyBody(s->body);
   rb.state_ = nullptr;
-  EraseAt(bodies, s->index);
+  spareBodies.push_back(EraseAt(bodies, s->index));
   // While the body is merely disabled its colliders wait for it; when it is being destroyed,
-  // Sync finds them another body on its next pass.
+  // Sync finds them another body on its next pass. (Attaching never leaves a body.)
   for (Collider2D::State* c : attached) Attach(*c);
   if (!attached.empty()) dirty = true;
 }
@@ -289,9 +365,25 @@ void Physics2D::Impl::AddCollider(Collider2D& c) {
   else if (dynamic_cast<BoxCollider2D*>(&c))
     kind = ShapeKind::Box;
   if (kind == ShapeKind::None) return;  // a bare Collider2D has no shape
-  auto owned = std::make_unique<Collider2D::State>();
+  std::unique_ptr<Collider2D::State> owned;
+  if (spareColliders.empty()) {
+    owned = std::make_unique<Collider2D::State>();
+  } else {
+    owned = std::move(spareColliders.back());
+    spareColliders.pop_back();
+    // A fresh state, on the storage of the old one's lists.
+    std::vector<const Transform*> chain = std::move(owned->chain);
+    std::vector<std::uint64_t> versions = std::move(owned->chainVersions);
+    chain.clear();
+    versions.clear();
+    *owned = Collider2D::State{};
+    owned->chain = std::move(chain);
+    owned->chainVersions = std::move(versions);
+  }
   Collider2D::State& s = *owned;
   s.owner = &c;
+  s.object = &c.gameObject();
+  s.transform = &s.object->transform();
   s.kind = kind;
   c.state_ = &s;
   s.index = colliders.size();
@@ -305,7 +397,7 @@ void Physics2D::Impl::RemoveCollider(Collider2D& c) {
   if (!s) return;
   Detach(*s);
   c.state_ = nullptr;
-  EraseAt(colliders, s->index);
+  spareColliders.push_back(EraseAt(colliders, s->index));
 }
 
 void Physics2D::Impl::Attach(Collider2D::State& s) {
@@ -319,22 +411,65 @@ void Physics2D::Impl::Attach(Collider2D::State& s) {
     if (!ChainTo(c.transform(), &rb->transform(), s.chain)) return;
     s.body = b;
     b->colliders.push_back(&s);
+    s.shapeParams = ShapeParams(c, s.kind);
+    SameVersions(s.chain, s.chainVersions);
+    s.bodyScale = rb->transform().lossyScale();
     s.geometry = ShapeIn(s, rb->transform(), s.chain);
     s.fixture = MakeFixture(b->body, s, s.geometry);
     return;
   }
   const Transform& t = c.transform();
-  b2BodyDef def;
-  def.type = b2_staticBody;
   BodyPose pose = PoseOf(t);
-  def.position = pose.position;
-  def.angle = pose.angle;
-  s.ownBody = world.CreateBody(&def);
   s.ownVersion = t.WorldVersion();
   s.chain.clear();
   s.shapeParams = ShapeParams(c, s.kind);
   s.geometry = ShapeIn(s, t, s.chain);
+  if (s.kind == ShapeKind::Circle) {
+    Geometry w = OnCell(s.geometry, pose);
+    s.cellBody = CellBodyAt(b2Vec2(w.cx, w.cy));
+    s.fixture = MakeFixture(s.cellBody, s, w);
+    return;
+  }
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  def.position = pose.position;
+  def.angle = pose.angle;
+  s.ownBody = world.CreateBody(&def);
   s.fixture = MakeFixture(s.ownBody, s, s.geometry);
+}
+
+Geometry Physics2D::Impl::OnCell(const Geometry& g, const BodyPose& pose) {
+  b2Rot q;
+  if (pose.angle == 0) {
+    q.SetIdentity();
+  } else {
+    if (!poser) {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      poser = world.CreateBody(&def);
+    }
+    // Setting a body's transform flags the world for new contacts, which every caller of
+    // this is about to do anyway with a new or moved fixture.
+    poser->SetTransform(poser->GetPosition(), pose.angle);
+    q = poser->GetTransform().q;
+  }
+  // As Box2D places a circle of a body: position + rotation * centre.
+  b2Vec2 c = pose.position + b2Mul(q, b2Vec2(g.cx, g.cy));
+  Geometry w;
+  w.cx = c.x;
+  w.cy = c.y;
+  w.hx = w.hy = g.hx;
+  return w;
+}
+
+b2Body* Physics2D::Impl::CellBodyAt(b2Vec2 p) {
+  b2Body*& body = cells[CellKey(p)];
+  if (!body) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    body = world.CreateBody(&def);
+  }
+  return body;
 }
 
 void Physics2D::Impl::Detach(Collider2D::State& s) {
@@ -346,8 +481,11 @@ void Physics2D::Impl::Detach(Collider2D::State& s) {
     ApplySettings(*s.body);
   }
   if (s.ownBody) world.DestroyBody(s.ownBody);
+  // The same proxies and contacts go as with a body of its own.
+  if (s.cellBody && s.fixture) s.cellBody->DestroyFixture(s.fixture);
   s.body = nullptr;
   s.ownBody = nullptr;
+  s.cellBody = nullptr;
   s.fixture = nullptr;
 }
 
@@ -456,8 +594,27 @@ void Physics2D::Impl::Sync() {
     for (auto& c : colliders)
       if (c->fixture) c->fixture->Refilter();
   }
-  // Index loop: a collider moving between bodies changes nothing in this list.
-  for (std::size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+  // Index loop: a collider moving between bodies changes nothing in this list. Most
+  // colliders are at rest and their check is a few loads from memory far apart, so the
+  // state of colliders further on, and then what they point to, is fetched ahead.
+  constexpr std::size_t kStateAhead = 32, kOwnerAhead = 16;
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    if (i + kStateAhead < colliders.size()) {
+      const char* ahead = reinterpret_cast<const char*>(colliders[i + kStateAhead].get());
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    if (i + kOwnerAhead < colliders.size()) {
+      const Collider2D::State& next = *colliders[i + kOwnerAhead];
+      // The collider's settings, and its shape's sizes just after them.
+      __builtin_prefetch(&next.owner->isTrigger);
+      __builtin_prefetch(reinterpret_cast<const char*>(next.owner) + sizeof(Collider2D));
+      // The transform's owner and version, and the object's layer and parent just before it.
+      __builtin_prefetch(next.transform);
+      __builtin_prefetch(reinterpret_cast<const char*>(next.transform) - 32);
+    }
+    SyncCollider(*colliders[i]);
+  }
   for (auto& b : bodies) SyncBody(*b);
 }
 
@@ -468,9 +625,10 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
     Attach(s);
     return;
   }
-  const Transform& t = c.transform();
+  const Transform& t = *s.transform;
   if (s.body) {
     const Transform& bt = s.body->owner->transform();
+    bool rearranged = false;
     if (!ChainTo(t, &bt, chainScratch) || chainScratch != s.chain) {
       if (c.attachedRigidbody() != s.body->owner) {
         Detach(s);
@@ -478,12 +636,21 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
         return;
       }
       s.chain = chainScratch;
+      rearranged = true;
     }
-    Geometry g = ShapeIn(s, bt, s.chain);
-    if (g != s.geometry) {
-      s.geometry = g;
-      Reshape(s.fixture, s.kind, g);
-      s.body->refresh = true;
+    // The shape in the body's frame depends only on these; the body's own moves leave it.
+    const std::array<float, 4> params = ShapeParams(c, s.kind);
+    const Vec3 scale = bt.lossyScale();
+    const bool sameVersions = SameVersions(s.chain, s.chainVersions);
+    if (rearranged || !sameVersions || params != s.shapeParams || !(scale == s.bodyScale)) {
+      s.shapeParams = params;
+      s.bodyScale = scale;
+      Geometry g = ShapeIn(s, bt, s.chain);
+      if (g != s.geometry) {
+        s.geometry = g;
+        Reshape(s.fixture, s.kind, g);
+        s.body->refresh = true;
+      }
     }
   } else {
     std::uint64_t v = t.WorldVersion();
@@ -508,7 +675,17 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
         Reshape(s.fixture, s.kind, g);
       }
     }
-    if (moved) {
+    if (s.cellBody) {
+      if (moved || reshaped) {
+        Geometry w = OnCell(s.geometry, PoseOf(t));
+        auto* circle = static_cast<b2CircleShape*>(s.fixture->GetShape());
+        circle->m_p.Set(w.cx, w.cy);
+        circle->m_radius = w.hx;
+        // Re-synchronises the cell's proxies: only this one has a new box, the others stay
+        // where they are in the broadphase.
+        s.cellBody->SetTransform(s.cellBody->GetPosition(), s.cellBody->GetAngle());
+      }
+    } else if (moved) {
       BodyPose pose = PoseOf(t);
       s.ownBody->SetTransform(pose.position, pose.angle);
     } else if (reshaped) {
@@ -519,7 +696,7 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
     s.sensor = c.isTrigger;
     s.fixture->SetSensor(s.sensor);
   }
-  int layer = LayerOf(c.gameObject());
+  int layer = LayerOf(*s.object);
   if (layer != s.layer) {
     s.layer = layer;
     s.fixture->Refilter();
@@ -567,16 +744,25 @@ void Physics2D::Impl::Step(float dt) {
 
   world.Step(dt, kVelocityIterations, kPositionIterations);
 
+  bool jumped = false;
   for (auto& bp : bodies) {
     Rigidbody2D::State& b = *bp;
     // Box2D caps a step's travel; the rest of a longer move is a jump.
-    if (b.jump && b.body->GetType() != b2_staticBody)
+    if (b.jump && b.body->GetType() != b2_staticBody) {
       b.body->SetTransform(b.moveTarget, b.body->GetAngle());
+      jumped = true;
+    }
   }
   Sweep();
   // Contacts are evaluated at the start of a Box2D step; this evaluates them at the poses the
-  // step ended with, so what this step's movement began is reported after this step.
-  world.Step(0, kVelocityIterations, kPositionIterations);
+  // step ended with, so what this step's movement began is reported after this step. The step
+  // has just looked for new pairs and left nothing behind; a jump moved proxies since, and
+  // only then does a zero-length step have more to do than update the contacts (it pairs the
+  // moved proxies first and clears the world's note that it must).
+  if (jumped)
+    world.Step(0, kVelocityIterations, kPositionIterations);
+  else
+    const_cast<b2ContactManager&>(world.GetContactManager()).Collide();
 
   for (auto& bp : bodies) {
     Rigidbody2D::State& b = *bp;
@@ -695,6 +881,22 @@ Collider2D* Physics2D::Impl::OverlapPointNow(Vec2 point, LayerMask mask) {
   world.QueryAABB(&find, box);
   return find.hit;
 }
+
+// ---- Box2D's profile timers ------------------------------------------------------------
+
+}  // namespace engine
+
+// Box2D times its steps, islands and contact work for b2World::GetProfile, which this game
+// never reads: a clock read per phase of every island, so with every fish an island of its
+// own, hundreds of clock reads a step. The library calls these through its dynamic symbols,
+// so the program's own definitions take their place, and the profile reads zero.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+  return 0;
+}
+
+namespace engine {
 
 // ---- Physics2D ------------------------------------------------------------------------
 

@@ -242,16 +242,38 @@ Box BoundsOf(const SpriteRenderer& r) {
 
 void RenderWorld::UpdateVisibility() {
   if (renderers_.empty()) return;
-  std::vector<View> views;
-  views.reserve(cameras_.size());
-  for (Camera* c : cameras_) views.push_back(ViewOf(*c));
-  // Hooks may enable or disable renderers: walk a copy (kept, so frames allocate nothing).
+  views_.clear();
+  for (Camera* c : cameras_) {
+    View v = ViewOf(*c);
+    views_.insert(views_.end(), {v.left, v.right, v.bottom, v.top});
+  }
+  // Hooks may enable or disable renderers: walk a copy.
   walk_.assign(renderers_.begin(), renderers_.end());
   changed_ = false;
-  for (SpriteRenderer* r : walk_) {
+  // Most renderers rest, and checking one is a few loads from memory far apart: renderers
+  // further on, and then their transforms, are fetched ahead.
+  constexpr std::size_t kRendererAhead = 32, kTransformAhead = 16;
+  const std::size_t count = walk_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    SpriteRenderer* r = walk_[i];
+    if (i + kRendererAhead < count) {
+      const SpriteRenderer* ahead = walk_[i + kRendererAhead];
+      __builtin_prefetch(ahead);  // its object
+      __builtin_prefetch(&ahead->sprite);
+      __builtin_prefetch(&ahead->flipX);
+      __builtin_prefetch(&ahead->boundsVersion_);
+      __builtin_prefetch(&ahead->bounds_[3]);
+    }
+    if (i + kTransformAhead < count) {
+      // The transform's owner and version, and the object's parent just before it.
+      const char* t =
+          reinterpret_cast<const char*>(&walk_[i + kTransformAhead]->gameObject().transform());
+      __builtin_prefetch(t);
+      __builtin_prefetch(t - 32);
+    }
     if (changed_ && std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end())
       continue;
-    const std::uint64_t version = r->transform().WorldVersion();
+    const std::uint64_t version = r->gameObject().transform().WorldVersion();
     if (version != r->boundsVersion_ || r->sprite.get() != r->boundsSprite_ ||
         r->flipX != r->boundsFlipX_ || r->flipY != r->boundsFlipY_) {
       Box fresh = BoundsOf(*r);
@@ -267,7 +289,8 @@ void RenderWorld::UpdateVisibility() {
     const Box b{r->bounds_[0], r->bounds_[1], r->bounds_[2], r->bounds_[3]};
     bool seen = false;
     // Touching an edge is not seen.
-    for (const View& v : views) {
+    for (std::size_t k = 0; k + 3 < views_.size(); k += 4) {
+      const View v{views_[k], views_[k + 1], views_[k + 2], views_[k + 3]};
       if (b.maxX > v.left && b.minX < v.right && b.maxY > v.bottom && b.minY < v.top) {
         seen = true;
         break;

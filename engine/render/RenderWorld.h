@@ -44,7 +44,10 @@ class RenderWorld {
   std::vector<SpriteRenderer*> renderers_;
   std::vector<Animator*> animators_;
   bool changed_ = false;
+  // Reused by every pass, so a frame allocates nothing: the renderers to walk, and each
+  // enabled camera's view as left, right, bottom, top.
   std::vector<SpriteRenderer*> walk_;
+  std::vector<float> views_;
 };
 
 }  // namespace engine

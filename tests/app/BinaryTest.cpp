@@ -83,6 +83,36 @@ TEST_F(Binary, AMatchRunsHeadlessWithTheBotAndReports) {
   EXPECT_NE(r.out.find("\"result\": \"running\""), std::string::npos) << r.out;
 }
 
+// The JSON report among the run's output.
+nlohmann::json ReportIn(const std::string& out) {
+  const std::size_t from = out.find('{'), to = out.rfind('}');
+  if (from == std::string::npos || to == std::string::npos) return {};
+  return nlohmann::json::parse(out.substr(from, to - from + 1), nullptr, false);
+}
+
+// The report's frame figures cover the frames after the first five seconds only.
+TEST_F(Binary, AStressArenaReportsTheCostOfItsSteadyFrames) {
+  Result r = Deepfin(
+      "--headless --seconds 6 --scene SwordMode --mode UnlimitedSword --bot --crowd 100 --seed 7 "
+      "--report - --data-dir " +
+      (root / "data").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto report = ReportIn(r.out);
+  EXPECT_EQ(report["steadyFrames"], 60) << r.out;
+  EXPECT_GT(report["frameMsMean"].get<double>(), 0) << r.out;
+  EXPECT_GE(report["frameMsP99"].get<double>(), report["frameMsMean"].get<double>()) << r.out;
+  EXPECT_GE(report["allocationsPerFrame"].get<double>(), 0) << r.out;
+  EXPECT_EQ(report["crowd"]["enemies"], 100) << r.out;
+
+  Result brief = Deepfin("--headless --seconds 2 --scene SwordMode --report - --data-dir " +
+                         (root / "data").string());
+  ASSERT_EQ(brief.code, 0) << brief.out;
+  const auto none = ReportIn(brief.out);
+  EXPECT_EQ(none["steadyFrames"], 0) << brief.out;
+  EXPECT_TRUE(none["frameMsMean"].is_null()) << brief.out;
+  EXPECT_FALSE(none.contains("crowd")) << brief.out;
+}
+
 // Without a scene the bot comes in through the menu, plays its mode and comes back. Offline,
 // on a phone with too little memory to be held at the no-network panel.
 TEST_F(Binary, TheBotPlaysThroughTheMenuAndReportsWhatItDidThere) {
@@ -217,6 +247,10 @@ TEST_F(Binary, BadInputGetsAMessageAndNothingIsWritten) {
        "is not played in scene 'IOMode'"},
       {"--headless --seconds 1 --screenshot shot.gif --data-dir " + (root / "m").string(), 2,
        "PNG or JPEG"},
+      {"--headless --seconds 1 --mode Tap --crowd 50 --data-dir " + (root / "m").string(), 2,
+       "option '--crowd' fills an arena mode"},
+      {"--headless --seconds 1 --scene TapMode --crowd 50 --data-dir " + (root / "m").string(), 2,
+       "option '--crowd' fills an arena mode"},
   };
   for (const Case& c : cases) {
     Result r = Deepfin(c.args);

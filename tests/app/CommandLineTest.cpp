@@ -19,7 +19,8 @@ TEST(CommandLineTest, AcceptsGoodArgumentLists) {
   const std::vector<GoodCase> cases = {
       {{},
        [](const Options& o) {
-         EXPECT_FALSE(o.dataDir || o.seed || o.seconds || o.profile || o.deviceMemoryMb);
+         EXPECT_FALSE(o.dataDir || o.seed || o.seconds || o.profile || o.deviceMemoryMb ||
+                      o.crowd);
          EXPECT_FALSE(o.headless || o.bot || o.offline || o.touchControls || o.help);
          EXPECT_EQ(o.scene + o.mode + o.report + o.screenshot + o.timeService, "");
        }},
@@ -43,6 +44,8 @@ TEST(CommandLineTest, AcceptsGoodArgumentLists) {
         "--time-service",
         "https://time.example/now",
         "--touch-controls",
+        "--crowd",
+        "2000",
         "--data-dir",
         "/d"},
        [](const Options& o) {
@@ -56,6 +59,7 @@ TEST(CommandLineTest, AcceptsGoodArgumentLists) {
          EXPECT_EQ(o.timeService, "https://time.example/now");
          EXPECT_EQ(o.dataDir, "/d");
          EXPECT_EQ(o.deviceMemoryMb, 1199);
+         EXPECT_EQ(o.crowd, 2000);
          EXPECT_FALSE(o.profile);
        }},
       {{"--seed=0", "--seconds=1e-3", "--data-dir=/a=b", "--seed", "7"},
@@ -169,6 +173,11 @@ TEST(CommandLineTest, RejectsBadArgumentListsWithOneLineNamingTheCulprit) {
       {{"--device-memory", "0"}, "option '--device-memory' needs a whole number of megabytes"},
       {{"--device-memory", "1.5"}, "option '--device-memory' needs a whole number of megabytes"},
       {{"--device-memory", "1048577"}, "from 1 to 1048576, got '1048577'"},
+      {{"--crowd", "0"}, "option '--crowd' needs a whole number of enemies from 1 to 2000"},
+      {{"--crowd", "-5"}, "option '--crowd' needs a whole number of enemies"},
+      {{"--crowd", "2001"}, "from 1 to 2000, got '2001'"},
+      {{"--crowd", "1e3"}, "option '--crowd' needs a whole number of enemies"},
+      {{"profile", "list", "--crowd", "5"}, "option '--crowd' does not apply to 'profile'"},
       {{"profile"}, "'profile' needs one of"},
       {{"profile", "frob"}, "unknown profile command 'frob'"},
       {{"profile", "get"}, "'profile get' needs a KEY"},

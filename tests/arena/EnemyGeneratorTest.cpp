@@ -97,6 +97,39 @@ TEST_F(EnemyGeneratorTest, DeviceScalingSetsTheEnemiesAndTheReturnIntervalAndOnl
   }
 }
 
+TEST_F(EnemyGeneratorTest, ACrowdComesAtOnceUnscaledAndItsFieldReturnsFasterByTheArea) {
+  struct Case {
+    DeviceCaliber device;
+    int crowd;
+    float growth;    // of each side, for a scene of 48 enemies
+    float interval;  // seconds between returns, from the scene's 1
+  } cases[] = {
+      {DeviceCaliber::highDevice, 192, 2, 0.25f},
+      {DeviceCaliber::midDevice, 96, 2, 0.5f},   // keeps 24 of 48
+      {DeviceCaliber::lowDevice, 64, 2, 0.75f},  // keeps 16 of 48
+      {DeviceCaliber::highDevice, 30, 1, 1},     // fewer than usual: the arena is never shrunk
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.crowd);
+    TearDown();
+    SetUp();
+    Begin(Modes::IO, c.device);
+    EXPECT_FLOAT_EQ(EnemyGenerator::CrowdGrowth(c.crowd, 48), c.growth);
+    g->noOfEnemiesIO = 48;
+    g->crowd = c.crowd;
+    g->foodCheckCounter = 1;
+    g->coins = g->gems = nullptr;  // no field
+    // The field's short wait, then the whole crowd; the few drawn inside the view take another
+    // frame or two to find a place (one by one, two would be in by now).
+    Frames(6);
+    EXPECT_EQ(g->noOfEnemiesIO, c.crowd);
+    EXPECT_FLOAT_EQ(g->foodCheckCounter, c.interval);
+    const std::vector<EnemyStat*> all = Enemies();
+    ASSERT_EQ(static_cast<int>(all.size()), c.crowd);
+    for (EnemyStat* s : all) EXPECT_TRUE(s->gameObject().activeSelf());
+  }
+}
+
 TEST_F(EnemyGeneratorTest, OffScreenPlacementRetriesEachFrameUntilAPointOutsideTheView) {
   Begin(Modes::Sword);
   Frames(1);

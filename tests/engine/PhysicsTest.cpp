@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <span>
 #include <string>
@@ -412,6 +413,7 @@ TEST_F(Physics, FastMovesThroughTriggersBeginContacts) {
       {"through in one step", {-0.75f, 0}, {0.75f, 0}, false, true},
       {"farther than a step may travel", {-3, 0}, {3, 0}, false, true},
       {"ending on it", {-0.6f, 0}, {-0.2f, 0}, false, true},
+      {"ending on it from far away", {-20, 0}, {0.1f, 0}, false, true},
       {"passing beside it", {-0.75f, 0.5f}, {0.75f, 0.5f}, false, false},
       {"through a forbidden layer", {-0.75f, 0}, {0.75f, 0}, true, false},
   };
@@ -610,3 +612,203 @@ TEST_F(Physics, ImpulseMovesADynamicBody) {
 }
 
 }  // namespace
+
+// A field of resting pickups crossed by fish that eat what they touch, with pickups coming
+// back elsewhere and some pulled along as a magnet would: the trigger log, then where rays
+// meet the pickups left. Run with plain static colliders and again with each pickup on a
+// static body of its own, the two must agree to the bit: the contacts, their order and sides,
+// and the shapes' places (some pickups are turned and scaled, with an offset collider).
+Log RunField(bool bodyPerPickup) {
+  Engine local;
+  Log got;
+  std::vector<GameObject*> pickups;
+  std::vector<std::pair<GameObject*, int>> eaten;  // and the frame it comes back in
+  int frame = 0;
+  auto make = [&](const std::string& name, Vec2 at) {
+    GameObject* o = local.CreateObject(name);
+    o->transform().SetPosition(at);
+    o->AddComponent<Toucher>()->log = &got;
+    return o;
+  };
+  for (int row = 0; row < 8; ++row) {
+    for (int col = 0; col < 16; ++col) {
+      const int i = row * 16 + col;
+      GameObject* p = make("p" + std::to_string(i), {col * 0.7f - 5, row * 0.6f - 2});
+      if (i % 3 == 0) {
+        p->transform().SetRotation(Quat::AroundZ(17.0f * static_cast<float>(i)));
+        p->transform().SetLocalScale({1.3f, 0.9f, 1});
+      }
+      if (bodyPerPickup) p->AddComponent<Rigidbody2D>()->bodyType = BodyType::Static;
+      auto* c = p->AddComponent<CircleCollider2D>();
+      c->radius = 0.2f;
+      if (i % 3 == 0) c->offset = {0.15f, -0.05f};
+      pickups.push_back(p);
+    }
+  }
+  for (int k = 0; k < 5; ++k) {
+    GameObject* fish = make("fish" + std::to_string(k), {-7.0f + k * 0.3f, -2.2f + k * 1.1f});
+    fish->AddComponent<Rigidbody2D>()->SetVelocity({3.0f + 0.4f * k, 0.5f - 0.25f * k});
+    fish->AddComponent<CircleCollider2D>()->radius = 0.35f;
+    fish->GetComponent<Toucher>()->react = [&](Collider2D& other) {
+      GameObject& item = other.gameObject();
+      if (item.name()[0] != 'p' || !item.activeInHierarchy()) return;
+      item.SetActive(false);
+      eaten.emplace_back(&item, frame + 15);
+    };
+  }
+  for (frame = 0; frame < 200; ++frame) {
+    local.Step(0.02f);
+    for (auto& [item, back] : eaten) {
+      if (back != frame) continue;
+      Vec3 at = item->transform().position();
+      item->transform().SetPosition(Vec3{at.x + 0.45f, at.y - 0.3f, 0});
+      item->SetActive(true);
+    }
+    if (frame % 7 == 0) {
+      // The magnet: a few pickups drawn towards the middle.
+      for (std::size_t i = static_cast<std::size_t>(frame) % 11; i < pickups.size(); i += 23) {
+        Vec3 at = pickups[i]->transform().position();
+        pickups[i]->transform().SetPosition(Vec3{at.x * 0.9f, at.y * 0.9f, 0});
+      }
+    }
+  }
+  for (GameObject* p : pickups) {
+    if (!p->activeInHierarchy()) continue;
+    Vec3 at = p->transform().position();
+    engine::RaycastHit2D hit = local.physics().Raycast({at.x + 3, at.y + 0.05f}, {-1, 0}, 10);
+    char line[160];
+    std::snprintf(line, sizeof line, "ray %s: %s %a %a %a", p->name().c_str(),
+                  hit ? hit.collider->gameObject().name().c_str() : "-", hit.point.x,
+                  hit.point.y, hit.distance);
+    got.push_back(line);
+  }
+  return got;
+}
+
+TEST_F(Physics, RestingPickupsTouchInTheOrderOfABodyEach) {
+  const Log shared = RunField(false);
+  const Log own = RunField(true);
+  EXPECT_GT(std::count_if(shared.begin(), shared.end(),
+                          [](const std::string& s) { return s.rfind("fish", 0) == 0; }),
+            100)
+      << "the fish eat their way through the field";
+  ASSERT_EQ(shared.size(), own.size());
+  for (std::size_t i = 0; i < shared.size(); ++i) ASSERT_EQ(shared[i], own[i]) << "entry " << i;
+}
+
+TEST_F(Physics, ChangesToOneRestingPickupLeaveItsNeighboursAlone) {
+  // Neighbours share what holds them in the world; a change to one must not disturb another.
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> change;
+    Vec2 nowAt;  // a point inside the changed pickup afterwards, and outside it before
+  };
+  const Case cases[] = {
+      {"moved", [](GameObject& o) { o.transform().SetPosition(Vec3{3, 3}); }, {3, 3}},
+      {"grown", [](GameObject& o) { o.GetComponent<CircleCollider2D>()->radius = 0.6f; },
+       {1.75f, 0}},
+      {"offset", [](GameObject& o) { o.GetComponent<CircleCollider2D>()->offset = {0, 1}; },
+       {1.2f, 1}},
+      {"scaled", [](GameObject& o) { o.transform().SetLocalScale({3, 3, 1}); }, {1.85f, 0}},
+      {"turned with an offset",
+       [](GameObject& o) {
+         o.GetComponent<CircleCollider2D>()->offset = {0.5f, 0};
+         o.transform().SetRotation(Quat::AroundZ(90));
+       },
+       {1.2f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    Log got;
+    auto make = [&](const char* name, Vec2 at) {
+      GameObject* o = local.CreateObject(name);
+      o->transform().SetPosition(at);
+      o->AddComponent<Toucher>()->log = &got;
+      o->AddComponent<CircleCollider2D>()->radius = 0.25f;
+      return o;
+    };
+    GameObject* fish = make("fish", {0, 0});
+    fish->AddComponent<Rigidbody2D>();
+    GameObject* near = make("near", {0.5f, 0});
+    GameObject* other = make("other", {1.2f, 0});
+    local.Step(0.02f);
+    EXPECT_EQ(got, (Log{"fish<near", "near<fish"}));
+    got.clear();
+    EXPECT_EQ(local.physics().OverlapPoint(c.nowAt), nullptr);
+
+    c.change(*other);
+    local.Step(0.02f);
+    EXPECT_TRUE(got.empty()) << "the touching neighbour is still the same contact";
+    EXPECT_EQ(local.physics().OverlapPoint(c.nowAt), other->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(local.physics().OverlapPoint({0.35f, 0.1f}), near->GetComponent<CircleCollider2D>());
+
+    // Carried onto the fish, the changed pickup touches it once, and the neighbour stays.
+    const Vec3 at = other->transform().position();
+    other->transform().SetPosition(Vec3{at.x - c.nowAt.x, at.y - c.nowAt.y, 0});
+    local.Step(0.02f);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (Log{"fish<other", "other<fish"}));
+  }
+}
+
+TEST_F(Physics, ColliderOnAMovingBodyFollowsWhatItsShapeDependsOn) {
+  // A shape in its body's frame is kept while only the body moves; each of these changes it.
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& root, GameObject& parent, GameObject& part)> change;
+    Vec2 offsetFromBody;  // a point inside the part afterwards, relative to the body
+    bool leftOldPlace;    // whether the point it was at before is outside it now
+  };
+  const Case cases[] = {
+      {"nothing", [](GameObject&, GameObject&, GameObject&) {}, {1, 0}, false},
+      {"radius", [](GameObject&, GameObject&, GameObject& p) {
+         p.GetComponent<CircleCollider2D>()->radius = 0.5f;
+       }, {1.45f, 0}, false},
+      {"collider offset", [](GameObject&, GameObject&, GameObject& p) {
+         p.GetComponent<CircleCollider2D>()->offset = {0, 1};
+       }, {1, 1}, true},
+      {"part moved in the body", [](GameObject&, GameObject&, GameObject& p) {
+         p.transform().SetLocalPosition({-1, 0});
+       }, {-1, 0}, true},
+      {"turned between body and part", [](GameObject&, GameObject& mid, GameObject&) {
+         mid.transform().SetLocalRotation(Quat::AroundZ(90));
+       }, {0, 1}, true},
+      {"body scaled from above", [](GameObject& root, GameObject&, GameObject&) {
+         root.transform().SetLocalScale({2, 2, 1});
+       }, {2, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    GameObject* root = local.CreateObject("root");
+    GameObject* fish = local.CreateObject("fish", root);
+    auto* rb = fish->AddComponent<Rigidbody2D>();
+    rb->SetVelocity({5, 0});
+    GameObject* mid = local.CreateObject("mid", fish);
+    GameObject* part = local.CreateObject("part", mid);
+    part->transform().SetLocalPosition({1, 0});
+    auto* circle = part->AddComponent<CircleCollider2D>();
+    circle->radius = 0.1f;
+    for (int i = 0; i < 3; ++i) local.Step(0.02f);
+    c.change(*root, *mid, *part);
+    for (int i = 0; i < 3; ++i) local.Step(0.02f);
+    const Vec2 body = rb->position();
+    EXPECT_EQ(local.physics().OverlapPoint(body + c.offsetFromBody), circle);
+    if (c.leftOldPlace)
+      EXPECT_EQ(local.physics().OverlapPoint(body + Vec2{1, 0}), nullptr) << "left its old place";
+  }
+}
+
+TEST_F(Physics, APendingMoveLeavesWithItsBody) {
+  GameObject* a = Fish("a", {0, 0});
+  Frame();
+  a->GetComponent<Rigidbody2D>()->MovePosition({5, 0});
+  a->SetActive(false);
+  GameObject* b = Fish("b", {-3, 0});  // enters in a's place
+  Frame();
+  EXPECT_EQ(b->transform().position(), (Vec3{-3, 0, 0}));
+  a->SetActive(true);
+  Frame();
+  EXPECT_EQ(a->transform().position(), (Vec3{0, 0, 0})) << "the move went with the body";
+}
