@@ -1,10 +1,11 @@
-// A short seeded bot match in each mode, hashed at its end and compared with a stored value.
-// Any change that alters the simulation (the order of random draws, a physics step, a timer,
-// the frame loop) changes a digest; a change meant to keep the game as it was must leave every
-// one as stored. The digest holds only what the game plays out: every fish's position, level
-// and state, the pickups on the field, the player's counters and the match clock. It is built
-// from sorted records, so objects created in another order (but in the same places) still
-// give the same value.
+// A short seeded bot match in each mode, hashed and compared with a stored value. Any change
+// that alters the simulation (the order of random draws, a physics step, a timer, the frame
+// loop) changes a digest; a change meant to keep the game as it was must leave every one as
+// stored. The state hashed is only what the game plays out: every fish's position, level and
+// state, the pickups on the field, the player's counters and the match clock. It is taken at
+// the end and once every second of play before it, so a difference that dies out again (a Tap
+// move ends on its target whatever the path) is still seen. Each state is built from sorted
+// records, so objects created in another order (but in the same places) give the same value.
 //
 // When a change of the simulation is intended, run this test and store the values it prints.
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ void CollectPickups(const engine::GameObject& o, std::vector<PickupRecord>& out)
   for (const auto& child : o.children()) CollectPickups(*child, out);
 }
 
-std::uint64_t MatchDigest(engine::Engine& e) {
+std::uint64_t StateDigest(engine::Engine& e) {
   Fnv h;
   std::vector<FishRecord> fish;
   for (Stats* s : e.FindObjectsOfType<Stats>(true)) {
@@ -122,34 +123,41 @@ std::uint64_t MatchDigest(engine::Engine& e) {
 
 struct DigestCase {
   Modes mode;
-  float seconds;  // of play, from the first frame of the mode's scene
+  int seconds;  // of play, from the first frame of the mode's scene
   std::uint64_t stored;
 };
-void PrintTo(const DigestCase& c, std::ostream* os) { *os << ModeName(c.mode); }
+void PrintTo(const DigestCase& c, std::ostream* os) {
+  *os << ModeName(c.mode);
+}
 
 // Seed 12345 (the fixture's), frames of 0.02 s. Tap is hashed while its grid is still in
 // play; the endless arenas run past their first raise of the difficulty (at 45 s), which is
 // where they part from the timed ones.
 constexpr DigestCase kDigests[] = {
-    {Modes::Tap, 12, 0x1879af914d05ca2cull},
-    {Modes::IO, 20, 0xad6571da05de1a01ull},
-    {Modes::Sword, 20, 0x4f25ae569acfea9bull},
-    {Modes::UnlimitedIO, 60, 0x2a3ad09a06ecfaf4ull},
-    {Modes::UnlimitedSword, 60, 0xac70b571f318e5d8ull},
+    {Modes::Tap, 12, 0x1a9b594415d32672ull},
+    {Modes::IO, 20, 0x600d4a5cacb4f30bull},
+    {Modes::Sword, 20, 0x7f3237e95c948ba5ull},
+    {Modes::UnlimitedIO, 60, 0xb5b55e71babb7ff1ull},
+    {Modes::UnlimitedSword, 60, 0x08843fbcef9e2270ull},
 };
 
 class SimulationDigest : public testing::EngineFixture {
  protected:
   // Starts the game as the app does with the bot on `mode`, runs until its scene is open,
-  // then plays `seconds`.
-  void PlayMatch(Modes mode, float seconds) {
+  // then plays whole `seconds` and returns the digest of the states after each of them.
+  std::uint64_t PlayMatch(Modes mode, int seconds) {
     LaunchSettings s;
     s.mode = mode;
     s.bot = true;
-    ASSERT_EQ(StartGame(*e, s), "");
+    EXPECT_EQ(StartGame(*e, s), "");
     for (int i = 0; i < 200 && e->activeSceneName() != SceneOfMode(mode); ++i) Frames(1);
-    ASSERT_EQ(e->activeSceneName(), SceneOfMode(mode));
-    Seconds(seconds);
+    EXPECT_EQ(e->activeSceneName(), SceneOfMode(mode));
+    Fnv h;
+    for (int i = 0; i < seconds; ++i) {
+      Seconds(1);
+      h.Add(StateDigest(*e));
+    }
+    return h.value();
   }
 };
 
@@ -158,9 +166,8 @@ class EveryModeDigest : public SimulationDigest,
 
 TEST_P(EveryModeDigest, MatchesTheStoredValue) {
   const DigestCase c = GetParam();
-  PlayMatch(c.mode, c.seconds);
+  const std::uint64_t digest = PlayMatch(c.mode, c.seconds);
   ASSERT_NE(GameManager::playerStats.get(), nullptr) << ModeName(c.mode) << ": no player";
-  const std::uint64_t digest = MatchDigest(*e);
   EXPECT_EQ(digest, c.stored) << ModeName(c.mode) << ": the simulation digest is " << Hex(digest)
                               << ", the stored value " << Hex(c.stored)
                               << " (a change that alters the simulation; store the new value "
@@ -173,16 +180,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, EveryModeDigest, ::testing::ValuesIn(kDigests),
 // The digest follows the match: another seed plays another match and gives another value, so
 // a digest that missed the state would not go unseen.
 TEST_F(SimulationDigest, AnotherSeedGivesAnotherDigest) {
-  PlayMatch(Modes::IO, 5);
-  const std::uint64_t first = MatchDigest(*e);
+  const std::uint64_t first = PlayMatch(Modes::IO, 5);
   e.reset();
   testing::ResetGameStatics();
   engine::Engine::Options o;
   o.seed = 54321;
   o.store = engine::ProfileStore::InMemory();
   e = std::make_unique<engine::Engine>(std::move(o));
-  PlayMatch(Modes::IO, 5);
-  EXPECT_NE(MatchDigest(*e), first);
+  EXPECT_NE(PlayMatch(Modes::IO, 5), first);
 }
 
 }  // namespace
