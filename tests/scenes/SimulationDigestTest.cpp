@@ -14,7 +14,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <tuple>
