@@ -1,5 +1,7 @@
 #include "presentation/AddRandomForceAtStart.h"
 
+#include <spdlog/spdlog.h>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 

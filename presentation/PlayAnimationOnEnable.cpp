@@ -1,5 +1,7 @@
 #include "presentation/PlayAnimationOnEnable.h"
 
+#include <spdlog/spdlog.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
 

@@ -1,5 +1,7 @@
 #include "presentation/RandomColor.h"
 
+#include <spdlog/spdlog.h>
+
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 

@@ -1,5 +1,7 @@
 #include "presentation/Wenx_DissolveOverTime.h"
 
+#include <spdlog/spdlog.h>
+
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 

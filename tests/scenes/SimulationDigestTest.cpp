@@ -1,0 +1,193 @@
+// A short seeded bot match in each mode, hashed and compared with a stored value. Any change
+// that alters the simulation (the order of random draws, a physics step, a timer, the frame
+// loop) changes a digest; a change meant to keep the game as it was must leave every one as
+// stored. The state hashed is only what the game plays out: every fish's position, level and
+// state, the pickups on the field, the player's counters and the match clock. It is taken at
+// the end and once every second of play before it, so a difference that dies out again (a Tap
+// move ends on its target whatever the path) is still seen. Each state is built from sorted
+// records, so objects created in another order (but in the same places) give the same value.
+//
+// When a change of the simulation is intended, run this test and store the values it prints.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "arena/Stats.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "match/GameManager.h"
+#include "match/UiManager.h"
+#include "menu/MenuManager.h"
+#include "scenes/Game.h"
+#include "support/EngineFixture.h"
+
+namespace deepfin {
+namespace {
+
+// FNV-1a over 64 bits, fed whole values.
+class Fnv {
+ public:
+  void Add(std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h_ = (h_ ^ (v & 0xff)) * 1099511628211ull;
+      v >>= 8;
+    }
+  }
+  void Add(float f) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
+  void Add(double d) { Add(std::bit_cast<std::uint64_t>(d)); }
+  void Add(int i) { Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(i))); }
+  void Add(bool b) { Add(static_cast<std::uint64_t>(b)); }
+  void Add(const std::string& s) {
+    Add(static_cast<std::uint64_t>(s.size()));
+    for (char c : s) Add(static_cast<std::uint64_t>(static_cast<unsigned char>(c)));
+  }
+  std::uint64_t value() const { return h_; }
+
+ private:
+  std::uint64_t h_ = 1469598103934665603ull;
+};
+
+std::string Hex(std::uint64_t v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "0x%016llx", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+// One fish: where it is, how big, and whether it is in play.
+using FishRecord = std::tuple<float, float, float, bool, bool, bool>;
+// One pickup on the field: its tag and where it lies.
+using PickupRecord = std::tuple<std::string, float, float>;
+
+void CollectPickups(const engine::GameObject& o, std::vector<PickupRecord>& out) {
+  if (o.destroyed() || !o.activeSelf()) return;
+  if (o.CompareTag("Food") || o.CompareTag("Gem") || o.CompareTag("Meat")) {
+    const engine::Vec3 p = o.transform().position();
+    out.emplace_back(o.tag(), p.x, p.y);
+  }
+  for (const auto& child : o.children()) CollectPickups(*child, out);
+}
+
+std::uint64_t StateDigest(engine::Engine& e) {
+  Fnv h;
+  std::vector<FishRecord> fish;
+  for (Stats* s : e.FindObjectsOfType<Stats>(true)) {
+    const engine::Vec3 p = s->transform().position();
+    fish.emplace_back(p.x, p.y, s->Level(), s->gameObject().activeInHierarchy(), s->IsDead(),
+                      s->isPlayer);
+  }
+  std::sort(fish.begin(), fish.end());
+  h.Add(static_cast<std::uint64_t>(fish.size()));
+  for (const auto& [x, y, level, active, dead, player] : fish) {
+    h.Add(x);
+    h.Add(y);
+    h.Add(level);
+    h.Add(active);
+    h.Add(dead);
+    h.Add(player);
+  }
+
+  std::vector<PickupRecord> pickups;
+  for (const auto& root : e.roots())
+    if (!root->destroyed()) CollectPickups(*root, pickups);
+  std::sort(pickups.begin(), pickups.end());
+  h.Add(static_cast<std::uint64_t>(pickups.size()));
+  for (const auto& [tag, x, y] : pickups) {
+    h.Add(tag);
+    h.Add(x);
+    h.Add(y);
+  }
+
+  const PlayerStat* player = GameManager::playerStats.get();
+  h.Add(player != nullptr);
+  if (player) {
+    h.Add(player->enemyKillCounter);
+    h.Add(player->foodAteNum);
+    h.Add(player->gemsAteNum);
+    h.Add(player->multiKillCounter);
+  }
+  const UiManager* ui = UiManager::instance.get();
+  h.Add(ui ? ui->revives : -1);
+  h.Add(static_cast<int>(MenuManager::difficulltyLevel));
+  h.Add(MatchResult(e));
+  h.Add(e.time().time);
+  return h.value();
+}
+
+struct DigestCase {
+  Modes mode;
+  int seconds;  // of play, from the first frame of the mode's scene
+  std::uint64_t stored;
+};
+void PrintTo(const DigestCase& c, std::ostream* os) {
+  *os << ModeName(c.mode);
+}
+
+// Seed 12345 (the fixture's), frames of 0.02 s. Tap is hashed while its grid is still in
+// play; the endless arenas run past their first raise of the difficulty (at 45 s), which is
+// where they part from the timed ones.
+constexpr DigestCase kDigests[] = {
+    {Modes::Tap, 12, 0x1a9b594415d32672ull},
+    {Modes::IO, 20, 0x600d4a5cacb4f30bull},
+    {Modes::Sword, 20, 0x7f3237e95c948ba5ull},
+    {Modes::UnlimitedIO, 60, 0xb5b55e71babb7ff1ull},
+    {Modes::UnlimitedSword, 60, 0x08843fbcef9e2270ull},
+};
+
+class SimulationDigest : public testing::EngineFixture {
+ protected:
+  // Starts the game as the app does with the bot on `mode`, runs until its scene is open,
+  // then plays whole `seconds` and returns the digest of the states after each of them.
+  std::uint64_t PlayMatch(Modes mode, int seconds) {
+    LaunchSettings s;
+    s.mode = mode;
+    s.bot = true;
+    EXPECT_EQ(StartGame(*e, s), "");
+    for (int i = 0; i < 200 && e->activeSceneName() != SceneOfMode(mode); ++i) Frames(1);
+    EXPECT_EQ(e->activeSceneName(), SceneOfMode(mode));
+    Fnv h;
+    for (int i = 0; i < seconds; ++i) {
+      Seconds(1);
+      h.Add(StateDigest(*e));
+    }
+    return h.value();
+  }
+};
+
+class EveryModeDigest : public SimulationDigest,
+                        public ::testing::WithParamInterface<DigestCase> {};
+
+TEST_P(EveryModeDigest, MatchesTheStoredValue) {
+  const DigestCase c = GetParam();
+  const std::uint64_t digest = PlayMatch(c.mode, c.seconds);
+  ASSERT_NE(GameManager::playerStats.get(), nullptr) << ModeName(c.mode) << ": no player";
+  EXPECT_EQ(digest, c.stored) << ModeName(c.mode) << ": the simulation digest is " << Hex(digest)
+                              << ", the stored value " << Hex(c.stored)
+                              << " (a change that alters the simulation; store the new value "
+                                 "only if that is meant)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EveryModeDigest, ::testing::ValuesIn(kDigests),
+                         [](const auto& c) { return std::string(ModeName(c.param.mode)); });
+
+// The digest follows the match: another seed plays another match and gives another value, so
+// a digest that missed the state would not go unseen.
+TEST_F(SimulationDigest, AnotherSeedGivesAnotherDigest) {
+  const std::uint64_t first = PlayMatch(Modes::IO, 5);
+  e.reset();
+  testing::ResetGameStatics();
+  engine::Engine::Options o;
+  o.seed = 54321;
+  o.store = engine::ProfileStore::InMemory();
+  e = std::make_unique<engine::Engine>(std::move(o));
+  EXPECT_NE(PlayMatch(Modes::IO, 5), first);
+}
+
+}  // namespace
+}  // namespace deepfin
