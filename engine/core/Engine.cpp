@@ -9,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/ParticleField.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
@@ -36,6 +37,7 @@ Engine::Engine(Options options)
   physics_ = std::make_unique<Physics2D>(*this);
   input_ = std::make_unique<Input>();
   render_ = std::make_unique<RenderWorld>(*this);
+  particles_ = std::make_unique<ParticleField>();
   audio_ = std::make_unique<Audio>(headless_);
   ui_ = std::make_unique<UiInput>(*this);
 }
@@ -50,6 +52,7 @@ Engine::~Engine() {
   FlushStore();
   ui_.reset();
   audio_.reset();
+  particles_.reset();
   render_.reset();
   physics_.reset();
   current = previous_ == this ? nullptr : previous_;
@@ -518,6 +521,7 @@ void Engine::Step(float unscaledSeconds) {
     Behaviour* b = behaviours_[i];
     if (b && !b->skipLateUpdate_ && b->started_ && b->enableNotified_) b->LateUpdate();
   }
+  particles_->Step(time_.deltaTime);
   render_->UpdateVisibility();
   queue_.RunDue(time_.unscaledTime);
   if (frameRenderer_) frameRenderer_();

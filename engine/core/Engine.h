@@ -3,7 +3,7 @@
 //
 // Frame order (Step): platform input already fed -> Start of new behaviours -> fixed steps for
 // the scaled time that passed (each: FixedUpdate, physics step, trigger dispatch) -> Update ->
-// timed sequences -> LateUpdate -> visibility -> posted actions -> render -> end-of-frame
+// timed sequences -> LateUpdate -> particles -> visibility -> posted actions -> render -> end-of-frame
 // destroys, scene load, profile flush.
 
 #include <cstdint>
@@ -25,6 +25,7 @@ class ProfileStore;
 class Physics2D;
 class Input;
 class RenderWorld;
+class ParticleField;
 class Audio;
 class Collider2D;
 class UiInput;
@@ -58,6 +59,7 @@ class Engine {
   Physics2D& physics() { return *physics_; }
   Input& input() { return *input_; }
   RenderWorld& render() { return *render_; }
+  ParticleField& particles() { return *particles_; }
   Audio& audio() { return *audio_; }
   UiInput& ui() { return *ui_; }
   Resources& resources() { return resources_; }
@@ -177,6 +179,7 @@ class Engine {
   std::unique_ptr<Physics2D> physics_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<RenderWorld> render_;
+  std::unique_ptr<ParticleField> particles_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<UiInput> ui_;
   Resources resources_;

@@ -1,0 +1,82 @@
+#pragma once
+// The renderer's textures of pictures: one per sprite, made when the sprite is first drawn
+// (its paint runs then) and freed some frames after the sprite is gone; a white texel and a
+// soft dot for untextured shapes and particles; a few output-sized fills of one colour. All
+// in ARGB8888, the format of the targets SDL draws into on desktops and of screenshots, so the
+// software renderer blends and scales without converting every pixel of every copy.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+struct SpriteTexture {
+  std::weak_ptr<const SpriteData> owner;
+  SDL_Texture* texture = nullptr;  // null when making it failed: not retried
+  int width = 0, height = 0;
+  bool opaque = false;  // every pixel fully opaque: drawn untinted, it needs no blending
+  bool flat = false;    // every pixel the same: any part of it, at any size, looks the same
+  bool clear = false;   // every pixel fully transparent: it draws nothing
+  Color color;          // of every pixel, when flat
+  // The pixels in the texture's format, kept to stretch copies from, and the last copy made.
+  std::vector<std::uint32_t> argb;
+  SDL_Texture* scaled = nullptr;
+  int scaledW = 0, scaledH = 0;
+  long scaledUsed = -1;
+};
+
+class TextureCache {
+ public:
+  static constexpr long kSweepEveryFrames = 300;  // frames between sweeps of dead sprites
+  static constexpr std::size_t kFillCacheSize = 4;
+
+  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // Once per frame before drawing: makes the shared textures, and every kSweepEveryFrames
+  // frees the textures of sprites that are gone and stretched copies not used since.
+  void BeginFrame(long frame);
+
+  // The sprite's texture, made on first use; never null (check `texture`).
+  SpriteTexture& Of(const Sprite& sprite);
+  SDL_Texture* white() const { return white_; }
+  SDL_Texture* dot() const { return dot_; }
+  static constexpr int kDotSize = 32;  // pixels
+  // An untinted w x h texture of one ARGB colour, kept among a few; null when SDL refuses.
+  SDL_Texture* Fill(std::uint32_t argb, int w, int h, long frame);
+
+  // Frees everything; textures are made again when needed.
+  void Clear();
+
+  // `buf` as a texture (blended, linearly scaled); its ARGB pixels go to `keep` when given.
+  static SDL_Texture* Make(SDL_Renderer* renderer, const PixelBuffer& buf,
+                           std::vector<std::uint32_t>* keep = nullptr);
+
+ private:
+  static void Free(SpriteTexture& entry);
+
+  struct FillEntry {
+    std::uint32_t argb = 0;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    long lastUsed = 0;
+  };
+
+  SDL_Renderer* renderer_;
+  long frame_ = 0;
+  std::unordered_map<const SpriteData*, SpriteTexture> sprites_;
+  SDL_Texture* white_ = nullptr;
+  SDL_Texture* dot_ = nullptr;
+  std::vector<FillEntry> fills_;
+};
+
+}  // namespace engine
