@@ -561,6 +561,8 @@ bool AnyNear(SDL_Surface* s, Vec2 p, float half, Test test) {
 }
 
 // A playing system on an object that crosses the view leaves a fading trail behind it only.
+// The engine moves the particles in its frames, so the first picture drawn already shows the
+// trail of the frames before it.
 TEST_F(Render, ParticleTrailsFollowTheirObjectAndFadeWhenStopped) {
   GameObject* fish = e->CreateObject("fish");
   fish->transform().SetPosition({-3, 0, 0});
@@ -574,7 +576,6 @@ TEST_F(Render, ParticleTrailsFollowTheirObjectAndFadeWhenStopped) {
   for (int i = 0; i <= 30; ++i) {
     fish->transform().SetPosition({-3 + 0.2f * static_cast<float>(i), 0, 0});
     Frames(1);
-    Draw();
   }
   auto yellowish = [](Rgb p) { return p.r > 60 && p.g > 60 && p.b < p.r / 2; };
   auto notBackground = [](Rgb p) { return !p.Near(kBackground); };
@@ -586,10 +587,7 @@ TEST_F(Render, ParticleTrailsFollowTheirObjectAndFadeWhenStopped) {
   EXPECT_FALSE(AnyNear(s, {0, 2}, 0.5f, notBackground)) << "drift is slight";
 
   ps->Stop();
-  for (int i = 0; i < 60; ++i) {
-    Frames(1);
-    Draw();
-  }
+  Frames(60);
   s = Draw();
   for (float x = -3.5f; x <= 2.5f; x += 0.5f)
     EXPECT_TRUE(AtWorld(s, {x, 0}).Near(kBackground)) << "faded at x " << x;
