@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/MixerAudio.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screenshot.h"
@@ -140,6 +141,8 @@ int RunGame(const Options& options, std::ostream& err) {
   eo.headless = options.headless;
   eo.platform = engine::Platform::Desktop(options.offline, options.deviceMemoryMb);
   UseDesktopServices(eo.platform, dataDir);
+  // Sound only with a window; a headless run never touches a sound device.
+  if (!options.headless) eo.platform.audio = std::make_shared<engine::MixerAudio>();
   deepfin::TimeManager::serviceBase =
       options.timeService.empty() ? deepfin::ServiceSettings::worldTimeBase : options.timeService;
   engine::Engine e(std::move(eo));

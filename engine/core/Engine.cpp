@@ -30,6 +30,7 @@ Engine::Engine(Options options)
       headless_(options.headless),
       store_(std::move(options.store)),
       platform_(std::move(options.platform)) {
+  if (headless_) platform_.audio = std::make_shared<SilentAudio>();
   platform_.FillWithFakes();
   previous_ = current;
   current = this;
@@ -38,7 +39,6 @@ Engine::Engine(Options options)
   input_ = std::make_unique<Input>();
   render_ = std::make_unique<RenderWorld>(*this);
   particles_ = std::make_unique<ParticleField>();
-  audio_ = std::make_unique<Audio>(headless_);
   ui_ = std::make_unique<UiInput>(*this);
 }
 
@@ -51,7 +51,6 @@ Engine::~Engine() {
   roots_.clear();
   FlushStore();
   ui_.reset();
-  audio_.reset();
   particles_.reset();
   render_.reset();
   physics_.reset();

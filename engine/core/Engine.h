@@ -36,7 +36,7 @@ class Engine {
     std::uint64_t seed = 1;
     // The profile; an in-memory one is made when none is given.
     std::unique_ptr<ProfileStore> store;
-    // No window and no sound.
+    // No window and no sound (the platform's audio is replaced by silent output).
     bool headless = true;
     // Platform services; unset ones are test doubles.
     Platform platform;
@@ -60,7 +60,7 @@ class Engine {
   Input& input() { return *input_; }
   RenderWorld& render() { return *render_; }
   ParticleField& particles() { return *particles_; }
-  Audio& audio() { return *audio_; }
+  Audio& audio() { return *platform_.audio; }
   UiInput& ui() { return *ui_; }
   Resources& resources() { return resources_; }
   MainThreadQueue& queue() { return queue_; }
@@ -180,7 +180,6 @@ class Engine {
   std::unique_ptr<Input> input_;
   std::unique_ptr<RenderWorld> render_;
   std::unique_ptr<ParticleField> particles_;
-  std::unique_ptr<Audio> audio_;
   std::unique_ptr<UiInput> ui_;
   Resources resources_;
   MainThreadQueue queue_;

@@ -1,11 +1,16 @@
 // Sound: clips from samples, the sound player's state on the real-time clock (headless), and
-// the mixer output on SDL's dummy driver and with no driver at all.
+// the mixer output on SDL's dummy driver, with no driver at all and with ALSA but no card.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -17,6 +22,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/MixerAudio.h"
 #include "engine/store/ProfileStore.h"
 
 using engine::Audio;
@@ -24,6 +30,7 @@ using engine::AudioClip;
 using engine::AudioSource;
 using engine::Clip;
 using engine::Engine;
+using engine::MixerAudio;
 
 namespace {
 
@@ -220,19 +227,28 @@ TEST_F(AudioSourceTest, DeactivationStopsEverythingAndReactivationDoesNotResume)
 
 // ---- output -------------------------------------------------------------------------
 
+// A headless engine plays silent even when its platform offers the mixer.
 TEST(AudioDeviceTest, HeadlessNeverOpensTheDevice) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-  Audio a(true);
-  EXPECT_TRUE(a.silent());
-  EXPECT_FALSE(a.Start(TestClip(1), false, 1));
-  EXPECT_FALSE(a.deviceOpen());
+  Engine::Options o;
+  o.headless = true;
+  o.platform.audio = std::make_shared<MixerAudio>();
+  Engine e(std::move(o));
+  auto* src = e.CreateObject("speaker")->AddComponent<AudioSource>();
+  e.Step(kFrame);
+  src->clip = TestClip(1);
+  src->Play();
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(e.audio().silent());
+  EXPECT_FALSE(e.audio().Start(TestClip(1), false, 1));
+  EXPECT_FALSE(e.audio().deviceOpen());
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 TEST(AudioDeviceTest, TheDummyDriverMixesVoicesOnChannelsAndStaleVoicesTouchNothing) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   {
-    Audio a(false);
+    MixerAudio a;
     EXPECT_FALSE(a.silent());
     const Audio::Voice first = a.Start(TestClip(2, 22050), false, 1);
     ASSERT_TRUE(first);
@@ -260,7 +276,7 @@ TEST(AudioDeviceTest, TheDummyDriverMixesVoicesOnChannelsAndStaleVoicesTouchNoth
 
 TEST(AudioDeviceTest, APausedVoiceKeepsItsChannelUntilResumed) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-  Audio a(false);
+  MixerAudio a;
   const Audio::Voice v = a.Start(TestClip(2), true, 1);
   ASSERT_TRUE(v);
   a.Pause(v);
@@ -279,6 +295,7 @@ TEST(AudioDeviceTest, AnEngineWithSoundDrivesTheMixerFromItsSources) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   Engine::Options o;
   o.headless = false;
+  o.platform.audio = std::make_shared<MixerAudio>();
   Engine e(std::move(o));
   auto* src = e.CreateObject("speaker")->AddComponent<AudioSource>();
   e.Step(kFrame);
@@ -302,6 +319,7 @@ TEST(AudioDeviceTest, WithoutADriverTheFailureIsLoggedOnceAndPlayGoesOnSilent) {
   engine::Log::ClearCaptured();
   Engine::Options o;
   o.headless = false;
+  o.platform.audio = std::make_shared<MixerAudio>();
   Engine e(std::move(o));
   auto* src = e.CreateObject("speaker")->AddComponent<AudioSource>();
   e.Step(kFrame);
@@ -316,6 +334,36 @@ TEST(AudioDeviceTest, WithoutADriverTheFailureIsLoggedOnceAndPlayGoesOnSilent) {
   EXPECT_TRUE(src->isPlaying());
   EXPECT_EQ(src->oneShotCount(), 1);
   EXPECT_EQ(AudioWarnings(), 1);
+}
+
+// ALSA on a machine without a sound card prints a dozen lines of its own on stderr; the mixer
+// keeps them out of the terminal, and the failure is still one line of the log.
+TEST(AudioDeviceTest, ALSAsComplaintsStayOutOfTheTerminal) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  engine::Log::CaptureForTests();
+  engine::Log::ClearCaptured();
+  char path[] = "/tmp/deepfin-stderr-XXXXXX";
+  const int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  std::fflush(stderr);
+  const int saved = dup(2);
+  dup2(file, 2);
+  bool opened = false;
+  {
+    MixerAudio a;
+    opened = static_cast<bool>(a.Start(TestClip(0.5f), false, 1));
+    EXPECT_EQ(opened, a.deviceOpen());
+  }
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  close(file);
+  std::ifstream in(path);
+  std::stringstream printed;
+  printed << in.rdbuf();
+  std::remove(path);
+  EXPECT_EQ(printed.str().find("ALSA lib"), std::string::npos) << printed.str();
+  if (!opened) EXPECT_EQ(AudioWarnings(), 1);
 }
 
 }  // namespace
