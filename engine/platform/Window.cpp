@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
@@ -183,7 +184,7 @@ void Window::PumpEvents(Engine& engine) {
       default:
         break;
     }
-    engine.input().HandleSdlEvent(e);
+    SdlInput::Feed(e, engine.input());
   }
 }
 
