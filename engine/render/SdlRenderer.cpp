@@ -18,6 +18,7 @@ struct SdlRenderer::Impl {
       : renderer(r), textures(r), texts(fonts), world(textures, texts), ui(textures, texts) {}
 
   SDL_Renderer* renderer;
+  bool software = false;
   std::atomic<bool> deviceReset{false};
   long frame = 0;
   // Declared in the order they depend on each other; the passes only borrow the caches.
@@ -42,6 +43,9 @@ int WatchDeviceReset(void* userdata, SDL_Event* e) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(renderer)) {
+  SDL_RendererInfo info;
+  impl_->software =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_AddEventWatch(WatchDeviceReset, &impl_->deviceReset);
 }
 
@@ -61,7 +65,7 @@ void SdlRenderer::ClearCaches() {
 void SdlRenderer::Draw(Engine& engine) {
   Impl& m = *impl_;
   if (m.deviceReset.exchange(false)) m.ClearCaches();
-  DrawTarget target{m.renderer, 1, 1, ++m.frame};
+  DrawTarget target{m.renderer, 1, 1, ++m.frame, m.software};
   if (SDL_GetRendererOutputSize(m.renderer, &target.width, &target.height) != 0 ||
       target.width <= 0 || target.height <= 0)
     return;

@@ -179,6 +179,43 @@ SDL_Texture* TextureCache::Fill(std::uint32_t argb, int w, int h, long frame) {
   return t;
 }
 
+SDL_Texture* TextureCache::Stretched(SpriteTexture& tex, int w, int h, long frame) {
+  if (tex.argb.empty() || w <= 0 || h <= 0) return nullptr;
+  if (tex.scaled && ((tex.scaledW == w && tex.scaledH == h) || tex.scaledUsed == frame)) {
+    tex.scaledUsed = frame;
+    return tex.scaled;
+  }
+  if (tex.scaled) SDL_DestroyTexture(tex.scaled);
+  tex.scaled = nullptr;
+  tex.scaledW = tex.scaledH = 0;
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!t) return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
+  if (ok) {
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+        tex.argb.data(), tex.width, tex.height, 32, tex.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    SDL_UnlockTexture(t);
+  }
+  if (!ok) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  tex.scaled = t;
+  tex.scaledW = w;
+  tex.scaledH = h;
+  tex.scaledUsed = frame;
+  return t;
+}
+
 void TextureCache::Clear() {
   for (auto& [key, entry] : sprites_) Free(entry);
   sprites_.clear();

@@ -51,6 +51,11 @@ class TextureCache {
   SDL_Texture* white() const { return white_; }
   SDL_Texture* dot() const { return dot_; }
   static constexpr int kDotSize = 32;  // pixels
+  // The sprite's pixels stretched (linearly) to w x h, kept for the frames that follow while
+  // the size stays; one size per sprite and frame, so once another size was made this frame
+  // that one is returned (check scaledW and scaledH). Null when SDL refuses or the sprite has
+  // no pixels.
+  SDL_Texture* Stretched(SpriteTexture& tex, int w, int h, long frame);
   // An untinted w x h texture of one ARGB colour, kept among a few; null when SDL refuses.
   SDL_Texture* Fill(std::uint32_t argb, int w, int h, long frame);
 

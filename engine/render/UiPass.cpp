@@ -54,9 +54,29 @@ struct UiPass::Impl {
     dst.w *= fill;
     dst = pose.Apply(dst);
     if (dst.w <= 0 || dst.h <= 0) return;
+    const SDL_Color tint{ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a)};
     if (img.sprite) {
-      const SpriteTexture* tex = &textures_.Of(img.sprite);
+      SpriteTexture* tex = &textures_.Of(img.sprite);
       if (!tex || !tex->texture) return;
+      // The software renderer would stretch, tint and turn through buffers of its own: a kept
+      // stretched copy is copied unscaled, or drawn as a quad (see WorldPass::BlitStretched).
+      const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+      if (t_.software && fill >= 1 && w > 0 && h > 0 && w <= t_.width && h <= t_.height) {
+        if (SDL_Texture* copy = textures_.Stretched(*tex, w, h, t_.frame)) {
+          SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+          if (angle == 0 && tex->scaledW == w && tex->scaledH == h) {
+            SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(copy, tint.a);
+            const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)),
+                               static_cast<float>(static_cast<int>(dst.y)), static_cast<float>(w),
+                               static_cast<float>(h)};
+            SDL_RenderCopyF(t_.renderer, copy, nullptr, &at);
+          } else {
+            DrawQuad(t_.renderer, copy, dst, angle, centre, 0, tint);
+          }
+          return;
+        }
+      }
       SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tex->width * fill))),
                    tex->height};
       SDL_SetTextureColorMod(tex->texture, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b));
@@ -66,6 +86,11 @@ struct UiPass::Impl {
         SDL_RenderCopyF(t_.renderer, tex->texture, &src, &dst);
       else
         SDL_RenderCopyExF(t_.renderer, tex->texture, &src, &dst, angle, &centre, SDL_FLIP_NONE);
+      return;
+    }
+    if (SDL_Texture* white = textures_.white(); angle != 0 && white && t_.software) {
+      SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+      DrawQuad(t_.renderer, white, dst, angle, centre, 0, tint);
       return;
     }
     if (SDL_Texture* white = textures_.white(); angle != 0 && white) {

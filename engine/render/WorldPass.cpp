@@ -119,8 +119,15 @@ struct WorldPass::Impl {
       SDL_FPoint c = ToScreen(v, p.position);
       if (OffScreen(c, px)) continue;
       SDL_FRect dst{c.x - px * 0.5f, c.y - px * 0.5f, px, px};
-      SDL_SetTextureColorMod(dot, ColorByte(e.color.r), ColorByte(e.color.g), ColorByte(e.color.b));
-      SDL_SetTextureAlphaMod(dot, ColorByte(e.color.a * (1 - t)));
+      const SDL_Color tint{ColorByte(e.color.r), ColorByte(e.color.g), ColorByte(e.color.b),
+                           ColorByte(e.color.a * (1 - t))};
+      // The software renderer would stretch each dot through a buffer of its own.
+      if (t_.software) {
+        DrawQuad(t_.renderer, dot, dst, 0, {}, 0, tint);
+        continue;
+      }
+      SDL_SetTextureColorMod(dot, tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(dot, tint.a);
       SDL_RenderCopyF(t_.renderer, dot, nullptr, &dst);
     }
   }
@@ -232,62 +239,48 @@ struct WorldPass::Impl {
     SDL_RenderCopyF(t_.renderer, t, &src, &part);
   }
 
-  // An unturned, unflipped copy of a whole texture: the software renderer places it at whole
-  // pixels (position and size truncated), stretches the texture to that size and blends the
-  // result over the output, all of it, even the parts off screen. A sprite of some size keeps
-  // its last stretched copy and draws from it while its size in pixels stays: the same pixels,
-  // and only those that show are blended. Copies wider or taller than the output stay with
-  // Blit, whose cuts place them a little differently. One size per sprite and frame: a sprite
-  // drawn at several sizes at once takes the plain path for the others.
-  bool BlitStretched(SpriteTexture& tex, SDL_FRect dst) {
+  // A copy of a whole texture, stretched, and possibly turned (`angle` degrees clockwise about
+  // `center`, relative to dst) or flipped. The software renderer places an unturned copy at
+  // whole pixels (position and size truncated), stretches the texture to that size into a
+  // buffer it allocates and blends the result over the output, all of it, even the parts off
+  // screen; a turned or flipped copy takes several such buffers. So a sprite keeps a stretched
+  // copy (TextureCache::Stretched) and draws from it while its size in pixels stays: the same
+  // pixels, and only those that show are blended. Turned or flipped, or drawn at another size
+  // than its copy this frame (a second fish of the same look), the copy is drawn as a textured
+  // quad (DrawQuad), texel for pixel or close to it. On the software renderer every size takes
+  // this path; elsewhere the GPU stretches, turns and flips without copies, and only large
+  // unturned copies keep theirs. Copies wider or taller than the output stay with Blit, whose
+  // cuts place them a little differently.
+  bool BlitStretched(SpriteTexture& tex, SDL_FRect dst, double angle, SDL_FPoint center,
+                     int flip) {
     constexpr long kMinArea = 16 * 1024;
+    const bool turned = angle != 0 || flip != 0;
+    if (turned && !t_.software) return false;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     const long area = static_cast<long>(w) * h;
-    if (area < kMinArea || dst.w > static_cast<float>(t_.width) || dst.h > static_cast<float>(t_.height) ||
-        tex.argb.empty())
+    if (w <= 0 || h <= 0 || (area < kMinArea && !t_.software) ||
+        dst.w > static_cast<float>(t_.width) || dst.h > static_cast<float>(t_.height))
       return false;
-    if (tex.scaledW != w || tex.scaledH != h || !tex.scaled) {
-      if (tex.scaledUsed == t_.frame) return false;
-      if (tex.scaled) SDL_DestroyTexture(tex.scaled);
-      tex.scaled = nullptr;
-      tex.scaledW = tex.scaledH = 0;
-      SDL_Texture* t =
-          SDL_CreateTexture(t_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-      if (!t) return false;
-      void* pixels = nullptr;
-      int pitch = 0;
-      bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
-      if (ok) {
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
-            tex.argb.data(), tex.width, tex.height, 32, tex.width * 4, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* to =
-            SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-        ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
-        SDL_FreeSurface(from);
-        SDL_FreeSurface(to);
-        SDL_UnlockTexture(t);
-      }
-      if (!ok) {
-        SDL_DestroyTexture(t);
-        return false;
-      }
-      tex.scaled = t;
-      tex.scaledW = w;
-      tex.scaledH = h;
-    }
-    tex.scaledUsed = t_.frame;
+    SDL_Texture* copy = textures_.Stretched(tex, w, h, t_.frame);
+    const bool exact = copy && tex.scaledW == w && tex.scaledH == h;
+    if (!copy || (!exact && !t_.software)) return false;
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureColorMod(tex.texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(tex.texture, &a);
     SDL_GetTextureBlendMode(tex.texture, &mode);
-    SDL_SetTextureColorMod(tex.scaled, r, g, b);
-    SDL_SetTextureAlphaMod(tex.scaled, a);
-    SDL_SetTextureBlendMode(tex.scaled, mode);
-    const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)),
-                       static_cast<float>(static_cast<int>(dst.y)), static_cast<float>(w),
-                       static_cast<float>(h)};
-    SDL_RenderCopyF(t_.renderer, tex.scaled, nullptr, &at);
+    SDL_SetTextureBlendMode(copy, mode);
+    if (!turned && exact) {
+      SDL_SetTextureColorMod(copy, r, g, b);
+      SDL_SetTextureAlphaMod(copy, a);
+      const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)),
+                         static_cast<float>(static_cast<int>(dst.y)), static_cast<float>(w),
+                         static_cast<float>(h)};
+      SDL_RenderCopyF(t_.renderer, copy, nullptr, &at);
+      return true;
+    }
+    const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+    DrawQuad(t_.renderer, copy, at, angle, center, flip, SDL_Color{r, g, b, a});
     return true;
   }
 
@@ -402,7 +395,7 @@ struct WorldPass::Impl {
     int cutX = static_cast<int>(std::lround(offsetX * static_cast<float>(tw))) % tw;
     int cutY = static_cast<int>(std::lround(offsetY * static_cast<float>(th))) % th;
     if (cutX == 0 && cutY == 0) {
-      if (angle == 0 && flip == 0 && BlitStretched(*tex, dst)) return;
+      if (BlitStretched(*tex, dst, angle, center, flip)) return;
       Blit(tex->texture, {0, 0, tw, th}, dst, angle, center, flip);
       return;
     }
