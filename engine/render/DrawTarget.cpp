@@ -3,7 +3,7 @@
 namespace engine {
 
 void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst, double angle,
-              SDL_FPoint center, int flip, SDL_Color tint) {
+              SDL_FPoint center, int flip, SDL_Color tint, SDL_FPoint uv) {
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   // SDL's angle turns clockwise on the y-down output.
@@ -14,6 +14,8 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst
     const float dx = x - center.x, dy = y - center.y;
     if (flip & SDL_FLIP_HORIZONTAL) u = 1 - u;
     if (flip & SDL_FLIP_VERTICAL) v = 1 - v;
+    u *= uv.x;
+    v *= uv.y;
     return SDL_Vertex{{px + dx * c - dy * s, py + dx * s + dy * c}, tint, {u, v}};
   };
   const SDL_Vertex quad[4] = {corner(0, 0, 0, 0), corner(dst.w, 0, 1, 0),

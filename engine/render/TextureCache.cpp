@@ -117,7 +117,79 @@ SpriteTexture& TextureCache::Of(const Sprite& sprite) {
 void TextureCache::Free(SpriteTexture& entry) {
   if (entry.texture) SDL_DestroyTexture(entry.texture);
   if (entry.scaled) SDL_DestroyTexture(entry.scaled);
+  if (entry.surface) SDL_FreeSurface(entry.surface);
   entry.texture = entry.scaled = nullptr;
+  entry.surface = nullptr;
+}
+
+bool TextureCache::EnsureScratch(int w, int h) {
+  if (scratch_ && scratch_->w >= w && scratch_->h >= h) return true;
+  const int sw = std::max(w, scratch_ ? scratch_->w : 0);
+  const int sh = std::max(h, scratch_ ? scratch_->h : 0);
+  if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
+  if (scratch_) SDL_FreeSurface(scratch_);
+  scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+  scratchTexture_ = scratch_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STREAMING, sw, sh)
+                             : nullptr;
+  if (!scratchTexture_) {
+    if (scratch_) SDL_FreeSurface(scratch_);
+    scratch_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool TextureCache::StretchInto(SpriteTexture& tex, const SDL_Rect* src, SDL_Texture* target,
+                               int w, int h) {
+  if (tex.argb.empty() || w <= 0 || h <= 0 || !EnsureScratch(w, h)) return false;
+  if (!tex.surface)
+    tex.surface = SDL_CreateRGBSurfaceWithFormatFrom(tex.argb.data(), tex.width, tex.height, 32,
+                                                     tex.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!tex.surface) return false;
+  SDL_Rect to{0, 0, w, h};
+  return SDL_SoftStretchLinear(tex.surface, src, scratch_, &to) == 0 &&
+         SDL_UpdateTexture(target, &to, scratch_->pixels, scratch_->pitch) == 0;
+}
+
+SDL_Texture* TextureCache::StretchPart(SpriteTexture& tex, SDL_Rect src, int w, int h) {
+  if (!EnsureScratch(w, h)) return nullptr;
+  return StretchInto(tex, &src, scratchTexture_, w, h) ? scratchTexture_ : nullptr;
+}
+
+SDL_Texture* TextureCache::Stretched(SpriteTexture& tex, int w, int h, long frame) {
+  if (tex.argb.empty() || w <= 0 || h <= 0) return nullptr;
+  if (tex.scaled && ((tex.scaledW == w && tex.scaledH == h) || tex.scaledUsed == frame)) {
+    tex.scaledUsed = frame;
+    return tex.scaled;
+  }
+  // A new texture when the size outgrows the old one or shrinks far below it; some room to
+  // grow into.
+  const bool fits = tex.scaled && tex.scaledCapW >= w && tex.scaledCapH >= h &&
+                    tex.scaledCapW <= 2 * w + 16 && tex.scaledCapH <= 2 * h + 16;
+  if (!fits) {
+    if (tex.scaled) SDL_DestroyTexture(tex.scaled);
+    tex.scaled = nullptr;
+    tex.scaledW = tex.scaledH = tex.scaledCapW = tex.scaledCapH = 0;
+    const int capW = w + w / 8 + 4, capH = h + h / 8 + 4;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, capW, capH);
+    if (!t) return nullptr;
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    tex.scaled = t;
+    tex.scaledCapW = capW;
+    tex.scaledCapH = capH;
+  }
+  if (!StretchInto(tex, nullptr, tex.scaled, w, h)) {
+    SDL_DestroyTexture(tex.scaled);
+    tex.scaled = nullptr;
+    tex.scaledW = tex.scaledH = tex.scaledCapW = tex.scaledCapH = 0;
+    return nullptr;
+  }
+  tex.scaledW = w;
+  tex.scaledH = h;
+  tex.scaledUsed = frame;
+  return tex.scaled;
 }
 
 void TextureCache::BeginFrame(long frame) {
@@ -132,7 +204,7 @@ void TextureCache::BeginFrame(long frame) {
         if (entry.scaled && frame - entry.scaledUsed >= kSweepEveryFrames) {
           SDL_DestroyTexture(entry.scaled);
           entry.scaled = nullptr;
-          entry.scaledW = entry.scaledH = 0;
+          entry.scaledW = entry.scaledH = entry.scaledCapW = entry.scaledCapH = 0;
         }
         ++it;
       }
@@ -179,43 +251,6 @@ SDL_Texture* TextureCache::Fill(std::uint32_t argb, int w, int h, long frame) {
   return t;
 }
 
-SDL_Texture* TextureCache::Stretched(SpriteTexture& tex, int w, int h, long frame) {
-  if (tex.argb.empty() || w <= 0 || h <= 0) return nullptr;
-  if (tex.scaled && ((tex.scaledW == w && tex.scaledH == h) || tex.scaledUsed == frame)) {
-    tex.scaledUsed = frame;
-    return tex.scaled;
-  }
-  if (tex.scaled) SDL_DestroyTexture(tex.scaled);
-  tex.scaled = nullptr;
-  tex.scaledW = tex.scaledH = 0;
-  SDL_Texture* t =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  if (!t) return nullptr;
-  void* pixels = nullptr;
-  int pitch = 0;
-  bool ok = SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0;
-  if (ok) {
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
-        tex.argb.data(), tex.width, tex.height, 32, tex.width * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* to =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-    ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
-    SDL_FreeSurface(from);
-    SDL_FreeSurface(to);
-    SDL_UnlockTexture(t);
-  }
-  if (!ok) {
-    SDL_DestroyTexture(t);
-    return nullptr;
-  }
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  tex.scaled = t;
-  tex.scaledW = w;
-  tex.scaledH = h;
-  tex.scaledUsed = frame;
-  return t;
-}
-
 void TextureCache::Clear() {
   for (auto& [key, entry] : sprites_) Free(entry);
   sprites_.clear();
@@ -224,6 +259,10 @@ void TextureCache::Clear() {
   white_ = dot_ = nullptr;
   for (auto& f : fills_) SDL_DestroyTexture(f.texture);
   fills_.clear();
+  if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
+  if (scratch_) SDL_FreeSurface(scratch_);
+  scratchTexture_ = nullptr;
+  scratch_ = nullptr;
 }
 
 }  // namespace engine

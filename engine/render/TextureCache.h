@@ -27,9 +27,14 @@ struct SpriteTexture {
   Color color;          // of every pixel, when flat
   // The pixels in the texture's format, kept to stretch copies from, and the last copy made.
   std::vector<std::uint32_t> argb;
+  // The copy fills the top left scaledW x scaledH of a texture of scaledCapW x scaledCapH, so a
+  // size that changes a little from frame to frame (a growing fish, a pulsing pose) is
+  // stretched again in place, without a new texture.
   SDL_Texture* scaled = nullptr;
   int scaledW = 0, scaledH = 0;
+  int scaledCapW = 0, scaledCapH = 0;
   long scaledUsed = -1;
+  SDL_Surface* surface = nullptr;  // over argb, made when a part is first stretched from it
 };
 
 class TextureCache {
@@ -51,11 +56,15 @@ class TextureCache {
   SDL_Texture* white() const { return white_; }
   SDL_Texture* dot() const { return dot_; }
   static constexpr int kDotSize = 32;  // pixels
-  // The sprite's pixels stretched (linearly) to w x h, kept for the frames that follow while
-  // the size stays; one size per sprite and frame, so once another size was made this frame
-  // that one is returned (check scaledW and scaledH). Null when SDL refuses or the sprite has
-  // no pixels.
+  // The sprite's pixels stretched (linearly) to w x h in the top left of the returned texture
+  // (see SpriteTexture::scaled), kept for the frames that follow while the size stays; one
+  // size per sprite and frame, so once another size was made this frame that one is returned
+  // (check scaledW and scaledH). Null when SDL refuses or the sprite has no pixels.
   SDL_Texture* Stretched(SpriteTexture& tex, int w, int h, long frame);
+  // The `src` texels of the sprite stretched (linearly, as SDL stretches a copy) to w x h, in
+  // the top left of a scratch texture shared by every part: valid until the next call, which
+  // SDL waits for by drawing what was queued from it first. Null when SDL refuses.
+  SDL_Texture* StretchPart(SpriteTexture& tex, SDL_Rect src, int w, int h);
   // An untinted w x h texture of one ARGB colour, kept among a few; null when SDL refuses.
   SDL_Texture* Fill(std::uint32_t argb, int w, int h, long frame);
 
@@ -68,6 +77,10 @@ class TextureCache {
 
  private:
   static void Free(SpriteTexture& entry);
+  // Stretches `src` (all of it when null) of the sprite's pixels to w x h into the top left of
+  // `target`, through the scratch surface.
+  bool StretchInto(SpriteTexture& tex, const SDL_Rect* src, SDL_Texture* target, int w, int h);
+  bool EnsureScratch(int w, int h);
 
   struct FillEntry {
     std::uint32_t argb = 0;
@@ -82,6 +95,8 @@ class TextureCache {
   SDL_Texture* white_ = nullptr;
   SDL_Texture* dot_ = nullptr;
   std::vector<FillEntry> fills_;
+  SDL_Surface* scratch_ = nullptr;  // the pixels of scratchTexture_
+  SDL_Texture* scratchTexture_ = nullptr;
 };
 
 }  // namespace engine

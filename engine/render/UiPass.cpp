@@ -70,9 +70,12 @@ struct UiPass::Impl {
             const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)),
                                static_cast<float>(static_cast<int>(dst.y)), static_cast<float>(w),
                                static_cast<float>(h)};
-            SDL_RenderCopyF(t_.renderer, copy, nullptr, &at);
+            const SDL_Rect from{0, 0, w, h};
+            SDL_RenderCopyF(t_.renderer, copy, &from, &at);
           } else {
-            DrawQuad(t_.renderer, copy, dst, angle, centre, 0, tint);
+            const SDL_FPoint uv{static_cast<float>(tex->scaledW) / static_cast<float>(tex->scaledCapW),
+                                static_cast<float>(tex->scaledH) / static_cast<float>(tex->scaledCapH)};
+            DrawQuad(t_.renderer, copy, dst, angle, centre, 0, tint, uv);
           }
           return;
         }

@@ -145,7 +145,7 @@ struct WorldPass::Impl {
   // their visible part by up to a pixel (large ones are drawn from a kept stretched copy
   // instead, see BlitStretched).
   void Blit(SDL_Texture* t, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint center,
-            int flip) {
+            int flip, SpriteTexture* pixels = nullptr) {
     if (angle == 0 && (dst.w > static_cast<float>(t_.width) || dst.h > static_cast<float>(t_.height))) {
       const float sx = dst.w / static_cast<float>(src.w), sy = dst.h / static_cast<float>(src.h);
       const float x0 = std::max(dst.x, 0.0f),
@@ -176,6 +176,8 @@ struct WorldPass::Impl {
                         src.y + (mirrorY ? src.h - cy[j + 1] : cy[j]), nx, ny};
           SDL_FRect to{edgeX(i), edgeY(j), edgeX(i + 1) - edgeX(i), edgeY(j + 1) - edgeY(j)};
           if (to.w <= 0 || to.h <= 0) continue;
+          if (flip == 0 && pixels && t_.software && CopyStretchedPart(t, *pixels, part, to))
+            continue;
           if (flip == 0)
             SDL_RenderCopyF(t_.renderer, t, &part, &to);
           else
@@ -189,6 +191,26 @@ struct WorldPass::Impl {
       return;
     }
     SDL_RenderCopyExF(t_.renderer, t, &src, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
+  }
+
+  // One part of a cut copy, stretched here the way SDL would stretch it (into a scratch texture
+  // instead of a buffer allocated per copy) and copied unscaled with the texture's tint and
+  // blending; `to` has whole-pixel edges.
+  bool CopyStretchedPart(SDL_Texture* t, SpriteTexture& pixels, SDL_Rect part, SDL_FRect to) {
+    const int w = static_cast<int>(to.w), h = static_cast<int>(to.h);
+    SDL_Texture* scratch = textures_.StretchPart(pixels, part, w, h);
+    if (!scratch) return false;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(t, &r, &g, &b);
+    SDL_GetTextureAlphaMod(t, &a);
+    SDL_GetTextureBlendMode(t, &mode);
+    SDL_SetTextureColorMod(scratch, r, g, b);
+    SDL_SetTextureAlphaMod(scratch, a);
+    SDL_SetTextureBlendMode(scratch, mode);
+    const SDL_Rect from{0, 0, w, h};
+    SDL_RenderCopyF(t_.renderer, scratch, &from, &to);
+    return true;
   }
 
   // A texture of one colour, unturned: neither flips nor scrolling change it, and it looks the
@@ -251,6 +273,11 @@ struct WorldPass::Impl {
   // this path; elsewhere the GPU stretches, turns and flips without copies, and only large
   // unturned copies keep theirs. Copies wider or taller than the output stay with Blit, whose
   // cuts place them a little differently.
+  static SDL_FPoint StretchedUv(const SpriteTexture& tex) {
+    return {static_cast<float>(tex.scaledW) / static_cast<float>(tex.scaledCapW),
+            static_cast<float>(tex.scaledH) / static_cast<float>(tex.scaledCapH)};
+  }
+
   bool BlitStretched(SpriteTexture& tex, SDL_FRect dst, double angle, SDL_FPoint center,
                      int flip) {
     constexpr long kMinArea = 16 * 1024;
@@ -276,11 +303,12 @@ struct WorldPass::Impl {
       const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)),
                          static_cast<float>(static_cast<int>(dst.y)), static_cast<float>(w),
                          static_cast<float>(h)};
-      SDL_RenderCopyF(t_.renderer, copy, nullptr, &at);
+      const SDL_Rect from{0, 0, w, h};
+      SDL_RenderCopyF(t_.renderer, copy, &from, &at);
       return true;
     }
     const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
-    DrawQuad(t_.renderer, copy, at, angle, center, flip, SDL_Color{r, g, b, a});
+    DrawQuad(t_.renderer, copy, at, angle, center, flip, SDL_Color{r, g, b, a}, StretchedUv(tex));
     return true;
   }
 
@@ -396,7 +424,7 @@ struct WorldPass::Impl {
     int cutY = static_cast<int>(std::lround(offsetY * static_cast<float>(th))) % th;
     if (cutX == 0 && cutY == 0) {
       if (BlitStretched(*tex, dst, angle, center, flip)) return;
-      Blit(tex->texture, {0, 0, tw, th}, dst, angle, center, flip);
+      Blit(tex->texture, {0, 0, tw, th}, dst, angle, center, flip, tex);
       return;
     }
     // Up to four pieces: [from, to) of the source along each axis, placed at `at` of the
@@ -418,7 +446,7 @@ struct WorldPass::Impl {
                        static_cast<float>(row.to - row.from) * ky};
         SDL_FPoint pivotIn{center.x - px * kx, center.y - py * ky};
         Blit(tex->texture, {col.from, row.from, col.to - col.from, row.to - row.from}, part, angle,
-             pivotIn, flip);
+             pivotIn, flip, tex);
       }
     }
   }
