@@ -22,6 +22,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/store/ProfileStore.h"
 #include "menu/MenuManager.h"
+#include "presentation/SoundBank.h"
 #include "profile/ServiceSettings.h"
 #include "profile/TimeManager.h"
 #include "scenes/Game.h"
@@ -51,9 +52,12 @@ bool WriteReport(engine::Engine& e, const std::string& where, double wallSeconds
   return true;
 }
 
-// The window loop: events, one frame per vsync at the real time that passed, drawing.
+// The window loop: events, one frame per vsync at the real time that passed, drawing. The
+// first frame of each scene is logged with the seconds since `started`; the sound device is
+// opened once the first frame shows, while the splash waits.
 template <typename Done>
-int RunWindow(engine::Engine& e, Done done, std::ostream& err) {
+int RunWindow(engine::Engine& e, Done done, std::chrono::steady_clock::time_point started,
+              std::ostream& err) {
   std::string error;
   auto window = engine::Window::Open({}, error);
   if (!window) {
@@ -62,9 +66,17 @@ int RunWindow(engine::Engine& e, Done done, std::ostream& err) {
   }
   {
     engine::SdlRenderer drawer(window->renderer());
+    std::string shownScene;
+    bool audioPrepared = false;
     e.SetFrameRenderer([&] {
       drawer.Draw(e);
       window->Present();
+      if (e.activeSceneName() != shownScene) {
+        shownScene = e.activeSceneName();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        spdlog::info("first frame of scene {} shown {:.3f} s after start", shownScene, seconds);
+      }
     });
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -74,6 +86,10 @@ int RunWindow(engine::Engine& e, Done done, std::ostream& err) {
       float dt = static_cast<float>((now - last) / freq);
       last = now;
       e.Step(dt);
+      if (!audioPrepared) {
+        e.audio().Prepare();
+        audioPrepared = true;
+      }
       if (!e.hasFocus()) SDL_Delay(30);  // idle politely while in the background
     }
     e.SetFrameRenderer(nullptr);
@@ -84,6 +100,7 @@ int RunWindow(engine::Engine& e, Done done, std::ostream& err) {
 }  // namespace
 
 int RunGame(const Options& options, std::ostream& err) {
+  const auto started = std::chrono::steady_clock::now();
   std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataFolder();
   if (dataDir.empty()) {
     err << "deepfin: no data folder: set --data-dir, XDG_DATA_HOME or HOME\n";
@@ -183,7 +200,11 @@ int RunGame(const Options& options, std::ostream& err) {
       e.Step(kHeadlessFrame);
     }
   } else {
-    code = RunWindow(e, done, err);
+    // The sounds are synthesised off the start-up path, while the splash shows; a clip the game
+    // plays before that waits for its own synthesis only.
+    std::thread synthesis([] { deepfin::SoundBank::SynthesiseAll(); });
+    code = RunWindow(e, done, started, err);
+    synthesis.join();
   }
   if (!options.screenshot.empty()) {
     std::string shotError = engine::Screenshot::Save(e, options.screenshot);

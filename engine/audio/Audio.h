@@ -31,6 +31,10 @@ class Audio {
   virtual bool silent() const = 0;
   virtual bool deviceOpen() const = 0;
 
+  // Opens the device now rather than at the first sound, so that cost falls where the caller
+  // chooses (a window does it while its splash shows).
+  virtual void Prepare() {}
+
   // Starts `clip` at `volume` (0 to 1), looping until halted when `loop`. An empty Voice when
   // silent, the clip is empty, or every channel is busy.
   virtual Voice Start(const Clip& clip, bool loop, float volume) = 0;

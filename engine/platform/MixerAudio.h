@@ -26,6 +26,7 @@ class MixerAudio final : public Audio {
   bool silent() const override { return state_ == State::Failed; }
   bool deviceOpen() const override { return state_ == State::Open; }
 
+  void Prepare() override { EnsureDevice(); }
   Voice Start(const Clip& clip, bool loop, float volume) override;
   void Halt(Voice v) override;
   void Pause(Voice v) override;

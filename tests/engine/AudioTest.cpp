@@ -363,7 +363,9 @@ TEST(AudioDeviceTest, ALSAsComplaintsStayOutOfTheTerminal) {
   printed << in.rdbuf();
   std::remove(path);
   EXPECT_EQ(printed.str().find("ALSA lib"), std::string::npos) << printed.str();
-  if (!opened) EXPECT_EQ(AudioWarnings(), 1);
+  if (!opened) {
+    EXPECT_EQ(AudioWarnings(), 1);
+  }
 }
 
 }  // namespace

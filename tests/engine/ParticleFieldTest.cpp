@@ -89,7 +89,9 @@ TEST_F(Particles, DotsFadeOutHoweverTheirSystemStops) {
     EXPECT_EQ(Count(), before) << "none spawned, none past their lifetime yet";
     Frames(30);  // 0.6 s: past their lifetime
     EXPECT_EQ(Count(), 0u);
-    if (how != "stopped") EXPECT_TRUE(e->particles().emitters().empty());
+    if (how != "stopped") {
+      EXPECT_TRUE(e->particles().emitters().empty());
+    }
     TearDown();
   }
 }
