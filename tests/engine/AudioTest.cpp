@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,48 @@ TEST(AudioClipTest, SamplesAreClippedToSixteenBitsAndTimedByTheirRate) {
   EXPECT_EQ(c->name(), "c");
   EXPECT_EQ(AudioClip::FromSamples("odd", {0, 0}, 0)->sampleRate(), 1);
   EXPECT_FLOAT_EQ(AudioClip::FromSamples("none", {}, 100)->length(), 0);
+}
+
+// A deferred clip is timed at once and synthesised on first use, once, at its promised length;
+// a silent engine plays it without ever synthesising it, and a mixer synthesises it to play.
+TEST(AudioClipTest, ADeferredClipSynthesisesOnceWhenFirstHeard) {
+  std::atomic<int> made{0};
+  auto synth = [&made](std::size_t n) {
+    return [&made, n] {
+      ++made;
+      return std::vector<float>(n, 0.5f);
+    };
+  };
+  const Clip longer = AudioClip::Deferred("longer", 0.5, 100, synth(80));
+  EXPECT_EQ(longer->frames(), 50u);
+  EXPECT_FLOAT_EQ(longer->length(), 0.5f);
+  EXPECT_FALSE(longer->synthesised());
+  std::thread other([&] { (void)longer->pcm(); });
+  const auto& pcm = longer->pcm();
+  other.join();
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(longer->synthesised());
+  EXPECT_EQ(pcm, std::vector<std::int16_t>(50, 16384)) << "cut to its length";
+  EXPECT_EQ(AudioClip::Deferred("shorter", 0.5, 100, synth(20))->pcm().back(), 0)
+      << "padded with silence";
+
+  made = 0;
+  Engine e;  // headless: silent output
+  auto* src = e.CreateObject("speaker")->AddComponent<AudioSource>();
+  e.Step(kFrame);
+  src->clip = AudioClip::Deferred("theme", 1, 100, synth(100));
+  src->loop = true;
+  src->Play();
+  src->PlayOneShot(AudioClip::Deferred("pop", 0.2, 100, synth(20)));
+  RunFor(e, 0.5f);
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_EQ(src->oneShotCount(), 0);
+  EXPECT_EQ(made, 0);
+
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  MixerAudio mixer;
+  EXPECT_TRUE(mixer.Start(AudioClip::Deferred("heard", 1, 100, synth(100)), false, 1));
+  EXPECT_EQ(made, 1);
 }
 
 class AudioSourceTest : public ::testing::Test {
