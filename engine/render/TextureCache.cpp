@@ -45,14 +45,21 @@ void BleedIntoTransparent(PixelBuffer& buf) {
 
 }  // namespace
 
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 TextureCache::~TextureCache() {
   Clear();
 }
 
 SDL_Texture* TextureCache::Make(SDL_Renderer* renderer, const PixelBuffer& buf,
-                                std::vector<std::uint32_t>* keep) {
-  SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                     buf.width, buf.height);
+                                std::vector<std::uint32_t>* keep, bool streaming) {
+  SDL_Texture* t = SDL_CreateTexture(
+      renderer, SDL_PIXELFORMAT_ARGB8888,
+      streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, buf.width, buf.height);
   if (!t) return nullptr;
   const int pitch = buf.width * 4;
   std::vector<std::uint32_t> argb(buf.rgba.size());
@@ -99,7 +106,16 @@ SpriteTexture& TextureCache::Of(const Sprite& sprite) {
   }
   if (ok) {
     BleedIntoTransparent(buf);
-    entry.texture = Make(renderer_, buf, &entry.argb);
+    entry.texture = Make(renderer_, buf, software_ ? nullptr : &entry.argb, software_);
+    // A software texture is a surface whose pixels stay where they are while it lives: the
+    // copies are stretched from them, without a second copy of the picture.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (software_ && entry.texture && SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) == 0) {
+      entry.surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, buf.width, buf.height, 32, pitch,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+      SDL_UnlockTexture(entry.texture);
+    }
     if (!entry.texture) spdlog::error("sprite '{}': no texture: {}", sprite->name, SDL_GetError());
     entry.width = buf.width;
     entry.height = buf.height;
@@ -142,7 +158,8 @@ bool TextureCache::EnsureScratch(int w, int h) {
 
 bool TextureCache::StretchInto(SpriteTexture& tex, const SDL_Rect* src, SDL_Texture* target,
                                int w, int h) {
-  if (tex.argb.empty() || w <= 0 || h <= 0 || !EnsureScratch(w, h)) return false;
+  if ((tex.argb.empty() && !tex.surface) || w <= 0 || h <= 0 || !EnsureScratch(w, h))
+    return false;
   if (!tex.surface)
     tex.surface = SDL_CreateRGBSurfaceWithFormatFrom(tex.argb.data(), tex.width, tex.height, 32,
                                                      tex.width * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -158,20 +175,22 @@ SDL_Texture* TextureCache::StretchPart(SpriteTexture& tex, SDL_Rect src, int w, 
 }
 
 SDL_Texture* TextureCache::Stretched(SpriteTexture& tex, int w, int h, long frame) {
-  if (tex.argb.empty() || w <= 0 || h <= 0) return nullptr;
+  if ((tex.argb.empty() && !tex.surface) || w <= 0 || h <= 0) return nullptr;
   if (tex.scaled && ((tex.scaledW == w && tex.scaledH == h) || tex.scaledUsed == frame)) {
     tex.scaledUsed = frame;
     return tex.scaled;
   }
-  // A new texture when the size outgrows the old one or shrinks far below it; some room to
-  // grow into.
+  // A new texture when the size outgrows the old one or shrinks far below it: the first of
+  // the exact size, later ones (the size has changed once, it may go on changing) with some
+  // room to grow into.
   const bool fits = tex.scaled && tex.scaledCapW >= w && tex.scaledCapH >= h &&
                     tex.scaledCapW <= 2 * w + 16 && tex.scaledCapH <= 2 * h + 16;
   if (!fits) {
+    const bool resized = tex.scaled != nullptr;
     if (tex.scaled) SDL_DestroyTexture(tex.scaled);
     tex.scaled = nullptr;
     tex.scaledW = tex.scaledH = tex.scaledCapW = tex.scaledCapH = 0;
-    const int capW = w + w / 8 + 4, capH = h + h / 8 + 4;
+    const int capW = resized ? w + w / 8 + 4 : w, capH = resized ? h + h / 8 + 4 : h;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_STREAMING, capW, capH);
     if (!t) return nullptr;

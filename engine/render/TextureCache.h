@@ -26,6 +26,8 @@ struct SpriteTexture {
   bool clear = false;   // every pixel fully transparent: it draws nothing
   Color color;          // of every pixel, when flat
   // The pixels in the texture's format, kept to stretch copies from, and the last copy made.
+  // The software renderer's textures are pixels in memory already: there `argb` stays empty
+  // and `surface` shows the texture's own pixels.
   std::vector<std::uint32_t> argb;
   // The copy fills the top left scaledW x scaledH of a texture of scaledCapW x scaledCapH, so a
   // size that changes a little from frame to frame (a growing fish, a pulsing pose) is
@@ -34,7 +36,7 @@ struct SpriteTexture {
   int scaledW = 0, scaledH = 0;
   int scaledCapW = 0, scaledCapH = 0;
   long scaledUsed = -1;
-  SDL_Surface* surface = nullptr;  // over argb, made when a part is first stretched from it
+  SDL_Surface* surface = nullptr;  // over the pixels to stretch from, made when first needed
 };
 
 class TextureCache {
@@ -42,7 +44,7 @@ class TextureCache {
   static constexpr long kSweepEveryFrames = 300;  // frames between sweeps of dead sprites
   static constexpr std::size_t kFillCacheSize = 4;
 
-  explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit TextureCache(SDL_Renderer* renderer);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -72,8 +74,9 @@ class TextureCache {
   void Clear();
 
   // `buf` as a texture (blended, linearly scaled); its ARGB pixels go to `keep` when given.
+  // `streaming` makes a texture that can be locked to read its pixels back.
   static SDL_Texture* Make(SDL_Renderer* renderer, const PixelBuffer& buf,
-                           std::vector<std::uint32_t>* keep = nullptr);
+                           std::vector<std::uint32_t>* keep = nullptr, bool streaming = false);
 
  private:
   static void Free(SpriteTexture& entry);
@@ -90,6 +93,7 @@ class TextureCache {
   };
 
   SDL_Renderer* renderer_;
+  bool software_ = false;
   long frame_ = 0;
   std::unordered_map<const SpriteData*, SpriteTexture> sprites_;
   SDL_Texture* white_ = nullptr;
