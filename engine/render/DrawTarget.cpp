@@ -4,8 +4,6 @@ namespace engine {
 
 void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst, double angle,
               SDL_FPoint center, int flip, SDL_Color tint, SDL_FPoint uv) {
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
   // SDL's angle turns clockwise on the y-down output.
   const float radians = static_cast<float>(angle) * kDeg2Rad;
   const float c = std::cos(radians), s = std::sin(radians);

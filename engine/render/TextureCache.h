@@ -36,6 +36,7 @@ struct SpriteTexture {
   int scaledW = 0, scaledH = 0;
   int scaledCapW = 0, scaledCapH = 0;
   long scaledUsed = -1;
+  long blendedFrame = -2;  // the last frame the copy was drawn blended
   SDL_Surface* surface = nullptr;  // over the pixels to stretch from, made when first needed
 };
 

@@ -296,6 +296,11 @@ struct WorldPass::Impl {
     SDL_GetTextureColorMod(tex.texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(tex.texture, &a);
     SDL_GetTextureBlendMode(tex.texture, &mode);
+    // Blending is only needed for some of the draws of a copy, but the software renderer sets
+    // up its blitting again (allocating) whenever the mode of a texture changes: a copy drawn
+    // blended in this frame or the last stays blended.
+    if (mode == SDL_BLENDMODE_NONE && tex.blendedFrame >= t_.frame - 1) mode = SDL_BLENDMODE_BLEND;
+    if (mode != SDL_BLENDMODE_NONE) tex.blendedFrame = t_.frame;
     SDL_SetTextureBlendMode(copy, mode);
     if (!turned && exact) {
       SDL_SetTextureColorMod(copy, r, g, b);
