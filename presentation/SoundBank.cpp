@@ -121,7 +121,7 @@ constexpr double kEatEnemy2Seconds = 0.26;
 constexpr double kTransformSeconds = 0.8;
 constexpr double kBossSeconds = 1.3;
 constexpr double kBossEatSeconds = 0.62;
-constexpr double kThemeBeat = 60.0 / 96.0;          // seconds
+constexpr double kThemeBeat = 60.0 / 96.0;            // seconds
 constexpr double kThemeSeconds = 4 * 4 * kThemeBeat;  // four bars of four beats
 
 std::vector<float> BankEatEnemy() {
@@ -218,38 +218,45 @@ std::vector<float> BankTheme() {
 }  // namespace
 
 const engine::Clip& SoundBank::EatEnemy() {
-  static const engine::Clip clip = engine::AudioClip::Deferred("eatEnemy", kEatEnemySeconds, kRate, BankEatEnemy);
+  static const engine::Clip clip =
+      engine::AudioClip::Deferred("eatEnemy", kEatEnemySeconds, kRate, BankEatEnemy);
   return clip;
 }
 
 const engine::Clip& SoundBank::EatEnemy2() {
-  static const engine::Clip clip = engine::AudioClip::Deferred("eatEnemy2", kEatEnemy2Seconds, kRate, BankEatEnemy2);
+  static const engine::Clip clip =
+      engine::AudioClip::Deferred("eatEnemy2", kEatEnemy2Seconds, kRate, BankEatEnemy2);
   return clip;
 }
 
 const engine::Clip& SoundBank::Transform() {
-  static const engine::Clip clip = engine::AudioClip::Deferred("transformSound", kTransformSeconds, kRate, BankTransform);
+  static const engine::Clip clip =
+      engine::AudioClip::Deferred("transformSound", kTransformSeconds, kRate, BankTransform);
   return clip;
 }
 
 const engine::Clip& SoundBank::Boss() {
-  static const engine::Clip clip = engine::AudioClip::Deferred("bossSound", kBossSeconds, kRate, BankBoss);
+  static const engine::Clip clip =
+      engine::AudioClip::Deferred("bossSound", kBossSeconds, kRate, BankBoss);
   return clip;
 }
 
 const engine::Clip& SoundBank::BossEat() {
-  static const engine::Clip clip = engine::AudioClip::Deferred("bossEatSound", kBossEatSeconds, kRate, BankBossEat);
+  static const engine::Clip clip =
+      engine::AudioClip::Deferred("bossEatSound", kBossEatSeconds, kRate, BankBossEat);
   return clip;
 }
 
 const engine::Clip& SoundBank::Theme() {
-  static const engine::Clip clip = engine::AudioClip::Deferred("themeSound", kThemeSeconds, kRate, BankTheme);
+  static const engine::Clip clip =
+      engine::AudioClip::Deferred("themeSound", kThemeSeconds, kRate, BankTheme);
   return clip;
 }
 
 void SoundBank::SynthesiseAll() {
   // The theme first: the menu plays it.
-  for (const engine::Clip* c : {&Theme(), &EatEnemy(), &EatEnemy2(), &Transform(), &Boss(), &BossEat()})
+  for (const engine::Clip* c :
+       {&Theme(), &EatEnemy(), &EatEnemy2(), &Transform(), &Boss(), &BossEat()})
     (*c)->pcm();
 }
 

@@ -25,8 +25,7 @@ class AudioClip {
   // A clip of `seconds` (frames: seconds x sampleRate, truncated) whose samples `synthesise`
   // makes on first use, as FromSamples takes them; a result of another length is cut or padded
   // with silence to the promised one. `synthesise` may run on any thread, once.
-  static std::shared_ptr<const AudioClip> Deferred(std::string name, double seconds,
-                                                   int sampleRate,
+  static std::shared_ptr<const AudioClip> Deferred(std::string name, double seconds, int sampleRate,
                                                    std::function<std::vector<float>()> synthesise);
 
   const std::string& name() const { return name_; }

@@ -3,8 +3,8 @@
 //
 // Frame order (Step): platform input already fed -> Start of new behaviours -> fixed steps for
 // the scaled time that passed (each: FixedUpdate, physics step, trigger dispatch) -> Update ->
-// timed sequences -> LateUpdate -> particles -> visibility -> posted actions -> render -> end-of-frame
-// destroys, scene load, profile flush.
+// timed sequences -> LateUpdate -> particles -> visibility -> posted actions -> render ->
+// end-of-frame destroys, scene load, profile flush.
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,5 @@
 #include "engine/input/Input.h"
 
-
 #include <algorithm>
 #include <cmath>
 

@@ -77,9 +77,9 @@ class Input {
   bool desktop() const { return desktop_; }
   void SetDesktop(bool on) { desktop_ = on; }
 
-  // Feeding, from the platform or scripted by tests. SetKey is the keyboard; the pad's A feeds Space
-  // through SetGamepadA, kept apart so neither releases the other. Input fed while a frame runs
-  // (a computer player acting from a behaviour) takes effect at the start of the next frame,
+  // Feeding, from the platform or scripted by tests. SetKey is the keyboard; the pad's A feeds
+  // Space through SetGamepadA, kept apart so neither releases the other. Input fed while a frame
+  // runs (a computer player acting from a behaviour) takes effect at the start of the next frame,
   // as a device's would, so every reader sees its edges for one whole frame.
   void SetKey(Key k, bool down);
   void SetMouseButton(int button, bool down);

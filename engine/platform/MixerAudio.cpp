@@ -56,8 +56,8 @@ std::string& FirstAlsaComplaint() {
   return first;
 }
 
-void KeepAlsaComplaint(const char* /*file*/, int /*line*/, const char* /*function*/,
-                       int /*err*/, const char* fmt, ...) {
+void KeepAlsaComplaint(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                       const char* fmt, ...) {
   std::string& first = FirstAlsaComplaint();
   if (!first.empty() || !fmt) return;
   char text[256];

@@ -1,11 +1,11 @@
 #pragma once
 // The platform services the game calls on, each behind an interface of ours: the device
 // clock, network reachability, HTTP, opening store pages, rewarded videos, the machine's memory,
-// analytics, consent, the rating prompt, local notifications and sound output. The desktop build plugs in the
-// real ones; an engine made without them (tests) gets test doubles: a fixed clock, no network,
-// HTTP that never answers, a URL opener that only records, scripted videos, a phone with little
-// free memory, analytics whose check never ends, consent that is not required, a rating prompt
-// that answers at once, notifications that are only recorded and silent sound output.
+// analytics, consent, the rating prompt, local notifications and sound output. The desktop build
+// plugs in the real ones; an engine made without them (tests) gets test doubles: a fixed clock, no
+// network, HTTP that never answers, a URL opener that only records, scripted videos, a phone with
+// little free memory, analytics whose check never ends, consent that is not required, a rating
+// prompt that answers at once, notifications that are only recorded and silent sound output.
 
 #include <cstdint>
 #include <memory>

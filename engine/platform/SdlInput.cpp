@@ -111,9 +111,12 @@ void SdlInput::Feed(const SDL_Event& e, Input& in) {
       float v = e.caxis.value / 32767.0f;
       if (std::fabs(v) < 0.15f) v = 0;  // stick dead zone
       Vec2 stick = in.stick();
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick.x = Clamp(v, -1.0f, 1.0f);
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick.y = Clamp(-v, -1.0f, 1.0f);
-      else break;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stick.x = Clamp(v, -1.0f, 1.0f);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        stick.y = Clamp(-v, -1.0f, 1.0f);
+      else
+        break;
       in.SetStick(stick);
       break;
     }

@@ -49,8 +49,8 @@ class Window {
   // Returns false, logging why, when SDL refuses.
   bool SetFullscreen(bool on);
 
-  // Takes every pending SDL event: input goes to engine.input() (through SdlInput), a size change to
-  // engine.render().SetSize and input().SetScreenHeight (also when first called), focus lost
+  // Takes every pending SDL event: input goes to engine.input() (through SdlInput), a size change
+  // to engine.render().SetSize and input().SetScreenHeight (also when first called), focus lost
   // (also the window minimised or hidden) and gained, and the app going to the background and
   // back, to engine.SetFocus, a quit
   // request to engine.Quit(); game controllers are opened as they are plugged in. F11 toggles

@@ -17,13 +17,13 @@ struct DrawTarget {
   bool software = false;  // SDL's software renderer: every stretch, turn or flip is done on the CPU
 };
 
-// The top left `uv` fraction of `texture` ({1, 1}: all of it) over `dst`, turned by `angle` degrees clockwise about `center`
-// (relative to dst) and flipped by `flip` (SDL_RendererFlip bits), tinted by `tint`, as two
-// textured triangles. One SDL_RenderGeometry call per triangle: SDL takes a single call that
-// makes a rectangle for a copy, and the software renderer makes a copy of a stretched, tinted
-// or flipped texture through buffers it allocates; triangles it draws straight onto the
-// output (sampling the nearest texel). The texture's own colour and alpha modulation play no
-// part (SDL's triangles take the corners' colours only), and are left as they are, so a copy
+// The top left `uv` fraction of `texture` ({1, 1}: all of it) over `dst`, turned by `angle` degrees
+// clockwise about `center` (relative to dst) and flipped by `flip` (SDL_RendererFlip bits), tinted
+// by `tint`, as two textured triangles. One SDL_RenderGeometry call per triangle: SDL takes a
+// single call that makes a rectangle for a copy, and the software renderer makes a copy of a
+// stretched, tinted or flipped texture through buffers it allocates; triangles it draws straight
+// onto the output (sampling the nearest texel). The texture's own colour and alpha modulation play
+// no part (SDL's triangles take the corners' colours only), and are left as they are, so a copy
 // drawn both ways in one frame keeps its blitting set up.
 void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst, double angle,
               SDL_FPoint center, int flip, SDL_Color tint, SDL_FPoint uv = {1, 1});

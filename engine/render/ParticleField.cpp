@@ -96,9 +96,8 @@ void ParticleField::Step(float gameSeconds) {
       std::size_t cap = std::min<std::size_t>(
           kMaxParticles, static_cast<std::size_t>(std::ceil(ps->rate * e.lifetime)) + 2);
       if (e.particles.size() > cap)
-        e.particles.erase(
-            e.particles.begin(),
-            e.particles.begin() + static_cast<std::ptrdiff_t>(e.particles.size() - cap));
+        e.particles.erase(e.particles.begin(), e.particles.begin() + static_cast<std::ptrdiff_t>(
+                                                                         e.particles.size() - cap));
     } else {
       e.pending = 0;
     }

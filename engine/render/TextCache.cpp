@@ -68,9 +68,9 @@ const TextCache::Entry* TextCache::Get(SDL_Renderer* renderer, const std::string
   }
   SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
   if (entries_.size() >= kSize) {
-    auto lru = std::min_element(entries_.begin(), entries_.end(), [](const Entry& x, const Entry& y) {
-      return x.lastUsed < y.lastUsed;
-    });
+    auto lru =
+        std::min_element(entries_.begin(), entries_.end(),
+                         [](const Entry& x, const Entry& y) { return x.lastUsed < y.lastUsed; });
     SDL_DestroyTexture(lru->texture);
     *lru = std::move(entry);
     return &*lru;

@@ -109,13 +109,7 @@ SpriteTexture& TextureCache::Of(const Sprite& sprite) {
     entry.texture = Make(renderer_, buf, software_ ? nullptr : &entry.argb, software_);
     // A software texture is a surface whose pixels stay where they are while it lives: the
     // copies are stretched from them, without a second copy of the picture.
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (software_ && entry.texture && SDL_LockTexture(entry.texture, nullptr, &pixels, &pitch) == 0) {
-      entry.surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, buf.width, buf.height, 32, pitch,
-                                                         SDL_PIXELFORMAT_ARGB8888);
-      SDL_UnlockTexture(entry.texture);
-    }
+    if (entry.texture) entry.surface = SurfaceOver(entry.texture, buf.width, buf.height);
     if (!entry.texture) spdlog::error("sprite '{}': no texture: {}", sprite->name, SDL_GetError());
     entry.width = buf.width;
     entry.height = buf.height;
@@ -134,8 +128,9 @@ void TextureCache::Free(SpriteTexture& entry) {
   if (entry.texture) SDL_DestroyTexture(entry.texture);
   if (entry.scaled) SDL_DestroyTexture(entry.scaled);
   if (entry.surface) SDL_FreeSurface(entry.surface);
+  if (entry.scaledSurface) SDL_FreeSurface(entry.scaledSurface);
   entry.texture = entry.scaled = nullptr;
-  entry.surface = nullptr;
+  entry.surface = entry.scaledSurface = nullptr;
 }
 
 bool TextureCache::EnsureScratch(int w, int h) {
@@ -144,29 +139,56 @@ bool TextureCache::EnsureScratch(int w, int h) {
   const int sh = std::max(h, scratch_ ? scratch_->h : 0);
   if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
   if (scratch_) SDL_FreeSurface(scratch_);
-  scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
-  scratchTexture_ = scratch_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                 SDL_TEXTUREACCESS_STREAMING, sw, sh)
-                             : nullptr;
-  if (!scratchTexture_) {
-    if (scratch_) SDL_FreeSurface(scratch_);
-    scratch_ = nullptr;
+  scratch_ = nullptr;
+  scratchTexture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, sw, sh);
+  if (!scratchTexture_) return false;
+  // On the software renderer the scratch surface is the texture's own pixels (see Of): parts
+  // are stretched straight into it.
+  scratch_ = SurfaceOver(scratchTexture_, sw, sh);
+  scratchShared_ = scratch_ != nullptr;
+  if (!scratch_) {
+    scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+    scratchShared_ = false;
+  }
+  if (!scratch_) {
+    SDL_DestroyTexture(scratchTexture_);
+    scratchTexture_ = nullptr;
     return false;
   }
   return true;
 }
 
-bool TextureCache::StretchInto(SpriteTexture& tex, const SDL_Rect* src, SDL_Texture* target,
-                               int w, int h) {
-  if ((tex.argb.empty() && !tex.surface) || w <= 0 || h <= 0 || !EnsureScratch(w, h))
-    return false;
+SDL_Surface* TextureCache::SurfaceOver(SDL_Texture* texture, int w, int h) const {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!software_ || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  SDL_UnlockTexture(texture);
+  return s;
+}
+
+bool TextureCache::StretchInto(SpriteTexture& tex, const SDL_Rect* src, SDL_Texture* target, int w,
+                               int h, SDL_Surface* into) {
+  if ((tex.argb.empty() && !tex.surface) || w <= 0 || h <= 0) return false;
+  if (into) {
+    if (!tex.surface) return false;
+    SDL_RenderFlush(renderer_);  // what was queued from the target is drawn first
+    SDL_Rect to{0, 0, w, h};
+    return SDL_SoftStretchLinear(tex.surface, src, into, &to) == 0;
+  }
+  if (!EnsureScratch(w, h)) return false;
   if (!tex.surface)
     tex.surface = SDL_CreateRGBSurfaceWithFormatFrom(tex.argb.data(), tex.width, tex.height, 32,
                                                      tex.width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!tex.surface) return false;
+  // Copies queued from the scratch texture are drawn before its pixels change under them.
+  if (scratchShared_) SDL_RenderFlush(renderer_);
   SDL_Rect to{0, 0, w, h};
-  return SDL_SoftStretchLinear(tex.surface, src, scratch_, &to) == 0 &&
-         SDL_UpdateTexture(target, &to, scratch_->pixels, scratch_->pitch) == 0;
+  if (SDL_SoftStretchLinear(tex.surface, src, scratch_, &to) != 0) return false;
+  if (target == scratchTexture_ && scratchShared_) return true;
+  return SDL_UpdateTexture(target, &to, scratch_->pixels, scratch_->pitch) == 0;
 }
 
 SDL_Texture* TextureCache::StretchPart(SpriteTexture& tex, SDL_Rect src, int w, int h) {
@@ -188,6 +210,8 @@ SDL_Texture* TextureCache::Stretched(SpriteTexture& tex, int w, int h, long fram
   if (!fits) {
     const bool resized = tex.scaled != nullptr;
     if (tex.scaled) SDL_DestroyTexture(tex.scaled);
+    if (tex.scaledSurface) SDL_FreeSurface(tex.scaledSurface);
+    tex.scaledSurface = nullptr;
     tex.scaled = nullptr;
     tex.scaledW = tex.scaledH = tex.scaledCapW = tex.scaledCapH = 0;
     const int capW = resized ? w + w / 8 + 4 : w, capH = resized ? h + h / 8 + 4 : h;
@@ -198,9 +222,12 @@ SDL_Texture* TextureCache::Stretched(SpriteTexture& tex, int w, int h, long fram
     tex.scaled = t;
     tex.scaledCapW = capW;
     tex.scaledCapH = capH;
+    tex.scaledSurface = SurfaceOver(t, capW, capH);
   }
-  if (!StretchInto(tex, nullptr, tex.scaled, w, h)) {
+  if (!StretchInto(tex, nullptr, tex.scaled, w, h, tex.scaledSurface)) {
     SDL_DestroyTexture(tex.scaled);
+    if (tex.scaledSurface) SDL_FreeSurface(tex.scaledSurface);
+    tex.scaledSurface = nullptr;
     tex.scaled = nullptr;
     tex.scaledW = tex.scaledH = tex.scaledCapW = tex.scaledCapH = 0;
     return nullptr;
@@ -222,6 +249,8 @@ void TextureCache::BeginFrame(long frame) {
         SpriteTexture& entry = it->second;
         if (entry.scaled && frame - entry.scaledUsed >= kSweepEveryFrames) {
           SDL_DestroyTexture(entry.scaled);
+          if (entry.scaledSurface) SDL_FreeSurface(entry.scaledSurface);
+          entry.scaledSurface = nullptr;
           entry.scaled = nullptr;
           entry.scaledW = entry.scaledH = entry.scaledCapW = entry.scaledCapH = 0;
         }
@@ -258,10 +287,9 @@ SDL_Texture* TextureCache::Fill(std::uint32_t argb, int w, int h, long frame) {
   SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
   FillEntry fresh{argb, t, w, h, frame};
   if (fills_.size() >= kFillCacheSize) {
-    auto lru = std::min_element(fills_.begin(), fills_.end(),
-                                [](const FillEntry& a, const FillEntry& b) {
-                                  return a.lastUsed < b.lastUsed;
-                                });
+    auto lru = std::min_element(
+        fills_.begin(), fills_.end(),
+        [](const FillEntry& a, const FillEntry& b) { return a.lastUsed < b.lastUsed; });
     SDL_DestroyTexture(lru->texture);
     *lru = fresh;
   } else {

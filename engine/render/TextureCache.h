@@ -36,8 +36,9 @@ struct SpriteTexture {
   int scaledW = 0, scaledH = 0;
   int scaledCapW = 0, scaledCapH = 0;
   long scaledUsed = -1;
-  long blendedFrame = -2;  // the last frame the copy was drawn blended
-  SDL_Surface* surface = nullptr;  // over the pixels to stretch from, made when first needed
+  long blendedFrame = -2;                // the last frame the copy was drawn blended
+  SDL_Surface* surface = nullptr;        // over the pixels to stretch from, made when first needed
+  SDL_Surface* scaledSurface = nullptr;  // software renderer: over the pixels of `scaled`
 };
 
 class TextureCache {
@@ -82,8 +83,12 @@ class TextureCache {
  private:
   static void Free(SpriteTexture& entry);
   // Stretches `src` (all of it when null) of the sprite's pixels to w x h into the top left of
-  // `target`, through the scratch surface.
-  bool StretchInto(SpriteTexture& tex, const SDL_Rect* src, SDL_Texture* target, int w, int h);
+  // `target`: straight into `into` when given (the target's own pixels), else through the
+  // scratch surface.
+  bool StretchInto(SpriteTexture& tex, const SDL_Rect* src, SDL_Texture* target, int w, int h,
+                   SDL_Surface* into = nullptr);
+  // A surface over a software texture's own pixels, or null.
+  SDL_Surface* SurfaceOver(SDL_Texture* texture, int w, int h) const;
   bool EnsureScratch(int w, int h);
 
   struct FillEntry {
@@ -100,8 +105,9 @@ class TextureCache {
   SDL_Texture* white_ = nullptr;
   SDL_Texture* dot_ = nullptr;
   std::vector<FillEntry> fills_;
-  SDL_Surface* scratch_ = nullptr;  // the pixels of scratchTexture_
+  SDL_Surface* scratch_ = nullptr;  // the pixels of scratchTexture_, or a copy to upload
   SDL_Texture* scratchTexture_ = nullptr;
+  bool scratchShared_ = false;  // scratch_ is scratchTexture_'s own memory
 };
 
 }  // namespace engine

@@ -73,8 +73,9 @@ struct UiPass::Impl {
             const SDL_Rect from{0, 0, w, h};
             SDL_RenderCopyF(t_.renderer, copy, &from, &at);
           } else {
-            const SDL_FPoint uv{static_cast<float>(tex->scaledW) / static_cast<float>(tex->scaledCapW),
-                                static_cast<float>(tex->scaledH) / static_cast<float>(tex->scaledCapH)};
+            const SDL_FPoint uv{
+                static_cast<float>(tex->scaledW) / static_cast<float>(tex->scaledCapW),
+                static_cast<float>(tex->scaledH) / static_cast<float>(tex->scaledCapH)};
             DrawQuad(t_.renderer, copy, dst, angle, centre, 0, tint, uv);
           }
           return;
@@ -104,7 +105,8 @@ struct UiPass::Impl {
       return;
     }
     SDL_SetRenderDrawBlendMode(t_.renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(t_.renderer, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a));
+    SDL_SetRenderDrawColor(t_.renderer, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b),
+                           ColorByte(c.a));
     SDL_RenderFillRectF(t_.renderer, &dst);
   }
 
@@ -196,7 +198,8 @@ struct UiPass::Impl {
           {f.x, f.y + f.h - thickness, f.w, thickness},
           {f.x, f.y + thickness, thickness, f.h - 2 * thickness},
           {f.x + f.w - thickness, f.y + thickness, thickness, f.h - 2 * thickness}};
-      SDL_SetRenderDrawColor(t_.renderer, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b), ColorByte(c.a));
+      SDL_SetRenderDrawColor(t_.renderer, ColorByte(c.r), ColorByte(c.g), ColorByte(c.b),
+                             ColorByte(c.a));
       SDL_RenderFillRectsF(t_.renderer, edges, 4);
     };
     SDL_SetRenderDrawBlendMode(t_.renderer, SDL_BLENDMODE_BLEND);
@@ -228,8 +231,7 @@ struct UiPass::Impl {
   }
 };
 
-namespace {
-};
+namespace {};
 
 UiPass::UiPass(TextureCache& textures, TextCache& texts)
     : impl_(std::make_unique<Impl>(textures, texts)) {}

@@ -74,7 +74,8 @@ struct WorldPass::Impl {
             t_.height * 0.5f - (world.y - v.center.y) * v.ppu};
   }
   bool OffScreen(SDL_FPoint p, float radius) const {
-    return p.x + radius < 0 || p.y + radius < 0 || p.x - radius > t_.width || p.y - radius > t_.height;
+    return p.x + radius < 0 || p.y + radius < 0 || p.x - radius > t_.width ||
+           p.y - radius > t_.height;
   }
 
   // Whether a component is a text, found once per class: the walk meets every component of
@@ -144,9 +145,10 @@ struct WorldPass::Impl {
   // whole pixels so the parts meet without a gap. Smaller copies stay whole: cutting moves
   // their visible part by up to a pixel (large ones are drawn from a kept stretched copy
   // instead, see BlitStretched).
-  void Blit(SDL_Texture* t, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint center,
-            int flip, SpriteTexture* pixels = nullptr) {
-    if (angle == 0 && (dst.w > static_cast<float>(t_.width) || dst.h > static_cast<float>(t_.height))) {
+  void Blit(SDL_Texture* t, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint center, int flip,
+            SpriteTexture* pixels = nullptr) {
+    if (angle == 0 &&
+        (dst.w > static_cast<float>(t_.width) || dst.h > static_cast<float>(t_.height))) {
       const float sx = dst.w / static_cast<float>(src.w), sy = dst.h / static_cast<float>(src.h);
       const float x0 = std::max(dst.x, 0.0f),
                   x1 = std::min(dst.x + dst.w, static_cast<float>(t_.width));
@@ -190,7 +192,8 @@ struct WorldPass::Impl {
       SDL_RenderCopyF(t_.renderer, t, &src, &dst);
       return;
     }
-    SDL_RenderCopyExF(t_.renderer, t, &src, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(t_.renderer, t, &src, &dst, angle, &center,
+                      static_cast<SDL_RendererFlip>(flip));
   }
 
   // One part of a cut copy, stretched here the way SDL would stretch it (into a scratch texture
@@ -278,8 +281,7 @@ struct WorldPass::Impl {
             static_cast<float>(tex.scaledH) / static_cast<float>(tex.scaledCapH)};
   }
 
-  bool BlitStretched(SpriteTexture& tex, SDL_FRect dst, double angle, SDL_FPoint center,
-                     int flip) {
+  bool BlitStretched(SpriteTexture& tex, SDL_FRect dst, double angle, SDL_FPoint center, int flip) {
     constexpr long kMinArea = 16 * 1024;
     const bool turned = angle != 0 || flip != 0;
     if (turned && !t_.software) return false;
@@ -411,7 +413,8 @@ struct WorldPass::Impl {
     double angle = -radians * kRad2Deg;  // SDL turns clockwise, y down
     int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
     const Uint8 alphaByte = ColorByte(alpha);
-    SDL_SetTextureColorMod(tex->texture, ColorByte(r.color.r), ColorByte(r.color.g), ColorByte(r.color.b));
+    SDL_SetTextureColorMod(tex->texture, ColorByte(r.color.r), ColorByte(r.color.g),
+                           ColorByte(r.color.b));
     SDL_SetTextureAlphaMod(tex->texture, alphaByte);
     // Blending an opaque copy gives what copying it does, at several times the cost.
     SDL_SetTextureBlendMode(

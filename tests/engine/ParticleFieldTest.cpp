@@ -73,7 +73,8 @@ TEST_F(Particles, DotsFadeOutHoweverTheirSystemStops) {
           {"disabled", [](engine::Engine&, ParticleSystem* ps) { ps->SetEnabled(false); }},
           {"deactivated",
            [](engine::Engine&, ParticleSystem* ps) { ps->gameObject().SetActive(false); }},
-          {"destroyed", [](engine::Engine& en, ParticleSystem* ps) { en.Destroy(&ps->gameObject()); }},
+          {"destroyed",
+           [](engine::Engine& en, ParticleSystem* ps) { en.Destroy(&ps->gameObject()); }},
       };
   for (const auto& [how, stop] : stops) {
     SCOPED_TRACE(how);
