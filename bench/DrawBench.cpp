@@ -28,6 +28,21 @@
 //     wider than the output and still take the cut path. Screenshots match those drawn before
 //     pixel for pixel but over the deep water, which differs by 3 levels at most: SDL rounds
 //     the untinted blend a little differently.
+//   allocations, the same machine, mean per frame (allocs_per_frame, bytes_per_frame):
+//     before: middle 572 / 2.4 MB, floor 399 / 2.5 MB, wall 395 / 3.0 MB, at 3.2 / 3.5 / 3.2 ms
+//     mean (3.6 / 3.8 / 3.5 ms p95). SDL's software renderer stretches a tinted or blended copy
+//     through a buffer of the destination's size, and a turned or flipped one through several.
+//     Now: middle 16 / 28 kB, floor 10 / 69 kB, wall 8 / 64 kB, at 3.1 / 3.7 / 3.3 ms mean
+//     (3.3 / 4.8 / 3.7 ms p95). Every sprite keeps a stretched copy of the size it is drawn at,
+//     restretched in place while that size changes a little; turned and flipped ones, second
+//     sizes and particles are drawn from it as textured triangles; parts of copies wider than
+//     the output are stretched into one scratch texture. What is left is texts that change and
+//     textures made for the first time. The floor view lost a little to the triangles of the
+//     flipped scenery along it.
+//   a window frame (IOMatchWindowFrame, under Xvfb, vsync off), draw and present:
+//     software renderer: before 572 allocations / 6.1 MB, now 31 / 0.2 MB (the present's own
+//     included); Mesa's OpenGL on the CPU: 115 / 3.4 MB before and after, all of them in Mesa
+//     and the X connection (the frame's pixels, copied by the driver on every present).
 //
 // Each view also counts the heap allocations and bytes of a draw (anything in the process that
 // calls malloc, SDL's own temporary surfaces included), as allocs_per_frame and
