@@ -55,8 +55,7 @@ TextureCache::~TextureCache() {
   Clear();
 }
 
-SDL_Texture* TextureCache::Make(SDL_Renderer* renderer, const PixelBuffer& buf,
-                                std::vector<std::uint32_t>* keep, bool streaming) {
+SDL_Texture* TextureCache::Make(SDL_Renderer* renderer, const PixelBuffer& buf, bool streaming) {
   SDL_Texture* t = SDL_CreateTexture(
       renderer, SDL_PIXELFORMAT_ARGB8888,
       streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, buf.width, buf.height);
@@ -68,7 +67,6 @@ SDL_Texture* TextureCache::Make(SDL_Renderer* renderer, const PixelBuffer& buf,
   SDL_UpdateTexture(t, nullptr, argb.data(), pitch);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  if (keep) *keep = std::move(argb);
   return t;
 }
 
@@ -106,7 +104,7 @@ SpriteTexture& TextureCache::Of(const Sprite& sprite) {
   }
   if (ok) {
     BleedIntoTransparent(buf);
-    entry.texture = Make(renderer_, buf, software_ ? nullptr : &entry.argb, software_);
+    entry.texture = Make(renderer_, buf, software_);
     // A software texture is a surface whose pixels stay where they are while it lives: the
     // copies are stretched from them, without a second copy of the picture.
     if (entry.texture) entry.surface = SurfaceOver(entry.texture, buf.width, buf.height);
@@ -171,18 +169,13 @@ SDL_Surface* TextureCache::SurfaceOver(SDL_Texture* texture, int w, int h) const
 
 bool TextureCache::StretchInto(SpriteTexture& tex, const SDL_Rect* src, SDL_Texture* target, int w,
                                int h, SDL_Surface* into) {
-  if ((tex.argb.empty() && !tex.surface) || w <= 0 || h <= 0) return false;
+  if (!tex.surface || w <= 0 || h <= 0) return false;
   if (into) {
-    if (!tex.surface) return false;
     SDL_RenderFlush(renderer_);  // what was queued from the target is drawn first
     SDL_Rect to{0, 0, w, h};
     return SDL_SoftStretchLinear(tex.surface, src, into, &to) == 0;
   }
   if (!EnsureScratch(w, h)) return false;
-  if (!tex.surface)
-    tex.surface = SDL_CreateRGBSurfaceWithFormatFrom(tex.argb.data(), tex.width, tex.height, 32,
-                                                     tex.width * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!tex.surface) return false;
   // Copies queued from the scratch texture are drawn before its pixels change under them.
   if (scratchShared_) SDL_RenderFlush(renderer_);
   SDL_Rect to{0, 0, w, h};
@@ -197,7 +190,7 @@ SDL_Texture* TextureCache::StretchPart(SpriteTexture& tex, SDL_Rect src, int w, 
 }
 
 SDL_Texture* TextureCache::Stretched(SpriteTexture& tex, int w, int h, long frame) {
-  if ((tex.argb.empty() && !tex.surface) || w <= 0 || h <= 0) return nullptr;
+  if (!tex.surface || w <= 0 || h <= 0) return nullptr;
   if (tex.scaled && ((tex.scaledW == w && tex.scaledH == h) || tex.scaledUsed == frame)) {
     tex.scaledUsed = frame;
     return tex.scaled;

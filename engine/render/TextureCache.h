@@ -25,10 +25,8 @@ struct SpriteTexture {
   bool flat = false;    // every pixel the same: any part of it, at any size, looks the same
   bool clear = false;   // every pixel fully transparent: it draws nothing
   Color color;          // of every pixel, when flat
-  // The pixels in the texture's format, kept to stretch copies from, and the last copy made.
-  // The software renderer's textures are pixels in memory already: there `argb` stays empty
-  // and `surface` shows the texture's own pixels.
-  std::vector<std::uint32_t> argb;
+  // The software renderer's textures are pixels in memory: `surface` shows them, to stretch
+  // copies from (other renderers keep no pictures in memory, and stretch on the GPU).
   // The copy fills the top left scaledW x scaledH of a texture of scaledCapW x scaledCapH, so a
   // size that changes a little from frame to frame (a growing fish, a pulsing pose) is
   // stretched again in place, without a new texture.
@@ -75,10 +73,9 @@ class TextureCache {
   // Frees everything; textures are made again when needed.
   void Clear();
 
-  // `buf` as a texture (blended, linearly scaled); its ARGB pixels go to `keep` when given.
-  // `streaming` makes a texture that can be locked to read its pixels back.
-  static SDL_Texture* Make(SDL_Renderer* renderer, const PixelBuffer& buf,
-                           std::vector<std::uint32_t>* keep = nullptr, bool streaming = false);
+  // `buf` as a texture (blended, linearly scaled). `streaming` makes one that can be locked to
+  // read its pixels back.
+  static SDL_Texture* Make(SDL_Renderer* renderer, const PixelBuffer& buf, bool streaming = false);
 
  private:
   static void Free(SpriteTexture& entry);

@@ -272,27 +272,25 @@ struct WorldPass::Impl {
   // copy (TextureCache::Stretched) and draws from it while its size in pixels stays: the same
   // pixels, and only those that show are blended. Turned or flipped, or drawn at another size
   // than its copy this frame (a second fish of the same look), the copy is drawn as a textured
-  // quad (DrawQuad), texel for pixel or close to it. On the software renderer every size takes
-  // this path; elsewhere the GPU stretches, turns and flips without copies, and only large
-  // unturned copies keep theirs. Copies wider or taller than the output stay with Blit, whose
-  // cuts place them a little differently.
+  // quad (DrawQuad), texel for pixel or close to it. Only the software renderer takes this
+  // path: a GPU stretches, turns and flips without copies, and keeps no pictures in memory for
+  // it. Copies wider or taller than the output stay with Blit, whose cuts place them a little
+  // differently.
   static SDL_FPoint StretchedUv(const SpriteTexture& tex) {
     return {static_cast<float>(tex.scaledW) / static_cast<float>(tex.scaledCapW),
             static_cast<float>(tex.scaledH) / static_cast<float>(tex.scaledCapH)};
   }
 
   bool BlitStretched(SpriteTexture& tex, SDL_FRect dst, double angle, SDL_FPoint center, int flip) {
-    constexpr long kMinArea = 16 * 1024;
+    if (!t_.software) return false;
     const bool turned = angle != 0 || flip != 0;
-    if (turned && !t_.software) return false;
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    const long area = static_cast<long>(w) * h;
-    if (w <= 0 || h <= 0 || (area < kMinArea && !t_.software) ||
-        dst.w > static_cast<float>(t_.width) || dst.h > static_cast<float>(t_.height))
+    if (w <= 0 || h <= 0 || dst.w > static_cast<float>(t_.width) ||
+        dst.h > static_cast<float>(t_.height))
       return false;
     SDL_Texture* copy = textures_.Stretched(tex, w, h, t_.frame);
-    const bool exact = copy && tex.scaledW == w && tex.scaledH == h;
-    if (!copy || (!exact && !t_.software)) return false;
+    if (!copy) return false;
+    const bool exact = tex.scaledW == w && tex.scaledH == h;
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureColorMod(tex.texture, &r, &g, &b);
