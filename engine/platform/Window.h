@@ -3,8 +3,9 @@
 // (landscape, 1280 x 720 by default) and a renderer (accelerated, else software; the environment's
 // SDL_RENDER_DRIVER=software asks for the software one, which shows the window's pixels without
 // OpenGL). PumpEvents feeds the platform's events to an Engine; draw with SdlRenderer on
-// renderer() and call Present. F11 switches between the window and desktop fullscreen (the desktop's own mode, no
-// mode change); the engine's render size follows either way, so cameras and canvases fit.
+// renderer() and call Present. F11 switches between the window and desktop fullscreen (the
+// desktop's own mode, no mode change); the engine's render size follows either way, so cameras
+// and canvases fit.
 //
 // Screen pixels are the renderer's output pixels (which differ from window units on high-DPI
 // screens): the engine's render size and Input's screen height follow them, and mouse
