@@ -40,9 +40,10 @@
 //     textures made for the first time. The floor view lost a little to the triangles of the
 //     flipped scenery along it.
 //   a window frame (IOMatchWindowFrame, under Xvfb, vsync off), draw and present:
-//     software renderer: before 572 allocations / 6.1 MB, now 31 / 0.2 MB (the present's own
-//     included); Mesa's OpenGL on the CPU: 115 / 3.4 MB before and after, all of them in Mesa
-//     and the X connection (the frame's pixels, copied by the driver on every present).
+//     software renderer: before 572 allocations / 6.1 MB (and the window's pixels shown through
+//     an OpenGL texture), now 19 / 14 kB, the present's own included; Mesa's OpenGL on the
+//     CPU: 115 / 3.4 MB before and after, all of them in Mesa and the X connection (the
+//     frame's pixels, copied by the driver on every present).
 //
 // Each view also counts the heap allocations and bytes of a draw (anything in the process that
 // calls malloc, SDL's own temporary surfaces included), as allocs_per_frame and
