@@ -19,12 +19,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/MixerAudio.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/store/ProfileStore.h"
 #include "menu/MenuManager.h"
+#include "presentation/SoundBank.h"
 #include "profile/ServiceSettings.h"
 #include "profile/TimeManager.h"
 #include "scenes/Game.h"
@@ -119,9 +121,12 @@ bool WriteReport(engine::Engine& e, const std::string& where, double wallSeconds
   return true;
 }
 
-// The window loop: events, one frame per vsync at the real time that passed, drawing.
+// The window loop: events, one frame per vsync at the real time that passed, drawing. The
+// first frame of each scene is logged with the seconds since `started`; the sound device is
+// opened once the first frame shows, while the splash waits.
 template <typename Done>
-int RunWindow(engine::Engine& e, Done done, FrameMeter& meter, std::ostream& err) {
+int RunWindow(engine::Engine& e, Done done, FrameMeter& meter,
+              std::chrono::steady_clock::time_point started, std::ostream& err) {
   std::string error;
   auto window = engine::Window::Open({}, error);
   if (!window) {
@@ -130,9 +135,17 @@ int RunWindow(engine::Engine& e, Done done, FrameMeter& meter, std::ostream& err
   }
   {
     engine::SdlRenderer drawer(window->renderer());
+    std::string shownScene;
+    bool audioPrepared = false;
     e.SetFrameRenderer([&] {
       drawer.Draw(e);
       window->Present();
+      if (e.activeSceneName() != shownScene) {
+        shownScene = e.activeSceneName();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        spdlog::info("first frame of scene {} shown {:.3f} s after start", shownScene, seconds);
+      }
     });
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -142,6 +155,10 @@ int RunWindow(engine::Engine& e, Done done, FrameMeter& meter, std::ostream& err
       float dt = static_cast<float>((now - last) / freq);
       last = now;
       meter.Measure(e, [&] { e.Step(dt); });
+      if (!audioPrepared) {
+        e.audio().Prepare();
+        audioPrepared = true;
+      }
       if (!e.hasFocus()) SDL_Delay(30);  // idle politely while in the background
     }
     e.SetFrameRenderer(nullptr);
@@ -152,6 +169,7 @@ int RunWindow(engine::Engine& e, Done done, FrameMeter& meter, std::ostream& err
 }  // namespace
 
 int RunGame(const Options& options, std::ostream& err) {
+  const auto started = std::chrono::steady_clock::now();
   std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataFolder();
   if (dataDir.empty()) {
     err << "deepfin: no data folder: set --data-dir, XDG_DATA_HOME or HOME\n";
@@ -218,6 +236,8 @@ int RunGame(const Options& options, std::ostream& err) {
   eo.headless = options.headless;
   eo.platform = engine::Platform::Desktop(options.offline, options.deviceMemoryMb);
   UseDesktopServices(eo.platform, dataDir);
+  // Sound only with a window; a headless run never touches a sound device.
+  if (!options.headless) eo.platform.audio = std::make_shared<engine::MixerAudio>();
   deepfin::TimeManager::serviceBase =
       options.timeService.empty() ? deepfin::ServiceSettings::worldTimeBase : options.timeService;
   engine::Engine e(std::move(eo));
@@ -259,7 +279,11 @@ int RunGame(const Options& options, std::ostream& err) {
       meter.Measure(e, [&] { e.Step(kHeadlessFrame); });
     }
   } else {
-    code = RunWindow(e, done, meter, err);
+    // The sounds are synthesised off the start-up path, while the splash shows; a clip the game
+    // plays before that waits for its own synthesis only.
+    std::thread synthesis([] { deepfin::SoundBank::SynthesiseAll(); });
+    code = RunWindow(e, done, meter, started, err);
+    synthesis.join();
   }
   if (!options.screenshot.empty()) {
     std::string shotError = engine::Screenshot::Save(e, options.screenshot);

@@ -28,20 +28,78 @@
 //     wider than the output and still take the cut path. Screenshots match those drawn before
 //     pixel for pixel but over the deep water, which differs by 3 levels at most: SDL rounds
 //     the untinted blend a little differently.
+//   allocations, the same machine, mean per frame (allocs_per_frame, bytes_per_frame):
+//     before: middle 572 / 2.4 MB, floor 399 / 2.5 MB, wall 395 / 3.0 MB, at 3.2 / 3.5 / 3.2 ms
+//     mean (3.6 / 3.8 / 3.5 ms p95). SDL's software renderer stretches a tinted or blended copy
+//     through a buffer of the destination's size, and a turned or flipped one through several.
+//     Now: middle 16 / 28 kB, floor 10 / 69 kB, wall 8 / 64 kB, at 3.1 / 3.7 / 3.3 ms mean
+//     (3.3 / 4.8 / 3.7 ms p95). Every sprite keeps a stretched copy of the size it is drawn at,
+//     restretched in place while that size changes a little; turned and flipped ones, second
+//     sizes and particles are drawn from it as textured triangles; parts of copies wider than
+//     the output are stretched into one scratch texture. What is left is texts that change and
+//     textures made for the first time. The floor view lost a little to the triangles of the
+//     flipped scenery along it.
+//   a window frame (IOMatchWindowFrame, under Xvfb, vsync off), draw and present:
+//     software renderer: before 572 allocations / 6.1 MB (and the window's pixels shown through
+//     an OpenGL texture), now 19 / 14 kB, the present's own included; Mesa's OpenGL on the
+//     CPU: 115 / 3.4 MB before and after, all of them in Mesa and the X connection (the
+//     frame's pixels, copied by the driver on every present).
+//
+// Each view also counts the heap allocations and bytes of a draw (anything in the process that
+// calls malloc, SDL's own temporary surfaces included), as allocs_per_frame and
+// bytes_per_frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/BenchMatch.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Window.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlRenderer.h"
 #include "scenes/Game.h"
 #include "scenes/MatchSettings.h"
+
+// Every malloc of the process passes here (the executable's definition wins over the C
+// library's for the shared libraries too); only counted while a draw is being measured.
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+std::atomic<bool> drawCounting{false};
+std::atomic<long> drawAllocations{0};
+std::atomic<long> drawBytes{0};
+void CountDrawAllocation(std::size_t bytes) {
+  if (!drawCounting.load(std::memory_order_relaxed)) return;
+  drawAllocations.fetch_add(1, std::memory_order_relaxed);
+  drawBytes.fetch_add(static_cast<long>(bytes), std::memory_order_relaxed);
+}
+}  // namespace
+
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* malloc(std::size_t n) {
+  CountDrawAllocation(n);
+  return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t size) {
+  CountDrawAllocation(n * size);
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n) {
+  CountDrawAllocation(n);
+  return __libc_realloc(p, n);
+}
+}
+#define DEEPFIN_COUNTS_DRAW_ALLOCATIONS 1
+#endif
 
 namespace {
 
@@ -102,6 +160,7 @@ void DrawFrames(benchmark::State& state, Place place) {
     e.Step(1.0f / 60);
   }
   std::vector<double> micros;
+  long allocations = 0, bytes = 0;
   {
     engine::SdlRenderer draw(renderer);
     // The first draw paints every sprite's texture: not what a frame costs.
@@ -110,11 +169,20 @@ void DrawFrames(benchmark::State& state, Place place) {
     for (auto _ : state) {
       placePlayer();
       e.Step(1.0f / 60);
+#ifdef DEEPFIN_COUNTS_DRAW_ALLOCATIONS
+      const long allocationsBefore = drawAllocations.load(), bytesBefore = drawBytes.load();
+      drawCounting = true;
+#endif
       auto start = std::chrono::steady_clock::now();
       draw.Draw(e);
       SDL_RenderFlush(renderer);
       double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+#ifdef DEEPFIN_COUNTS_DRAW_ALLOCATIONS
+      drawCounting = false;
+      allocations += drawAllocations.load() - allocationsBefore;
+      bytes += drawBytes.load() - bytesBefore;
+#endif
       state.SetIterationTime(seconds);
       micros.push_back(seconds * 1e6);
     }
@@ -129,6 +197,9 @@ void DrawFrames(benchmark::State& state, Place place) {
   state.counters["mean_us"] = sum / static_cast<double>(micros.size());
   state.counters["p95_us"] = sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
   state.counters["max_us"] = sorted.back();
+  const double n = static_cast<double>(micros.size());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes) / n;
 }
 
 void IOMatchDraw(benchmark::State& state) {
@@ -141,8 +212,74 @@ void IOMatchDrawSide(benchmark::State& state) {
   DrawFrames(state, Place::Side);
 }
 
+// A window frame of the IO match as the game runs it: events, the frame, drawing and presenting
+// on the window's renderer (accelerated where the display offers it; SDL_RENDER_DRIVER=software
+// picks the fallback). Needs a display (DISPLAY, or SDL_VIDEODRIVER=dummy for a window without
+// one). Counts the allocations of drawing and presenting (draw_allocs_per_frame) and of the
+// whole frame (frame_allocs_per_frame).
+void IOMatchWindowFrame(benchmark::State& state) {
+  std::unique_ptr<engine::Engine> match = bench::WarmBotMatch(deepfin::Modes::IO);
+  if (!match) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  engine::Engine& e = *match;
+  std::string error;
+  engine::WindowOptions options;
+  options.vsync = false;
+  auto window = engine::Window::Open(options, error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<double> micros;
+  long drawAllocs = 0, frameAllocs = 0, drawBytesTotal = 0;
+  {
+    engine::SdlRenderer draw(window->renderer());
+    for (int i = 0; i < 30; ++i) {
+      window->PumpEvents(e);
+      e.Step(1.0f / 60);
+      draw.Draw(e);
+      window->Present();
+    }
+    for (auto _ : state) {
+#ifdef DEEPFIN_COUNTS_DRAW_ALLOCATIONS
+      const long frameBefore = drawAllocations.load();
+      drawCounting = true;
+#endif
+      window->PumpEvents(e);
+      e.Step(1.0f / 60);
+#ifdef DEEPFIN_COUNTS_DRAW_ALLOCATIONS
+      const long drawBefore = drawAllocations.load(), bytesBefore = drawBytes.load();
+#endif
+      auto start = std::chrono::steady_clock::now();
+      draw.Draw(e);
+      window->Present();
+      double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+#ifdef DEEPFIN_COUNTS_DRAW_ALLOCATIONS
+      drawCounting = false;
+      drawAllocs += drawAllocations.load() - drawBefore;
+      drawBytesTotal += drawBytes.load() - bytesBefore;
+      frameAllocs += drawAllocations.load() - frameBefore;
+#endif
+      state.SetIterationTime(seconds);
+      micros.push_back(seconds * 1e6);
+    }
+  }
+  if (micros.empty()) return;
+  std::vector<double> sorted = micros;
+  std::sort(sorted.begin(), sorted.end());
+  const double n = static_cast<double>(micros.size());
+  state.counters["p95_us"] = sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
+  state.counters["draw_allocs_per_frame"] = static_cast<double>(drawAllocs) / n;
+  state.counters["draw_bytes_per_frame"] = static_cast<double>(drawBytesTotal) / n;
+  state.counters["frame_allocs_per_frame"] = static_cast<double>(frameAllocs) / n;
+}
+
 BENCHMARK(IOMatchDraw)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(IOMatchDrawFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(IOMatchDrawSide)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(IOMatchWindowFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace

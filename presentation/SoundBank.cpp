@@ -115,15 +115,24 @@ void BankBubble(BankTrack& t, double at, double f0, double f1, float amp, double
   t.Add({at, 0.1, f0 * 2, f1 * 2, amp * 0.18f, BankWave::Sine, 0.003, decay * 0.7});
 }
 
+// Lengths in seconds, known before the sounds are synthesised.
+constexpr double kEatEnemySeconds = 0.22;
+constexpr double kEatEnemy2Seconds = 0.26;
+constexpr double kTransformSeconds = 0.8;
+constexpr double kBossSeconds = 1.3;
+constexpr double kBossEatSeconds = 0.62;
+constexpr double kThemeBeat = 60.0 / 96.0;            // seconds
+constexpr double kThemeSeconds = 4 * 4 * kThemeBeat;  // four bars of four beats
+
 std::vector<float> BankEatEnemy() {
-  BankTrack t(0.22, false);
+  BankTrack t(kEatEnemySeconds, false);
   BankBubble(t, 0.0, 280, 1100, 0.9f, 0.035);
   BankBubble(t, 0.06, 520, 1600, 0.5f, 0.025);
   return t.Take(0.8f);
 }
 
 std::vector<float> BankEatEnemy2() {
-  BankTrack t(0.26, false);
+  BankTrack t(kEatEnemy2Seconds, false);
   BankBubble(t, 0.0, 420, 1300, 0.8f, 0.03);
   BankBubble(t, 0.045, 360, 1100, 0.6f, 0.03);
   BankBubble(t, 0.095, 600, 1800, 0.45f, 0.022);
@@ -131,7 +140,7 @@ std::vector<float> BankEatEnemy2() {
 }
 
 std::vector<float> BankTransform() {
-  BankTrack t(0.8, false);
+  BankTrack t(kTransformSeconds, false);
   const int notes[] = {72, 76, 79, 84, 88};  // C5 E5 G5 C6 E6
   for (int i = 0; i < 5; ++i) {
     const double f = BankMidi(notes[i]);
@@ -142,7 +151,7 @@ std::vector<float> BankTransform() {
 }
 
 std::vector<float> BankBoss() {
-  BankTrack t(1.3, false);
+  BankTrack t(kBossSeconds, false);
   const BankNote low{0.0,  1.25, BankMidi(38), BankMidi(38), 0.5f, BankWave::Triangle, 0.08,
                      0.55, 6,    0.35f};
   t.Add(low);
@@ -161,7 +170,7 @@ std::vector<float> BankBoss() {
 }
 
 std::vector<float> BankBossEat() {
-  BankTrack t(0.62, false);
+  BankTrack t(kBossEatSeconds, false);
   t.Add({0.0, 0.45, 320, 55, 1.0f, BankWave::Sine, 0.005, 0.15});
   t.Add({0.0, 0.45, 160, 40, 0.4f, BankWave::Triangle, 0.005, 0.12});
   BankBubble(t, 0.26, 200, 700, 0.4f, 0.04);
@@ -173,9 +182,9 @@ std::vector<float> BankBossEat() {
 // slightly detuned twin, a soft triangle bass on beats one and three, and a sparse bell-like
 // melody on the A minor pentatonic.
 std::vector<float> BankTheme() {
-  constexpr double beat = 60.0 / 96.0;
+  constexpr double beat = kThemeBeat;
   constexpr double bar = 4 * beat;
-  BankTrack t(4 * bar, true);
+  BankTrack t(kThemeSeconds, true);
   const int bass[4] = {45, 41, 48, 43};
   const int pads[4][4] = {{57, 60, 64, 67}, {53, 57, 60, 64}, {59, 60, 64, 67}, {55, 59, 62, 64}};
   // Eighth notes; 0 is a rest.
@@ -210,36 +219,45 @@ std::vector<float> BankTheme() {
 
 const engine::Clip& SoundBank::EatEnemy() {
   static const engine::Clip clip =
-      engine::AudioClip::FromSamples("eatEnemy", BankEatEnemy(), kRate);
+      engine::AudioClip::Deferred("eatEnemy", kEatEnemySeconds, kRate, BankEatEnemy);
   return clip;
 }
 
 const engine::Clip& SoundBank::EatEnemy2() {
   static const engine::Clip clip =
-      engine::AudioClip::FromSamples("eatEnemy2", BankEatEnemy2(), kRate);
+      engine::AudioClip::Deferred("eatEnemy2", kEatEnemy2Seconds, kRate, BankEatEnemy2);
   return clip;
 }
 
 const engine::Clip& SoundBank::Transform() {
   static const engine::Clip clip =
-      engine::AudioClip::FromSamples("transformSound", BankTransform(), kRate);
+      engine::AudioClip::Deferred("transformSound", kTransformSeconds, kRate, BankTransform);
   return clip;
 }
 
 const engine::Clip& SoundBank::Boss() {
-  static const engine::Clip clip = engine::AudioClip::FromSamples("bossSound", BankBoss(), kRate);
+  static const engine::Clip clip =
+      engine::AudioClip::Deferred("bossSound", kBossSeconds, kRate, BankBoss);
   return clip;
 }
 
 const engine::Clip& SoundBank::BossEat() {
   static const engine::Clip clip =
-      engine::AudioClip::FromSamples("bossEatSound", BankBossEat(), kRate);
+      engine::AudioClip::Deferred("bossEatSound", kBossEatSeconds, kRate, BankBossEat);
   return clip;
 }
 
 const engine::Clip& SoundBank::Theme() {
-  static const engine::Clip clip = engine::AudioClip::FromSamples("themeSound", BankTheme(), kRate);
+  static const engine::Clip clip =
+      engine::AudioClip::Deferred("themeSound", kThemeSeconds, kRate, BankTheme);
   return clip;
+}
+
+void SoundBank::SynthesiseAll() {
+  // The theme first: the menu plays it.
+  for (const engine::Clip* c :
+       {&Theme(), &EatEnemy(), &EatEnemy2(), &Transform(), &Boss(), &BossEat()})
+    (*c)->pcm();
 }
 
 }  // namespace deepfin

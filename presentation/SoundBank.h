@@ -10,8 +10,9 @@ namespace deepfin {
 struct SoundBank {
   static constexpr int kRate = 44100;  // frames per second of every clip
 
-  // Each clip is synthesised on its first request and kept for the run, so a test that only
-  // builds fish never pays for the theme.
+  // Each clip is made on its first request and kept for the run; its samples are synthesised
+  // only when a sound output first plays it (or SynthesiseAll runs), so a silent run, or a
+  // test that only builds fish, never pays for them.
   static const engine::Clip& EatEnemy();
   static const engine::Clip& EatEnemy2();
   static const engine::Clip& Transform();
@@ -19,6 +20,9 @@ struct SoundBank {
   static const engine::Clip& BossEat();
   // Loops seamlessly: notes that run past the end wrap to the start.
   static const engine::Clip& Theme();
+
+  // Synthesises every clip's samples now; safe on another thread while the game runs.
+  static void SynthesiseAll();
 };
 
 }  // namespace deepfin

@@ -1,20 +1,15 @@
 #pragma once
-// Sound output through SDL2_mixer. The device is opened lazily, at the first sound, and only
-// when the engine is not headless; when it cannot be opened the reason is logged once and the
-// game goes on silent. Every clip is converted to the device's format (44100 Hz, 16-bit stereo)
-// once and mixed on one of the mixer's channels.
+// Sound output, behind an interface of ours: the platform's mixer (MixerAudio, SDL_mixer) or
+// SilentAudio, chosen at start-up. A headless engine and tests use the silent one. Sound
+// players (AudioSource) keep their own state on the engine's clock, so the game behaves the
+// same whichever output it has; only what is heard differs.
 //
 // Callers hold Voices, not channel numbers: a channel is reused once its sound ends, and a stale
 // Voice then refers to nothing, so stopping it cannot cut off someone else's sound.
 
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <vector>
 
 #include "engine/audio/AudioClip.h"
-
-struct Mix_Chunk;
 
 namespace engine {
 
@@ -29,45 +24,41 @@ class Audio {
     explicit operator bool() const { return channel >= 0; }
   };
 
-  explicit Audio(bool headless);
-  ~Audio();
-  Audio(const Audio&) = delete;
-  Audio& operator=(const Audio&) = delete;
+  virtual ~Audio() = default;
 
-  // Nothing will be heard: headless, or the device failed to open. Before the first sound a
-  // windowed engine reads as not silent, since the device has not been tried yet.
-  bool silent() const { return headless_ || state_ == State::Failed; }
-  bool deviceOpen() const { return state_ == State::Open; }
+  // Nothing will be heard. An output that opens its device on the first sound reads as not
+  // silent until it has tried.
+  virtual bool silent() const = 0;
+  virtual bool deviceOpen() const = 0;
+
+  // Opens the device now rather than at the first sound, so that cost falls where the caller
+  // chooses (a window does it while its splash shows).
+  virtual void Prepare() {}
 
   // Starts `clip` at `volume` (0 to 1), looping until halted when `loop`. An empty Voice when
   // silent, the clip is empty, or every channel is busy.
-  Voice Start(const Clip& clip, bool loop, float volume);
-  void Halt(Voice v);
+  virtual Voice Start(const Clip& clip, bool loop, float volume) = 0;
+  virtual void Halt(Voice v) = 0;
   // Holds the voice where it is, and lets it go on from there. A paused voice keeps its
   // channel and still reads as Sounding.
-  void Pause(Voice v);
-  void Resume(Voice v);
-  void SetVolume(Voice v, float volume);
-  // The mixer is still playing this voice.
-  bool Sounding(Voice v) const;
+  virtual void Pause(Voice v) = 0;
+  virtual void Resume(Voice v) = 0;
+  virtual void SetVolume(Voice v, float volume) = 0;
+  // The output is still playing this voice.
+  virtual bool Sounding(Voice v) const = 0;
+};
 
- private:
-  enum class State { Untried, Open, Failed };
-  struct Converted {
-    Clip clip;                         // keeps the source alive while its chunk exists
-    std::vector<std::int16_t> frames;  // interleaved stereo at kDeviceRate
-    Mix_Chunk* chunk = nullptr;
-  };
-  bool EnsureDevice();
-  Mix_Chunk* ChunkFor(const Clip& clip);
-  bool Owns(Voice v) const;
-
-  bool headless_;
-  State state_ = State::Untried;
-  bool initialisedSdlAudio_ = false;
-  std::map<const AudioClip*, std::unique_ptr<Converted>> converted_;
-  std::vector<std::uint64_t> channelSerial_;  // serial of the voice each channel last started
-  std::uint64_t nextSerial_ = 1;
+// Hears nothing and touches no device: every Start gives an empty Voice.
+class SilentAudio final : public Audio {
+ public:
+  bool silent() const override { return true; }
+  bool deviceOpen() const override { return false; }
+  Voice Start(const Clip&, bool, float) override { return {}; }
+  void Halt(Voice) override {}
+  void Pause(Voice) override {}
+  void Resume(Voice) override {}
+  void SetVolume(Voice, float) override {}
+  bool Sounding(Voice) const override { return false; }
 };
 
 }  // namespace engine

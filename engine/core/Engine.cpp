@@ -9,6 +9,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/ParticleField.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
@@ -32,6 +33,7 @@ Engine::Engine(Options options)
       headless_(options.headless),
       store_(std::move(options.store)),
       platform_(std::move(options.platform)) {
+  if (headless_) platform_.audio = std::make_shared<SilentAudio>();
   platform_.FillWithFakes();
   liveEngines.push_back(this);
   current = this;
@@ -39,7 +41,7 @@ Engine::Engine(Options options)
   physics_ = std::make_unique<Physics2D>(*this);
   input_ = std::make_unique<Input>();
   render_ = std::make_unique<RenderWorld>(*this);
-  audio_ = std::make_unique<Audio>(headless_);
+  particles_ = std::make_unique<ParticleField>();
   ui_ = std::make_unique<UiInput>(*this);
 }
 
@@ -54,7 +56,7 @@ Engine::~Engine() {
   roots_.clear();
   FlushStore();
   ui_.reset();
-  audio_.reset();
+  particles_.reset();
   render_.reset();
   physics_.reset();
   std::erase(liveEngines, this);
@@ -527,6 +529,7 @@ void Engine::Step(float unscaledSeconds) {
     Behaviour* b = behaviours_[i];
     if (b && !b->skipLateUpdate_ && b->started_ && b->enableNotified_) b->LateUpdate();
   }
+  particles_->Step(time_.deltaTime);
   render_->UpdateVisibility();
   queue_.RunDue(time_.unscaledTime);
   if (frameRenderer_) frameRenderer_();

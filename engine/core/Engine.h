@@ -3,8 +3,8 @@
 //
 // Frame order (Step): platform input already fed -> Start of new behaviours -> fixed steps for
 // the scaled time that passed (each: FixedUpdate, physics step, trigger dispatch) -> Update ->
-// timed sequences -> LateUpdate -> visibility -> posted actions -> render -> end-of-frame
-// destroys, scene load, profile flush.
+// timed sequences -> LateUpdate -> particles -> visibility -> posted actions -> render ->
+// end-of-frame destroys, scene load, profile flush.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +25,7 @@ class ProfileStore;
 class Physics2D;
 class Input;
 class RenderWorld;
+class ParticleField;
 class Audio;
 class Collider2D;
 class UiInput;
@@ -35,7 +36,7 @@ class Engine {
     std::uint64_t seed = 1;
     // The profile; an in-memory one is made when none is given.
     std::unique_ptr<ProfileStore> store;
-    // No window and no sound.
+    // No window and no sound (the platform's audio is replaced by silent output).
     bool headless = true;
     // Platform services; unset ones are test doubles.
     Platform platform;
@@ -59,7 +60,8 @@ class Engine {
   Physics2D& physics() { return *physics_; }
   Input& input() { return *input_; }
   RenderWorld& render() { return *render_; }
-  Audio& audio() { return *audio_; }
+  ParticleField& particles() { return *particles_; }
+  Audio& audio() { return *platform_.audio; }
   UiInput& ui() { return *ui_; }
   Resources& resources() { return resources_; }
   MainThreadQueue& queue() { return queue_; }
@@ -178,7 +180,7 @@ class Engine {
   std::unique_ptr<Physics2D> physics_;
   std::unique_ptr<Input> input_;
   std::unique_ptr<RenderWorld> render_;
-  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<ParticleField> particles_;
   std::unique_ptr<UiInput> ui_;
   Resources resources_;
   MainThreadQueue queue_;

@@ -1,6 +1,7 @@
 #pragma once
 // Input state for one frame: keyboard, mouse, touches, a gamepad's left stick and A button,
-// and the platform the game believes it runs on. Fed by the app from SDL events, or by tests.
+// and the platform the game believes it runs on. Fed by the platform (SdlInput translates SDL's
+// events), or by tests.
 // Screen positions are in pixels with the origin at the bottom left.
 
 #include <array>
@@ -10,8 +11,6 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-
-union SDL_Event;
 
 namespace engine {
 
@@ -78,9 +77,9 @@ class Input {
   bool desktop() const { return desktop_; }
   void SetDesktop(bool on) { desktop_ = on; }
 
-  // Feeding, from SDL or scripted by tests. SetKey is the keyboard; the pad's A feeds Space
-  // through SetGamepadA, kept apart so neither releases the other. Input fed while a frame runs
-  // (a computer player acting from a behaviour) takes effect at the start of the next frame,
+  // Feeding, from the platform or scripted by tests. SetKey is the keyboard; the pad's A feeds
+  // Space through SetGamepadA, kept apart so neither releases the other. Input fed while a frame
+  // runs (a computer player acting from a behaviour) takes effect at the start of the next frame,
   // as a device's would, so every reader sees its edges for one whole frame.
   void SetKey(Key k, bool down);
   void SetMouseButton(int button, bool down);
@@ -89,20 +88,22 @@ class Input {
   // The pad's left stick, each axis in [-1, 1], up positive.
   void SetStick(Vec2 v);
   void SetGamepadA(bool down);
-  // Typed text, as SDL's text-input events bring it.
+  // One finger of a touch screen, screen pixels, fed between frames as the device reports it.
+  // A finger lifted in the frame it went down still reads Began for that frame.
+  void FingerDown(int id, Vec2 p);
+  void FingerMotion(int id, Vec2 p);
+  void FingerUp(int id, Vec2 p);
+  // Typed text, as the platform's text-input events bring it.
   void AddTypedText(std::string utf8);
-  // Screen height in pixels, to flip SDL's top-left origin.
+  // Screen height in pixels, to flip a top-left origin.
   void SetScreenHeight(int h) { screenHeight_ = h; }
-  // Screen size in pixels: touches come from SDL as fractions of it.
+  // Screen size in pixels: touches come from the platform as fractions of it.
   void SetScreenSize(int w, int h) {
     screenWidth_ = w;
     screenHeight_ = h;
   }
-  // Keys (by physical position, so WASD stays WASD on other layouts), the mouse (except the
-  // mouse events SDL makes up from touches), fingers (except those made up from the mouse),
-  // and game controllers: opened as they are added, their stick and A released as they go.
-  // Controllers are only touched when SDL's controller subsystem is running.
-  void HandleSdlEvent(const SDL_Event& e);
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
   // The engine calls these around each frame: input fed meanwhile waits for the next one.
   void BeginFrame();
   // Clears the per-frame edges.
@@ -112,9 +113,6 @@ class Input {
   static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
   // Sets keys_ and its edges from the keyboard and the pad.
   void Refresh(Key k);
-  void FingerDown(int id, Vec2 p);
-  void FingerMotion(int id, Vec2 p);
-  void FingerUp(int id, Vec2 p);
   // Runs `apply` now between frames, or at the next frame's start during one.
   template <typename F>
   void Feed(F apply) {

@@ -15,6 +15,7 @@ void Platform::FillWithFakes() {
   if (!consent) consent = std::make_shared<FakeConsent>();
   if (!review) review = std::make_shared<FakeReview>();
   if (!notifications) notifications = std::make_shared<FakeNotifications>();
+  if (!audio) audio = std::make_shared<SilentAudio>();
 }
 
 Platform Platform::Desktop(bool offline, std::optional<std::int64_t> deviceMemoryMb) {

@@ -1,16 +1,17 @@
 #pragma once
 // The platform services the game calls on, each behind an interface of ours: the device
 // clock, network reachability, HTTP, opening store pages, rewarded videos, the machine's memory,
-// analytics, consent, the rating prompt and local notifications. The desktop build plugs in the
-// real ones; an engine made without them (tests) gets test doubles: a fixed clock, no network,
-// HTTP that never answers, a URL opener that only records, scripted videos, a phone with little
-// free memory, analytics whose check never ends, consent that is not required, a rating prompt
-// that answers at once and notifications that are only recorded.
+// analytics, consent, the rating prompt, local notifications and sound output. The desktop build
+// plugs in the real ones; an engine made without them (tests) gets test doubles: a fixed clock, no
+// network, HTTP that never answers, a URL opener that only records, scripted videos, a phone with
+// little free memory, analytics whose check never ends, consent that is not required, a rating
+// prompt that answers at once, notifications that are only recorded and silent sound output.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 
+#include "engine/audio/Audio.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Consent.h"
 #include "engine/platform/DeviceClock.h"
@@ -35,13 +36,15 @@ struct Platform {
   std::shared_ptr<ConsentService> consent;
   std::shared_ptr<ReviewService> review;
   std::shared_ptr<NotificationService> notifications;
+  // A headless engine always has silent output, whatever is set here.
+  std::shared_ptr<Audio> audio;
 
   // Every unset service becomes its test double.
   void FillWithFakes();
   // The desktop's services; `offline` makes the network report none, and `deviceMemoryMb`
   // makes the machine seem to have that much memory in all. The services that keep records in
   // the data folder (analytics, consent, review, notifications) are test doubles here until the
-  // app plugs in its own.
+  // app plugs in its own; so is sound, which the app chooses (MixerAudio for a window).
   static Platform Desktop(bool offline, std::optional<std::int64_t> deviceMemoryMb = std::nullopt);
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
@@ -37,11 +38,21 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   // Small enough for any desktop, large enough that the interface stays legible.
   SDL_SetWindowMinimumSize(w->window_, std::min(std::max(options.width, 1), 640),
                            std::min(std::max(options.height, 1), 360));
+  // The software renderer draws into the window's own pixels; unless told otherwise SDL shows
+  // them through an OpenGL texture, loading the GL driver (tens of megabytes, a CPU-drawn one
+  // on machines without a GPU) for nothing.
+  auto windowPixelsAsTheyAre = [] {
+    if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  };
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && SDL_strcasecmp(driver, "software") == 0) windowPixelsAsTheyAre();
   Uint32 flags = SDL_RENDERER_ACCELERATED;
   if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
   w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
   if (!w->renderer_) {
     spdlog::warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
+    windowPixelsAsTheyAre();
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!w->renderer_) {
@@ -183,7 +194,7 @@ void Window::PumpEvents(Engine& engine) {
       default:
         break;
     }
-    engine.input().HandleSdlEvent(e);
+    SdlInput::Feed(e, engine.input());
   }
 }
 

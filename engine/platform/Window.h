@@ -1,9 +1,11 @@
 #pragma once
 // The desktop window: SDL's video, events and game controller subsystems, a resizable window
-// (landscape, 1280 x 720 by default) and a renderer (accelerated, else software). PumpEvents
-// feeds the platform's events to an Engine; draw with SdlRenderer on renderer() and call
-// Present. F11 switches between the window and desktop fullscreen (the desktop's own mode, no
-// mode change); the engine's render size follows either way, so cameras and canvases fit.
+// (landscape, 1280 x 720 by default) and a renderer (accelerated, else software; the environment's
+// SDL_RENDER_DRIVER=software asks for the software one, which shows the window's pixels without
+// OpenGL). PumpEvents feeds the platform's events to an Engine; draw with SdlRenderer on
+// renderer() and call Present. F11 switches between the window and desktop fullscreen (the
+// desktop's own mode, no mode change); the engine's render size follows either way, so cameras
+// and canvases fit.
 //
 // Screen pixels are the renderer's output pixels (which differ from window units on high-DPI
 // screens): the engine's render size and Input's screen height follow them, and mouse
@@ -49,8 +51,8 @@ class Window {
   // Returns false, logging why, when SDL refuses.
   bool SetFullscreen(bool on);
 
-  // Takes every pending SDL event: input goes to engine.input(), a size change to
-  // engine.render().SetSize and input().SetScreenHeight (also when first called), focus lost
+  // Takes every pending SDL event: input goes to engine.input() (through SdlInput), a size change
+  // to engine.render().SetSize and input().SetScreenHeight (also when first called), focus lost
   // (also the window minimised or hidden) and gained, and the app going to the background and
   // back, to engine.SetFocus, a quit
   // request to engine.Quit(); game controllers are opened as they are plugged in. F11 toggles

@@ -1,5 +1,6 @@
 #pragma once
-// A particle emitter. Its state is what the game drives; the renderer draws the particles.
+// A particle emitter. Its state is what the game drives; the engine's ParticleField moves the
+// particles on game time and the renderer draws them.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -26,6 +27,9 @@ class ParticleSystem : public Behaviour {
   void Awake() override {
     if (playOnAwake) Play();
   }
+  // An enabled system on an active object emits; otherwise its particles only fade.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   bool playing_ = false;

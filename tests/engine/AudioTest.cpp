@@ -1,15 +1,22 @@
 // Sound: clips from samples, the sound player's state on the real-time clock (headless), and
-// the mixer output on SDL's dummy driver and with no driver at all.
+// the mixer output on SDL's dummy driver, with no driver at all and with ALSA but no card.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -17,6 +24,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/MixerAudio.h"
 #include "engine/store/ProfileStore.h"
 
 using engine::Audio;
@@ -24,6 +32,7 @@ using engine::AudioClip;
 using engine::AudioSource;
 using engine::Clip;
 using engine::Engine;
+using engine::MixerAudio;
 
 namespace {
 
@@ -74,6 +83,48 @@ TEST(AudioClipTest, SamplesAreClippedToSixteenBitsAndTimedByTheirRate) {
   EXPECT_EQ(c->name(), "c");
   EXPECT_EQ(AudioClip::FromSamples("odd", {0, 0}, 0)->sampleRate(), 1);
   EXPECT_FLOAT_EQ(AudioClip::FromSamples("none", {}, 100)->length(), 0);
+}
+
+// A deferred clip is timed at once and synthesised on first use, once, at its promised length;
+// a silent engine plays it without ever synthesising it, and a mixer synthesises it to play.
+TEST(AudioClipTest, ADeferredClipSynthesisesOnceWhenFirstHeard) {
+  std::atomic<int> made{0};
+  auto synth = [&made](std::size_t n) {
+    return [&made, n] {
+      ++made;
+      return std::vector<float>(n, 0.5f);
+    };
+  };
+  const Clip longer = AudioClip::Deferred("longer", 0.5, 100, synth(80));
+  EXPECT_EQ(longer->frames(), 50u);
+  EXPECT_FLOAT_EQ(longer->length(), 0.5f);
+  EXPECT_FALSE(longer->synthesised());
+  std::thread other([&] { (void)longer->pcm(); });
+  const auto& pcm = longer->pcm();
+  other.join();
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(longer->synthesised());
+  EXPECT_EQ(pcm, std::vector<std::int16_t>(50, 16384)) << "cut to its length";
+  EXPECT_EQ(AudioClip::Deferred("shorter", 0.5, 100, synth(20))->pcm().back(), 0)
+      << "padded with silence";
+
+  made = 0;
+  Engine e;  // headless: silent output
+  auto* src = e.CreateObject("speaker")->AddComponent<AudioSource>();
+  e.Step(kFrame);
+  src->clip = AudioClip::Deferred("theme", 1, 100, synth(100));
+  src->loop = true;
+  src->Play();
+  src->PlayOneShot(AudioClip::Deferred("pop", 0.2, 100, synth(20)));
+  RunFor(e, 0.5f);
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_EQ(src->oneShotCount(), 0);
+  EXPECT_EQ(made, 0);
+
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  MixerAudio mixer;
+  EXPECT_TRUE(mixer.Start(AudioClip::Deferred("heard", 1, 100, synth(100)), false, 1));
+  EXPECT_EQ(made, 1);
 }
 
 class AudioSourceTest : public ::testing::Test {
@@ -220,19 +271,28 @@ TEST_F(AudioSourceTest, DeactivationStopsEverythingAndReactivationDoesNotResume)
 
 // ---- output -------------------------------------------------------------------------
 
+// A headless engine plays silent even when its platform offers the mixer.
 TEST(AudioDeviceTest, HeadlessNeverOpensTheDevice) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-  Audio a(true);
-  EXPECT_TRUE(a.silent());
-  EXPECT_FALSE(a.Start(TestClip(1), false, 1));
-  EXPECT_FALSE(a.deviceOpen());
+  Engine::Options o;
+  o.headless = true;
+  o.platform.audio = std::make_shared<MixerAudio>();
+  Engine e(std::move(o));
+  auto* src = e.CreateObject("speaker")->AddComponent<AudioSource>();
+  e.Step(kFrame);
+  src->clip = TestClip(1);
+  src->Play();
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_TRUE(e.audio().silent());
+  EXPECT_FALSE(e.audio().Start(TestClip(1), false, 1));
+  EXPECT_FALSE(e.audio().deviceOpen());
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 TEST(AudioDeviceTest, TheDummyDriverMixesVoicesOnChannelsAndStaleVoicesTouchNothing) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   {
-    Audio a(false);
+    MixerAudio a;
     EXPECT_FALSE(a.silent());
     const Audio::Voice first = a.Start(TestClip(2, 22050), false, 1);
     ASSERT_TRUE(first);
@@ -260,7 +320,7 @@ TEST(AudioDeviceTest, TheDummyDriverMixesVoicesOnChannelsAndStaleVoicesTouchNoth
 
 TEST(AudioDeviceTest, APausedVoiceKeepsItsChannelUntilResumed) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-  Audio a(false);
+  MixerAudio a;
   const Audio::Voice v = a.Start(TestClip(2), true, 1);
   ASSERT_TRUE(v);
   a.Pause(v);
@@ -279,6 +339,7 @@ TEST(AudioDeviceTest, AnEngineWithSoundDrivesTheMixerFromItsSources) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   Engine::Options o;
   o.headless = false;
+  o.platform.audio = std::make_shared<MixerAudio>();
   Engine e(std::move(o));
   auto* src = e.CreateObject("speaker")->AddComponent<AudioSource>();
   e.Step(kFrame);
@@ -302,6 +363,7 @@ TEST(AudioDeviceTest, WithoutADriverTheFailureIsLoggedOnceAndPlayGoesOnSilent) {
   engine::Log::ClearCaptured();
   Engine::Options o;
   o.headless = false;
+  o.platform.audio = std::make_shared<MixerAudio>();
   Engine e(std::move(o));
   auto* src = e.CreateObject("speaker")->AddComponent<AudioSource>();
   e.Step(kFrame);
@@ -316,6 +378,38 @@ TEST(AudioDeviceTest, WithoutADriverTheFailureIsLoggedOnceAndPlayGoesOnSilent) {
   EXPECT_TRUE(src->isPlaying());
   EXPECT_EQ(src->oneShotCount(), 1);
   EXPECT_EQ(AudioWarnings(), 1);
+}
+
+// ALSA on a machine without a sound card prints a dozen lines of its own on stderr; the mixer
+// keeps them out of the terminal, and the failure is still one line of the log.
+TEST(AudioDeviceTest, ALSAsComplaintsStayOutOfTheTerminal) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+  engine::Log::CaptureForTests();
+  engine::Log::ClearCaptured();
+  char path[] = "/tmp/deepfin-stderr-XXXXXX";
+  const int file = mkstemp(path);
+  ASSERT_GE(file, 0);
+  std::fflush(stderr);
+  const int saved = dup(2);
+  dup2(file, 2);
+  bool opened = false;
+  {
+    MixerAudio a;
+    opened = static_cast<bool>(a.Start(TestClip(0.5f), false, 1));
+    EXPECT_EQ(opened, a.deviceOpen());
+  }
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  close(file);
+  std::ifstream in(path);
+  std::stringstream printed;
+  printed << in.rdbuf();
+  std::remove(path);
+  EXPECT_EQ(printed.str().find("ALSA lib"), std::string::npos) << printed.str();
+  if (!opened) {
+    EXPECT_EQ(AudioWarnings(), 1);
+  }
 }
 
 }  // namespace

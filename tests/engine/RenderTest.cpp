@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -562,7 +563,87 @@ bool AnyNear(SDL_Surface* s, Vec2 p, float half, Test test) {
   return false;
 }
 
+// SDL's own allocations, counted through its memory hooks while a test draws.
+std::atomic<long> sdlAllocations{0};
+SDL_malloc_func sdlMalloc = nullptr;
+SDL_calloc_func sdlCalloc = nullptr;
+SDL_realloc_func sdlRealloc = nullptr;
+SDL_free_func sdlFree = nullptr;
+void* CountingMalloc(size_t n) {
+  ++sdlAllocations;
+  return sdlMalloc(n);
+}
+void* CountingCalloc(size_t n, size_t size) {
+  ++sdlAllocations;
+  return sdlCalloc(n, size);
+}
+void* CountingRealloc(void* p, size_t n) {
+  ++sdlAllocations;
+  return sdlRealloc(p, n);
+}
+// The counting functions hand on to SDL's own, so memory taken before or after is freed alike.
+struct CountSdlAllocations {
+  CountSdlAllocations() {
+    SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
+    SDL_SetMemoryFunctions(CountingMalloc, CountingCalloc, CountingRealloc, sdlFree);
+    sdlAllocations = 0;
+  }
+  ~CountSdlAllocations() { SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree); }
+};
+
+// The software renderer stretches, tints, turns and flips a copy through buffers it allocates
+// for that copy; a steady scene of such sprites (two of them sharing a picture at different
+// sizes, one wider than the output), particles and a turned, stretched image draws with none
+// once the caches are warm.
+TEST_F(Render, ASteadySceneDrawsWithoutSdlAllocatingPerCopy) {
+  engine::Sprite shared = HalvesSprite({0.5f, 0.5f});
+  struct Placed {
+    engine::Sprite sprite;
+    Vec3 at, scale;
+    float degrees;
+    bool flipX;
+    Color tint;
+  };
+  const Placed placed[] = {
+      {shared, {-3, 1, 0}, {1.3f, 1.3f, 1}, 0, false, Color{1, 1, 1, 0.7f}},
+      {shared, {-1, 1, 0}, {0.8f, 0.8f, 1}, 30, false, Color{1, 1, 1, 1}},
+      {HalvesSprite({0.5f, 0.5f}), {1, 1, 0}, {-1.5f, 1, 1}, 0, false, Color{0.5f, 1, 1, 1}},
+      {HalvesSprite({0.3f, 0.6f}), {3, 1, 0}, {1.1f, 0.9f, 1}, -50, true, Color{1, 1, 1, 0.5f}},
+      {HalvesSprite({0.5f, 0.5f}), {0, -3, 0}, {30, 2, 1}, 0, false, Color{1, 1, 1, 0.8f}},
+  };
+  for (const Placed& p : placed) {
+    SpriteRenderer* r = AddSprite(p.sprite, p.at);
+    r->transform().SetLocalScale(p.scale);
+    r->transform().SetRotation(engine::Quat::AroundZ(p.degrees));
+    r->flipX = p.flipX;
+    r->color = p.tint;
+  }
+  auto* ps = e->CreateObject("trail")->AddComponent<engine::ParticleSystem>();
+  ps->rate = 30;
+  ps->Play();
+  RectTransform* rt = AddRect({0.5f, 0.5f}, {100, 50}, {160, 90});
+  rt->transform().SetRotation(engine::Quat::AroundZ(20));
+  auto* img = rt->gameObject().AddComponent<Image>();
+  img->sprite = HalvesSprite({0.5f, 0.5f});
+  for (int i = 0; i < 3; ++i) {
+    Frames(1);
+    Draw();
+  }
+  long drawn = 0;
+  for (int i = 0; i < 5; ++i) {
+    Frames(1);
+    CountSdlAllocations count;
+    Draw();
+    drawn += sdlAllocations;
+  }
+  EXPECT_EQ(drawn, 0);
+  SDL_Surface* s = Draw();
+  EXPECT_TRUE(AtWorld(s, {-3.3f, 1}).Near(kRed, 80)) << "still drawn: " << AtWorld(s, {-3.3f, 1});
+}
+
 // A playing system on an object that crosses the view leaves a fading trail behind it only.
+// The engine moves the particles in its frames, so the first picture drawn already shows the
+// trail of the frames before it.
 TEST_F(Render, ParticleTrailsFollowTheirObjectAndFadeWhenStopped) {
   GameObject* fish = e->CreateObject("fish");
   fish->transform().SetPosition({-3, 0, 0});
@@ -576,7 +657,6 @@ TEST_F(Render, ParticleTrailsFollowTheirObjectAndFadeWhenStopped) {
   for (int i = 0; i <= 30; ++i) {
     fish->transform().SetPosition({-3 + 0.2f * static_cast<float>(i), 0, 0});
     Frames(1);
-    Draw();
   }
   auto yellowish = [](Rgb p) { return p.r > 60 && p.g > 60 && p.b < p.r / 2; };
   auto notBackground = [](Rgb p) { return !p.Near(kBackground); };
@@ -588,10 +668,7 @@ TEST_F(Render, ParticleTrailsFollowTheirObjectAndFadeWhenStopped) {
   EXPECT_FALSE(AnyNear(s, {0, 2}, 0.5f, notBackground)) << "drift is slight";
 
   ps->Stop();
-  for (int i = 0; i < 60; ++i) {
-    Frames(1);
-    Draw();
-  }
+  Frames(60);
   s = Draw();
   for (float x = -3.5f; x <= 2.5f; x += 0.5f)
     EXPECT_TRUE(AtWorld(s, {x, 0}).Near(kBackground)) << "faded at x " << x;

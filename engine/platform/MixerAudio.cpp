@@ -1,4 +1,4 @@
-#include "engine/audio/Audio.h"
+#include "engine/platform/MixerAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace engine {
 namespace {
@@ -45,11 +48,51 @@ std::vector<std::int16_t> AudioToDeviceFrames(const AudioClip& clip) {
   return out;
 }
 
+// ALSA reports every device it cannot open on stderr through its error handler, a dozen lines
+// on a machine without sound. libasound is the one SDL loads, so a handler set on it here is
+// the one SDL's ALSA driver meets; the first message is kept for the log.
+std::string& FirstAlsaComplaint() {
+  static std::string first;
+  return first;
+}
+
+void KeepAlsaComplaint(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                       const char* fmt, ...) {
+  std::string& first = FirstAlsaComplaint();
+  if (!first.empty() || !fmt) return;
+  char text[256];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  first = text;
+}
+
+void QuietenAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = SDL_LoadObject("libasound.so.2");
+  if (!lib) {
+    SDL_ClearError();
+    return;  // no ALSA here: nothing to quieten
+  }
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(lib, "snd_lib_error_set_handler")))
+    set(&KeepAlsaComplaint);
+  // The library stays loaded: the handler lives in its globals.
+}
+
+std::string AudioFailureDetail(const char* error) {
+  std::string detail = error && *error ? error : "no reason given";
+  if (!FirstAlsaComplaint().empty()) detail += "; ALSA: " + FirstAlsaComplaint();
+  return detail;
+}
+
 }  // namespace
 
-Audio::Audio(bool headless) : headless_(headless) {}
-
-Audio::~Audio() {
+MixerAudio::~MixerAudio() {
   if (state_ == State::Open) {
     Mix_HaltChannel(-1);
     for (auto& [key, c] : converted_)
@@ -60,19 +103,22 @@ Audio::~Audio() {
   if (initialisedSdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool Audio::EnsureDevice() {
-  if (headless_ || state_ == State::Failed) return false;
+bool MixerAudio::EnsureDevice() {
+  if (state_ == State::Failed) return false;
   if (state_ == State::Open) return true;
   state_ = State::Failed;  // until proven otherwise; every failure below is reported once
+  QuietenAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    spdlog::warn("audio: no sound device ({}); the game plays silent", SDL_GetError());
+    spdlog::warn("audio: no sound device ({}); the game plays silent",
+                 AudioFailureDetail(SDL_GetError()));
     return false;
   }
   initialisedSdlAudio_ = true;
   // No format changes allowed: SDL converts to whatever the hardware wants, so every chunk can
   // be built in one known format.
   if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-    spdlog::warn("audio: cannot open the sound device ({}); the game plays silent", Mix_GetError());
+    spdlog::warn("audio: cannot open the sound device ({}); the game plays silent",
+                 AudioFailureDetail(Mix_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     initialisedSdlAudio_ = false;
     return false;
@@ -85,7 +131,7 @@ bool Audio::EnsureDevice() {
   return true;
 }
 
-Mix_Chunk* Audio::ChunkFor(const Clip& clip) {
+Mix_Chunk* MixerAudio::ChunkFor(const Clip& clip) {
   auto it = converted_.find(clip.get());
   if (it != converted_.end()) return it->second->chunk;
   auto c = std::make_unique<Converted>();
@@ -102,7 +148,7 @@ Mix_Chunk* Audio::ChunkFor(const Clip& clip) {
   return chunk;
 }
 
-Audio::Voice Audio::Start(const Clip& clip, bool loop, float volume) {
+Audio::Voice MixerAudio::Start(const Clip& clip, bool loop, float volume) {
   if (!clip || clip->frames() == 0 || !EnsureDevice()) return {};
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return {};
@@ -117,17 +163,17 @@ Audio::Voice Audio::Start(const Clip& clip, bool loop, float volume) {
   return v;
 }
 
-bool Audio::Owns(Voice v) const {
+bool MixerAudio::Owns(Voice v) const {
   return state_ == State::Open && v.channel >= 0 &&
          v.channel < static_cast<int>(channelSerial_.size()) &&
          channelSerial_[static_cast<std::size_t>(v.channel)] == v.serial;
 }
 
-void Audio::Halt(Voice v) {
+void MixerAudio::Halt(Voice v) {
   if (Owns(v)) Mix_HaltChannel(v.channel);
 }
 
-void Audio::Pause(Voice v) {
+void MixerAudio::Pause(Voice v) {
   if (!Owns(v)) return;
   // The mixer marks a channel paused with the tick count: a pause in SDL's first millisecond
   // would not hold.
@@ -135,15 +181,15 @@ void Audio::Pause(Voice v) {
   Mix_Pause(v.channel);
 }
 
-void Audio::Resume(Voice v) {
+void MixerAudio::Resume(Voice v) {
   if (Owns(v)) Mix_Resume(v.channel);
 }
 
-void Audio::SetVolume(Voice v, float volume) {
+void MixerAudio::SetVolume(Voice v, float volume) {
   if (Owns(v)) Mix_Volume(v.channel, AudioMixVolume(volume));
 }
 
-bool Audio::Sounding(Voice v) const {
+bool MixerAudio::Sounding(Voice v) const {
   return Owns(v) && Mix_Playing(v.channel) != 0;
 }
 

@@ -1,0 +1,109 @@
+#include "engine/render/ParticleField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+namespace {
+
+std::uint32_t ParticleNextRandom(std::uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+float ParticleRandomUnit(std::uint32_t& state) {
+  return static_cast<float>(ParticleNextRandom(state) >> 8) / static_cast<float>(1u << 24);
+}
+
+int ParticleSortingOrder(const GameObject& o) {
+  if (auto* r = o.GetComponentInParent<SpriteRenderer>()) return r->sortingOrder;
+  return 0;
+}
+
+}  // namespace
+
+void ParticleSystem::OnEnable() {
+  engine().particles().Add(this);
+}
+
+void ParticleSystem::OnDisable() {
+  engine().particles().Remove(this);
+}
+
+void ParticleField::Add(ParticleSystem* system) {
+  for (auto& e : emitters_)
+    if (e.system.get() == system) {
+      e.live = true;
+      return;
+    }
+  Emitter fresh;
+  fresh.system = system;
+  fresh.live = true;
+  fresh.lastPosition = system->transform().position().xy();
+  fresh.random = 0x9E3779B9u * (++emittersMade_) | 1u;
+  fresh.order = ParticleSortingOrder(system->gameObject());
+  emitters_.push_back(std::move(fresh));
+}
+
+void ParticleField::Remove(ParticleSystem* system) {
+  for (auto& e : emitters_)
+    if (e.system.get() == system) e.live = false;
+}
+
+void ParticleField::Step(float gameSeconds) {
+  const float dt = Clamp(gameSeconds, 0.0f, 0.25f);
+  for (auto& e : emitters_) {
+    ParticleSystem* ps = e.live ? e.system.get() : nullptr;
+    if (ps) {
+      e.color = ps->color;
+      e.lifetime = std::max(ps->lifetime, 0.01f);
+      e.size = std::max(ps->size, 0.0f);
+      e.order = ParticleSortingOrder(ps->gameObject());
+    }
+    for (auto& p : e.particles) {
+      p.age += dt;
+      p.position += p.velocity * dt;
+    }
+    std::erase_if(e.particles, [&](const Particle& p) { return p.age >= e.lifetime; });
+    if (!ps) {
+      e.live = false;
+      e.pending = 0;
+      continue;
+    }
+    Vec2 now = ps->transform().position().xy();
+    if (ps->isPlaying() && ps->rate > 0 && dt > 0) {
+      e.pending += ps->rate * dt;
+      int n = static_cast<int>(e.pending);
+      e.pending -= static_cast<float>(n);
+      for (int i = 0; i < n; ++i) {
+        // Spread over the path of this frame so a fast object leaves an even trail; the
+        // newest dot is at the object, older ones have aged accordingly.
+        float t = static_cast<float>(i + 1) / static_cast<float>(n);
+        Particle p;
+        p.position = e.lastPosition + (now - e.lastPosition) * t;
+        p.age = dt * (1 - t);
+        float angle = ParticleRandomUnit(e.random) * 2 * kPi;
+        float speed = e.size * (0.5f + ParticleRandomUnit(e.random));
+        p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+        p.position += p.velocity * p.age;
+        e.particles.push_back(p);
+      }
+      std::size_t cap = std::min<std::size_t>(
+          kMaxParticles, static_cast<std::size_t>(std::ceil(ps->rate * e.lifetime)) + 2);
+      if (e.particles.size() > cap)
+        e.particles.erase(e.particles.begin(), e.particles.begin() + static_cast<std::ptrdiff_t>(
+                                                                         e.particles.size() - cap));
+    } else {
+      e.pending = 0;
+    }
+    e.lastPosition = now;
+  }
+  std::erase_if(emitters_, [](const Emitter& e) { return !e.live && e.particles.empty(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// The particles of every particle system of an engine, stepped once per frame on game time
+// (headless too, so a screenshot shows what a real run would).
+//
+// Each enabled system on an active object spawns `rate` dots per second at its object's world
+// position, each living `lifetime` seconds while it drifts and fades; the dots of one frame are
+// spread over the path the object took in it. Stopped, disabled, deactivated or destroyed
+// systems spawn no more and their dots fade out. The drift comes from each emitter's own
+// generator, never from the game's random stream, so particles change no seeded result; the
+// simulation is deterministic for a given sequence of frames.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace engine {
+
+class ParticleField {
+ public:
+  static constexpr std::size_t kMaxParticles = 512;  // per system
+
+  struct Particle {
+    Vec2 position, velocity;  // world units, per second
+    float age = 0;            // seconds
+  };
+  struct Emitter {
+    Ref<ParticleSystem> system;
+    bool live = false;  // the system is enabled on an active object
+    std::vector<Particle> particles;
+    Vec2 lastPosition;
+    float pending = 0;  // particles owed to the rate, fractional
+    std::uint32_t random = 1;
+    int order = 0;  // sorting order of the nearest sprite renderer on the object or a parent
+    Color color;
+    float lifetime = 1, size = 0.1f;  // as of the last step the system was live
+  };
+
+  void Add(ParticleSystem* system);
+  void Remove(ParticleSystem* system);
+
+  // Advances every emitter by `gameSeconds` (clamped to 0 to 0.25).
+  void Step(float gameSeconds);
+
+  // In the order their systems were first enabled.
+  const std::vector<Emitter>& emitters() const { return emitters_; }
+
+ private:
+  std::vector<Emitter> emitters_;
+  std::uint32_t emittersMade_ = 0;
+};
+
+}  // namespace engine

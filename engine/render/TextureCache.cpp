@@ -1,0 +1,308 @@
+#include "engine/render/TextureCache.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/render/Paint.h"
+
+namespace engine {
+namespace {
+
+// Gives fully transparent pixels the mean colour of their visible neighbours, so that linear
+// filtering at a shape's rim blends towards the shape's colour rather than towards black.
+void BleedIntoTransparent(PixelBuffer& buf) {
+  const int w = buf.width, h = buf.height;
+  auto at = [&](int x, int y) -> std::uint32_t& {
+    return buf.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                    static_cast<std::size_t>(x)];
+  };
+  const std::vector<std::uint32_t> source = buf.rgba;
+  auto src = [&](int x, int y) {
+    return source[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                  static_cast<std::size_t>(x)];
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (Paint::Unpack(src(x, y)).a > 0) continue;
+      float r = 0, g = 0, b = 0;
+      int n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          Color c = Paint::Unpack(src(nx, ny));
+          if (c.a <= 0) continue;
+          r += c.r;
+          g += c.g;
+          b += c.b;
+          ++n;
+        }
+      if (n) at(x, y) = Paint::Pack({r / n, g / n, b / n, 0});
+    }
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+TextureCache::~TextureCache() {
+  Clear();
+}
+
+SDL_Texture* TextureCache::Make(SDL_Renderer* renderer, const PixelBuffer& buf, bool streaming) {
+  SDL_Texture* t = SDL_CreateTexture(
+      renderer, SDL_PIXELFORMAT_ARGB8888,
+      streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, buf.width, buf.height);
+  if (!t) return nullptr;
+  const int pitch = buf.width * 4;
+  std::vector<std::uint32_t> argb(buf.rgba.size());
+  SDL_ConvertPixels(buf.width, buf.height, SDL_PIXELFORMAT_RGBA32, buf.rgba.data(), pitch,
+                    SDL_PIXELFORMAT_ARGB8888, argb.data(), pitch);
+  SDL_UpdateTexture(t, nullptr, argb.data(), pitch);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+SpriteTexture& TextureCache::Of(const Sprite& sprite) {
+  const SpriteData* key = sprite.get();
+  auto it = sprites_.find(key);
+  if (it != sprites_.end()) {
+    if (!it->second.owner.expired()) return it->second;
+    // The address was reused by a new sprite.
+    Free(it->second);
+    sprites_.erase(it);
+  }
+  SpriteTexture entry;
+  entry.owner = sprite;
+  PixelBuffer buf;
+  buf.width = std::max(sprite->width, 1);
+  buf.height = std::max(sprite->height, 1);
+  buf.rgba.assign(static_cast<std::size_t>(buf.width) * static_cast<std::size_t>(buf.height),
+                  sprite->paint ? 0u : 0xFFFFFFFFu);
+  bool ok = true;
+  if (sprite->paint) {
+    try {
+      sprite->paint(buf);
+    } catch (const std::exception& ex) {
+      spdlog::error("sprite '{}': paint failed: {}", sprite->name, ex.what());
+      ok = false;
+    }
+    if (ok && (buf.width <= 0 || buf.height <= 0 ||
+               buf.rgba.size() !=
+                   static_cast<std::size_t>(buf.width) * static_cast<std::size_t>(buf.height))) {
+      spdlog::error("sprite '{}': paint left {} pixels for {} x {}", sprite->name, buf.rgba.size(),
+                    buf.width, buf.height);
+      ok = false;
+    }
+  }
+  if (ok) {
+    BleedIntoTransparent(buf);
+    entry.texture = Make(renderer_, buf, software_);
+    // A software texture is a surface whose pixels stay where they are while it lives: the
+    // copies are stretched from them, without a second copy of the picture.
+    if (entry.texture) entry.surface = SurfaceOver(entry.texture, buf.width, buf.height);
+    if (!entry.texture) spdlog::error("sprite '{}': no texture: {}", sprite->name, SDL_GetError());
+    entry.width = buf.width;
+    entry.height = buf.height;
+    entry.opaque = std::all_of(buf.rgba.begin(), buf.rgba.end(),
+                               [](std::uint32_t p) { return Paint::Unpack(p).a >= 1; });
+    entry.flat = std::all_of(buf.rgba.begin(), buf.rgba.end(),
+                             [&](std::uint32_t p) { return p == buf.rgba.front(); });
+    if (entry.flat) entry.color = Paint::Unpack(buf.rgba.front());
+    entry.clear = std::all_of(buf.rgba.begin(), buf.rgba.end(),
+                              [](std::uint32_t p) { return Paint::Unpack(p).a <= 0; });
+  }
+  return sprites_.emplace(key, std::move(entry)).first->second;
+}
+
+void TextureCache::Free(SpriteTexture& entry) {
+  if (entry.texture) SDL_DestroyTexture(entry.texture);
+  if (entry.scaled) SDL_DestroyTexture(entry.scaled);
+  if (entry.surface) SDL_FreeSurface(entry.surface);
+  if (entry.scaledSurface) SDL_FreeSurface(entry.scaledSurface);
+  entry.texture = entry.scaled = nullptr;
+  entry.surface = entry.scaledSurface = nullptr;
+}
+
+bool TextureCache::EnsureScratch(int w, int h) {
+  if (scratch_ && scratch_->w >= w && scratch_->h >= h) return true;
+  const int sw = std::max(w, scratch_ ? scratch_->w : 0);
+  const int sh = std::max(h, scratch_ ? scratch_->h : 0);
+  if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
+  if (scratch_) SDL_FreeSurface(scratch_);
+  scratch_ = nullptr;
+  scratchTexture_ =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, sw, sh);
+  if (!scratchTexture_) return false;
+  // On the software renderer the scratch surface is the texture's own pixels (see Of): parts
+  // are stretched straight into it.
+  scratch_ = SurfaceOver(scratchTexture_, sw, sh);
+  scratchShared_ = scratch_ != nullptr;
+  if (!scratch_) {
+    scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+    scratchShared_ = false;
+  }
+  if (!scratch_) {
+    SDL_DestroyTexture(scratchTexture_);
+    scratchTexture_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+SDL_Surface* TextureCache::SurfaceOver(SDL_Texture* texture, int w, int h) const {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!software_ || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  SDL_UnlockTexture(texture);
+  return s;
+}
+
+bool TextureCache::StretchInto(SpriteTexture& tex, const SDL_Rect* src, SDL_Texture* target, int w,
+                               int h, SDL_Surface* into) {
+  if (!tex.surface || w <= 0 || h <= 0) return false;
+  if (into) {
+    SDL_RenderFlush(renderer_);  // what was queued from the target is drawn first
+    SDL_Rect to{0, 0, w, h};
+    return SDL_SoftStretchLinear(tex.surface, src, into, &to) == 0;
+  }
+  if (!EnsureScratch(w, h)) return false;
+  // Copies queued from the scratch texture are drawn before its pixels change under them.
+  if (scratchShared_) SDL_RenderFlush(renderer_);
+  SDL_Rect to{0, 0, w, h};
+  if (SDL_SoftStretchLinear(tex.surface, src, scratch_, &to) != 0) return false;
+  if (target == scratchTexture_ && scratchShared_) return true;
+  return SDL_UpdateTexture(target, &to, scratch_->pixels, scratch_->pitch) == 0;
+}
+
+SDL_Texture* TextureCache::StretchPart(SpriteTexture& tex, SDL_Rect src, int w, int h) {
+  if (!EnsureScratch(w, h)) return nullptr;
+  return StretchInto(tex, &src, scratchTexture_, w, h) ? scratchTexture_ : nullptr;
+}
+
+SDL_Texture* TextureCache::Stretched(SpriteTexture& tex, int w, int h, long frame) {
+  if (!tex.surface || w <= 0 || h <= 0) return nullptr;
+  if (tex.scaled && ((tex.scaledW == w && tex.scaledH == h) || tex.scaledUsed == frame)) {
+    tex.scaledUsed = frame;
+    return tex.scaled;
+  }
+  // A new texture when the size outgrows the old one or shrinks far below it: the first of
+  // the exact size, later ones (the size has changed once, it may go on changing) with some
+  // room to grow into.
+  const bool fits = tex.scaled && tex.scaledCapW >= w && tex.scaledCapH >= h &&
+                    tex.scaledCapW <= 2 * w + 16 && tex.scaledCapH <= 2 * h + 16;
+  if (!fits) {
+    const bool resized = tex.scaled != nullptr;
+    if (tex.scaled) SDL_DestroyTexture(tex.scaled);
+    if (tex.scaledSurface) SDL_FreeSurface(tex.scaledSurface);
+    tex.scaledSurface = nullptr;
+    tex.scaled = nullptr;
+    tex.scaledW = tex.scaledH = tex.scaledCapW = tex.scaledCapH = 0;
+    const int capW = resized ? w + w / 8 + 4 : w, capH = resized ? h + h / 8 + 4 : h;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, capW, capH);
+    if (!t) return nullptr;
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    tex.scaled = t;
+    tex.scaledCapW = capW;
+    tex.scaledCapH = capH;
+    tex.scaledSurface = SurfaceOver(t, capW, capH);
+  }
+  if (!StretchInto(tex, nullptr, tex.scaled, w, h, tex.scaledSurface)) {
+    SDL_DestroyTexture(tex.scaled);
+    if (tex.scaledSurface) SDL_FreeSurface(tex.scaledSurface);
+    tex.scaledSurface = nullptr;
+    tex.scaled = nullptr;
+    tex.scaledW = tex.scaledH = tex.scaledCapW = tex.scaledCapH = 0;
+    return nullptr;
+  }
+  tex.scaledW = w;
+  tex.scaledH = h;
+  tex.scaledUsed = frame;
+  return tex.scaled;
+}
+
+void TextureCache::BeginFrame(long frame) {
+  frame_ = frame;
+  if (frame % kSweepEveryFrames == 0) {
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+      if (it->second.owner.expired()) {
+        Free(it->second);
+        it = sprites_.erase(it);
+      } else {
+        SpriteTexture& entry = it->second;
+        if (entry.scaled && frame - entry.scaledUsed >= kSweepEveryFrames) {
+          SDL_DestroyTexture(entry.scaled);
+          if (entry.scaledSurface) SDL_FreeSurface(entry.scaledSurface);
+          entry.scaledSurface = nullptr;
+          entry.scaled = nullptr;
+          entry.scaledW = entry.scaledH = entry.scaledCapW = entry.scaledCapH = 0;
+        }
+        ++it;
+      }
+    }
+  }
+  if (!white_) {
+    PixelBuffer buf{1, 1, {0xFFFFFFFFu}};
+    white_ = Make(renderer_, buf);
+  }
+  if (!dot_) {
+    PixelBuffer buf;
+    buf.width = buf.height = kDotSize;
+    buf.rgba.assign(static_cast<std::size_t>(kDotSize * kDotSize), 0u);
+    float r = kDotSize * 0.5f;
+    Paint::FillCircle(buf, {r, r}, r - 2, Color{1, 1, 1, 1}, 3);
+    BleedIntoTransparent(buf);
+    dot_ = Make(renderer_, buf);
+  }
+}
+
+SDL_Texture* TextureCache::Fill(std::uint32_t argb, int w, int h, long frame) {
+  for (auto& f : fills_)
+    if (f.argb == argb && f.width == w && f.height == h) {
+      f.lastUsed = frame;
+      return f.texture;
+    }
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
+                                    argb);
+  SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
+  FillEntry fresh{argb, t, w, h, frame};
+  if (fills_.size() >= kFillCacheSize) {
+    auto lru = std::min_element(
+        fills_.begin(), fills_.end(),
+        [](const FillEntry& a, const FillEntry& b) { return a.lastUsed < b.lastUsed; });
+    SDL_DestroyTexture(lru->texture);
+    *lru = fresh;
+  } else {
+    fills_.push_back(fresh);
+  }
+  return t;
+}
+
+void TextureCache::Clear() {
+  for (auto& [key, entry] : sprites_) Free(entry);
+  sprites_.clear();
+  if (white_) SDL_DestroyTexture(white_);
+  if (dot_) SDL_DestroyTexture(dot_);
+  white_ = dot_ = nullptr;
+  for (auto& f : fills_) SDL_DestroyTexture(f.texture);
+  fills_.clear();
+  if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
+  if (scratch_) SDL_FreeSurface(scratch_);
+  scratchTexture_ = nullptr;
+  scratch_ = nullptr;
+}
+
+}  // namespace engine

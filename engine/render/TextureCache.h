@@ -1,0 +1,110 @@
+#pragma once
+// The renderer's textures of pictures: one per sprite, made when the sprite is first drawn
+// (its paint runs then) and freed some frames after the sprite is gone; a white texel and a
+// soft dot for untextured shapes and particles; a few output-sized fills of one colour. All
+// in ARGB8888, the format of the targets SDL draws into on desktops and of screenshots, so the
+// software renderer blends and scales without converting every pixel of every copy.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+struct SpriteTexture {
+  std::weak_ptr<const SpriteData> owner;
+  SDL_Texture* texture = nullptr;  // null when making it failed: not retried
+  int width = 0, height = 0;
+  bool opaque = false;  // every pixel fully opaque: drawn untinted, it needs no blending
+  bool flat = false;    // every pixel the same: any part of it, at any size, looks the same
+  bool clear = false;   // every pixel fully transparent: it draws nothing
+  Color color;          // of every pixel, when flat
+  // The software renderer's textures are pixels in memory: `surface` shows them, to stretch
+  // copies from (other renderers keep no pictures in memory, and stretch on the GPU).
+  // The copy fills the top left scaledW x scaledH of a texture of scaledCapW x scaledCapH, so a
+  // size that changes a little from frame to frame (a growing fish, a pulsing pose) is
+  // stretched again in place, without a new texture.
+  SDL_Texture* scaled = nullptr;
+  int scaledW = 0, scaledH = 0;
+  int scaledCapW = 0, scaledCapH = 0;
+  long scaledUsed = -1;
+  long blendedFrame = -2;                // the last frame the copy was drawn blended
+  SDL_Surface* surface = nullptr;        // over the pixels to stretch from, made when first needed
+  SDL_Surface* scaledSurface = nullptr;  // software renderer: over the pixels of `scaled`
+};
+
+class TextureCache {
+ public:
+  static constexpr long kSweepEveryFrames = 300;  // frames between sweeps of dead sprites
+  static constexpr std::size_t kFillCacheSize = 4;
+
+  explicit TextureCache(SDL_Renderer* renderer);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // Once per frame before drawing: makes the shared textures, and every kSweepEveryFrames
+  // frees the textures of sprites that are gone and stretched copies not used since.
+  void BeginFrame(long frame);
+
+  // The sprite's texture, made on first use; never null (check `texture`).
+  SpriteTexture& Of(const Sprite& sprite);
+  SDL_Texture* white() const { return white_; }
+  SDL_Texture* dot() const { return dot_; }
+  static constexpr int kDotSize = 32;  // pixels
+  // The sprite's pixels stretched (linearly) to w x h in the top left of the returned texture
+  // (see SpriteTexture::scaled), kept for the frames that follow while the size stays; one
+  // size per sprite and frame, so once another size was made this frame that one is returned
+  // (check scaledW and scaledH). Null when SDL refuses or the sprite has no pixels.
+  SDL_Texture* Stretched(SpriteTexture& tex, int w, int h, long frame);
+  // The `src` texels of the sprite stretched (linearly, as SDL stretches a copy) to w x h, in
+  // the top left of a scratch texture shared by every part: valid until the next call, which
+  // SDL waits for by drawing what was queued from it first. Null when SDL refuses.
+  SDL_Texture* StretchPart(SpriteTexture& tex, SDL_Rect src, int w, int h);
+  // An untinted w x h texture of one ARGB colour, kept among a few; null when SDL refuses.
+  SDL_Texture* Fill(std::uint32_t argb, int w, int h, long frame);
+
+  // Frees everything; textures are made again when needed.
+  void Clear();
+
+  // `buf` as a texture (blended, linearly scaled). `streaming` makes one that can be locked to
+  // read its pixels back.
+  static SDL_Texture* Make(SDL_Renderer* renderer, const PixelBuffer& buf, bool streaming = false);
+
+ private:
+  static void Free(SpriteTexture& entry);
+  // Stretches `src` (all of it when null) of the sprite's pixels to w x h into the top left of
+  // `target`: straight into `into` when given (the target's own pixels), else through the
+  // scratch surface.
+  bool StretchInto(SpriteTexture& tex, const SDL_Rect* src, SDL_Texture* target, int w, int h,
+                   SDL_Surface* into = nullptr);
+  // A surface over a software texture's own pixels, or null.
+  SDL_Surface* SurfaceOver(SDL_Texture* texture, int w, int h) const;
+  bool EnsureScratch(int w, int h);
+
+  struct FillEntry {
+    std::uint32_t argb = 0;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    long lastUsed = 0;
+  };
+
+  SDL_Renderer* renderer_;
+  bool software_ = false;
+  long frame_ = 0;
+  std::unordered_map<const SpriteData*, SpriteTexture> sprites_;
+  SDL_Texture* white_ = nullptr;
+  SDL_Texture* dot_ = nullptr;
+  std::vector<FillEntry> fills_;
+  SDL_Surface* scratch_ = nullptr;  // the pixels of scratchTexture_, or a copy to upload
+  SDL_Texture* scratchTexture_ = nullptr;
+  bool scratchShared_ = false;  // scratch_ is scratchTexture_'s own memory
+};
+
+}  // namespace engine

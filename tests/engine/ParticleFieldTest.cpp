@@ -1,0 +1,114 @@
+// Particles in the engine's frame: spawned on game time at their object, spread along its path,
+// capped, fading out once their system stops, is disabled, deactivated or destroyed, and never
+// drawing from the game's random stream.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/render/ParticleField.h"
+#include "engine/render/ParticleSystem.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::ParticleField;
+using engine::ParticleSystem;
+
+class Particles : public deepfin::testing::EngineFixture {
+ protected:
+  ParticleSystem* MakeSystem(float rate = 50, float lifetime = 1) {
+    auto* ps = e->CreateObject("emitter")->AddComponent<ParticleSystem>();
+    ps->rate = rate;
+    ps->lifetime = lifetime;
+    ps->Play();
+    return ps;
+  }
+  std::size_t Count() const {
+    std::size_t n = 0;
+    for (const auto& em : e->particles().emitters()) n += em.particles.size();
+    return n;
+  }
+};
+
+TEST_F(Particles, SpawnOnGameTimeAlongTheObjectsPathAndKeepToTheirCap) {
+  ParticleSystem* ps = MakeSystem(50, 1);
+  Frames(1);  // enabled: the emitter starts where the object is
+  ps->transform().SetPosition({2, 0, 0});
+  Frames(10);  // 11 frames of 0.02 s at 50 per second
+  ASSERT_EQ(e->particles().emitters().size(), 1u);
+  const auto& dots = e->particles().emitters()[0].particles;
+  EXPECT_EQ(dots.size(), 11u);
+  // The first frame's dot was spread over the jump from 0 to 2; all lie near the path.
+  float minX = 10, maxX = -10;
+  for (const auto& p : dots) {
+    minX = std::min(minX, p.position.x);
+    maxX = std::max(maxX, p.position.x);
+    EXPECT_LT(std::fabs(p.position.y), 0.5f);
+  }
+  EXPECT_LT(minX, 2.3f);
+  EXPECT_GT(maxX, 1.7f);
+
+  // Paused game time spawns nothing and ages nothing.
+  e->time().timeScale = 0;
+  Frames(20);
+  EXPECT_EQ(Count(), 11u);
+  e->time().timeScale = 1;
+
+  Frames(100);  // 2 s: at most rate x lifetime (+2) are alive
+  EXPECT_LE(Count(), 52u);
+  EXPECT_GE(Count(), 48u);
+}
+
+// However a system stops emitting, its dots live out their lifetime and the emitter goes.
+TEST_F(Particles, DotsFadeOutHoweverTheirSystemStops) {
+  const std::vector<std::pair<std::string, std::function<void(engine::Engine&, ParticleSystem*)>>>
+      stops = {
+          {"stopped", [](engine::Engine&, ParticleSystem* ps) { ps->Stop(); }},
+          {"disabled", [](engine::Engine&, ParticleSystem* ps) { ps->SetEnabled(false); }},
+          {"deactivated",
+           [](engine::Engine&, ParticleSystem* ps) { ps->gameObject().SetActive(false); }},
+          {"destroyed",
+           [](engine::Engine& en, ParticleSystem* ps) { en.Destroy(&ps->gameObject()); }},
+      };
+  for (const auto& [how, stop] : stops) {
+    SCOPED_TRACE(how);
+    SetUp();
+    ParticleSystem* ps = MakeSystem(50, 0.5f);
+    Frames(10);
+    ASSERT_GT(Count(), 0u);
+    stop(*e, ps);
+    Frames(1);  // a destroy takes effect at the end of this frame
+    const std::size_t before = Count();
+    Frames(2);
+    EXPECT_GT(Count(), 0u) << "still fading";
+    EXPECT_EQ(Count(), before) << "none spawned, none past their lifetime yet";
+    Frames(30);  // 0.6 s: past their lifetime
+    EXPECT_EQ(Count(), 0u);
+    if (how != "stopped") {
+      EXPECT_TRUE(e->particles().emitters().empty());
+    }
+    TearDown();
+  }
+}
+
+// A seeded run draws the same numbers from the game's stream with particles as without them.
+TEST_F(Particles, LeaveTheGamesRandomStreamAlone) {
+  auto drawsAfterFrames = [this](bool withParticles) {
+    SetUp();
+    if (withParticles) MakeSystem(200, 2);
+    Frames(30);
+    std::vector<float> draws;
+    for (int i = 0; i < 5; ++i) draws.push_back(e->random().Range(0.0f, 1.0f));
+    TearDown();
+    return draws;
+  };
+  EXPECT_EQ(drawsAfterFrames(true), drawsAfterFrames(false));
+}
+
+}  // namespace
