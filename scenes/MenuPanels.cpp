@@ -124,11 +124,11 @@ GameObject* BuildModeSelection(engine::Engine& e, GameObject* canvas, MenuManage
   for (engine::Text* t : {ioTime, swordTime}) {
     auto* r = t->gameObject().GetComponent<engine::RectTransform>();
     r->anchorMin = r->anchorMax = {0.5f, 0.5f};
-    r->anchoredPosition = {-30, -17};
+    r->anchoredPosition = {-36, -17};
     r->sizeDelta = {80, 22};
     t->alignment = engine::Text::Align::Right;
     GameObject* button = &t->gameObject().transform().parent()->gameObject();
-    engine::Text* unit = ui::MakeText(e, button, "Unit", ui::kCenter, {34, -17}, {60, 22},
+    engine::Text* unit = ui::MakeText(e, button, "Unit", ui::kCenter, {40, -17}, {60, 22},
                                       "seconds", 16, Color::FromRgba8(200, 225, 250));
     unit->alignment = engine::Text::Align::Left;
   }
