@@ -16,6 +16,29 @@
 namespace engine {
 namespace {
 Engine* current = nullptr;
+
+// The list `list` copied onto the end of `stack` for one walk, taken off again when the walk
+// ends. Elements are reached by index: walks started by hooks meanwhile may grow the stack.
+template <typename T>
+class ListWalk {
+ public:
+  ListWalk(std::vector<std::shared_ptr<T>>& stack, const std::vector<std::shared_ptr<T>>& list)
+      : stack_(stack), base_(stack.size()) {
+    stack_.insert(stack_.end(), list.begin(), list.end());
+    size_ = list.size();
+  }
+  ~ListWalk() { stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(base_), stack_.end()); }
+  ListWalk(const ListWalk&) = delete;
+  ListWalk& operator=(const ListWalk&) = delete;
+  std::size_t size() const { return size_; }
+  T* operator[](std::size_t i) const { return stack_[base_ + i].get(); }
+
+ private:
+  std::vector<std::shared_ptr<T>>& stack_;
+  std::size_t base_;
+  std::size_t size_;
+};
+
 }  // namespace
 
 Engine* Engine::Current() {
@@ -38,6 +61,16 @@ Engine::Engine(Options options)
   render_ = std::make_unique<RenderWorld>(*this);
   audio_ = std::make_unique<Audio>(headless_);
   ui_ = std::make_unique<UiInput>(*this);
+  // Room for a busy frame from the start, so the first such frames need not grow the lists.
+  constexpr std::size_t kFrameListRoom = 256;
+  for (auto* list : {&pendingDestroyObjects_, &destroyingObjects_}) list->reserve(kFrameListRoom);
+  for (auto* list : {&pendingDestroyComponents_, &destroyingComponents_})
+    list->reserve(kFrameListRoom);
+  for (auto* list : {&startQueue_, &startsRunning_}) list->reserve(kFrameListRoom);
+  timedActions_.reserve(kFrameListRoom);
+  dueActions_.reserve(kFrameListRoom);
+  componentWalks_.reserve(kFrameListRoom);
+  childWalks_.reserve(kFrameListRoom);
 }
 
 Engine::~Engine() {
@@ -132,17 +165,19 @@ void Engine::DontDestroyOnLoad(GameObject* o) {
 }
 
 GameObject* Engine::FindFirst(const std::function<bool(const GameObject&)>& match) const {
-  // Depth first in sibling order, skipping inactive subtrees.
-  std::vector<const GameObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    const GameObject* o = stack.back();
-    stack.pop_back();
-    if (o->destroyed() || !o->activeSelf_) continue;
-    if (match(*o)) return const_cast<GameObject*>(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-      stack.push_back(it->get());
-  }
+  // Depth first in sibling order, skipping inactive subtrees; recursive, so a search made every
+  // frame allocates nothing.
+  for (const auto& r : roots_)
+    if (GameObject* found = FindFirstBelow(*r, match)) return found;
+  return nullptr;
+}
+
+GameObject* Engine::FindFirstBelow(GameObject& o,
+                                   const std::function<bool(const GameObject&)>& match) const {
+  if (o.destroyed() || !o.activeSelf_) return nullptr;
+  if (match(o)) return &o;
+  for (const auto& child : o.children_)
+    if (GameObject* found = FindFirstBelow(*child, match)) return found;
   return nullptr;
 }
 
@@ -222,30 +257,38 @@ void Engine::DisableBehaviour(Behaviour& b) {
 
 void Engine::Activate(GameObject& o) {
   if (o.destroyed() || !o.activeInHierarchy()) return;
-  auto comps = o.components_;  // hooks may add or remove components
-  for (auto& c : comps) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      if (!o.activeInHierarchy()) return;
-      AwakeAndEnable(*b);
+  {
+    const ListWalk<Component> comps(componentWalks_, o.components_);  // hooks may change it
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+      if (auto* b = dynamic_cast<Behaviour*>(comps[i])) {
+        if (!o.activeInHierarchy()) return;
+        AwakeAndEnable(*b);
+      }
     }
   }
-  auto kids = o.children_;
-  for (auto& ch : kids)
+  const ListWalk<GameObject> kids(childWalks_, o.children_);
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    GameObject* ch = kids[i];
     if (ch->activeSelf_ && !ch->destroyed() && ch->parent_ == &o) Activate(*ch);
+  }
 }
 
 void Engine::Deactivate(GameObject& o) {
-  auto comps = o.components_;
-  for (auto& c : comps) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      if (b->pendingConstruction_) continue;
-      DisableBehaviour(*b);
-      b->StopAllSequences();
+  {
+    const ListWalk<Component> comps(componentWalks_, o.components_);
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+      if (auto* b = dynamic_cast<Behaviour*>(comps[i])) {
+        if (b->pendingConstruction_) continue;
+        DisableBehaviour(*b);
+        b->StopAllSequences();
+      }
     }
   }
-  auto kids = o.children_;
-  for (auto& ch : kids)
+  const ListWalk<GameObject> kids(childWalks_, o.children_);
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    GameObject* ch = kids[i];
     if (ch->activeSelf_ && !ch->destroyed() && ch->parent_ == &o) Deactivate(*ch);
+  }
 }
 
 // ---- destruction ----------------------------------------------------------------------
@@ -267,18 +310,21 @@ void Engine::DestroyImmediate(Component* c) {
 }
 
 void Engine::CallOnDestroy(GameObject& o) {
-  auto comps = o.components_;
-  for (auto& c : comps) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      b->StopAllSequences();
-      if (b->awoken_ && !b->destroyed()) b->OnDestroy();
-      Unregister(*b);
+  {
+    const ListWalk<Component> comps(componentWalks_, o.components_);
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+      Component* c = comps[i];
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        b->StopAllSequences();
+        if (b->awoken_ && !b->destroyed()) b->OnDestroy();
+        Unregister(*b);
+      }
+      *c->alive_ = false;
     }
-    *c->alive_ = false;
   }
-  auto kids = o.children_;
-  for (auto& ch : kids)
-    if (!ch->destroyed()) CallOnDestroy(*ch);
+  const ListWalk<GameObject> kids(childWalks_, o.children_);
+  for (std::size_t i = 0; i < kids.size(); ++i)
+    if (!kids[i]->destroyed()) CallOnDestroy(*kids[i]);
   *o.alive_ = false;
 }
 
@@ -321,15 +367,22 @@ void Engine::Unregister(Behaviour& b) {
 
 void Engine::RunPendingDestroys() {
   // Destroys requested by OnDestroy handlers run in the same pass.
+  // The lists being destroyed keep their storage for the next frame.
   while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
-    auto comps = std::move(pendingDestroyComponents_);
-    pendingDestroyComponents_.clear();
+    std::vector<Ref<Component>> comps = std::move(destroyingComponents_);
+    comps.clear();
+    comps.swap(pendingDestroyComponents_);
     for (auto& r : comps)
       if (auto* c = r.get()) DestroyComponentNow(*c);
-    auto objs = std::move(pendingDestroyObjects_);
-    pendingDestroyObjects_.clear();
+    comps.clear();
+    destroyingComponents_ = std::move(comps);
+    std::vector<Ref<GameObject>> objs = std::move(destroyingObjects_);
+    objs.clear();
+    objs.swap(pendingDestroyObjects_);
     for (auto& r : objs)
       if (auto* o = r.get()) DestroyNow(*o);
+    objs.clear();
+    destroyingObjects_ = std::move(objs);
   }
 }
 
@@ -387,18 +440,18 @@ void Engine::DoSceneLoad(int index) {
 }
 
 void Engine::SendTriggerEnter(GameObject& o, Collider2D& other) {
-  auto comps = o.components_;
-  for (auto& c : comps) {
+  const ListWalk<Component> comps(componentWalks_, o.components_);
+  for (std::size_t i = 0; i < comps.size(); ++i) {
     if (!o.activeInHierarchy()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enableNotified_ && !b->destroyed())
+    if (auto* b = dynamic_cast<Behaviour*>(comps[i]); b && b->enableNotified_ && !b->destroyed())
       b->OnTriggerEnter(other);
   }
 }
 
 void Engine::SendVisibility(GameObject& o, bool visible) {
-  auto comps = o.components_;
-  for (auto& c : comps) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enableNotified_ && !b->destroyed()) {
+  const ListWalk<Component> comps(componentWalks_, o.components_);
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    if (auto* b = dynamic_cast<Behaviour*>(comps[i]); b && b->enableNotified_ && !b->destroyed()) {
       if (visible)
         b->OnBecameVisible();
       else
@@ -437,6 +490,33 @@ void Engine::Quit() {
   FlushStore();
 }
 
+void Engine::AtGameTime(double due, Lifetime owner, std::function<void()> action) {
+  timedActions_.push_back({due, std::move(owner), std::move(action)});
+}
+
+void Engine::RunTimedActions() {
+  if (timedActions_.empty()) return;
+  // The due ones leave the list first: actions they post wait for a later frame. A walk
+  // started by an action (it stepped the engine) finds the list of the walk it is in empty.
+  std::vector<TimedAction> due = std::move(dueActions_);
+  due.clear();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < timedActions_.size(); ++i) {
+    TimedAction& a = timedActions_[i];
+    if (!a.owner.Alive()) continue;
+    if (time_.time + 1e-6 >= a.due)
+      due.push_back(std::move(a));
+    else if (kept++ != i)
+      timedActions_[kept - 1] = std::move(a);
+  }
+  timedActions_.erase(timedActions_.begin() + static_cast<std::ptrdiff_t>(kept),
+                      timedActions_.end());
+  for (TimedAction& a : due)
+    if (a.owner.Alive() && a.action) a.action();
+  due.clear();
+  dueActions_ = std::move(due);
+}
+
 void Engine::FlushStore() {
   if (store_ && store_->Dirty()) store_->Flush();
 }
@@ -444,8 +524,10 @@ void Engine::FlushStore() {
 // ---- the frame ------------------------------------------------------------------------
 
 void Engine::RunStarts() {
-  auto queue = std::move(startQueue_);
-  startQueue_.clear();
+  // Starts queued by these Starts wait for the next frame; both lists keep their storage.
+  std::vector<Ref<Behaviour>> queue = std::move(startsRunning_);
+  queue.clear();
+  queue.swap(startQueue_);
   for (auto& r : queue) {
     Behaviour* b = r.get();
     if (!b) continue;
@@ -455,6 +537,8 @@ void Engine::RunStarts() {
     b->started_ = true;
     b->Start();
   }
+  queue.clear();
+  startsRunning_ = std::move(queue);
 }
 
 void Engine::RunFixedSteps() {
@@ -520,6 +604,7 @@ void Engine::Step(float unscaledSeconds) {
   }
   render_->UpdateVisibility();
   queue_.RunDue(time_.unscaledTime);
+  RunTimedActions();
   if (frameRenderer_) frameRenderer_();
 
   RunPendingDestroys();

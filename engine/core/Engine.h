@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
@@ -125,6 +126,11 @@ class Engine {
   void Quit();
   bool quitRequested() const { return quitRequested_; }
 
+  // Runs `action` at the posted-actions point of the first frame after this one whose game
+  // time has reached `due` (game seconds), also if the owner's object is inactive by then;
+  // never once the owner is gone. The action's storage is reused: no allocation per frame.
+  void AtGameTime(double due, Lifetime owner, std::function<void()> action);
+
   // Called in the render phase of each frame.
   void SetFrameRenderer(std::function<void()> r) { frameRenderer_ = std::move(r); }
   // Flushes the profile now (also done at the end of every frame that changed it).
@@ -169,6 +175,8 @@ class Engine {
   GameObject* Build(const Template& t, GameObject* parent, const Vec3* position,
                     const Quat* rotation);
   GameObject* FindFirst(const std::function<bool(const GameObject&)>& match) const;
+  GameObject* FindFirstBelow(GameObject& o,
+                             const std::function<bool(const GameObject&)>& match) const;
 
   Time time_;
   Random random_;
@@ -183,15 +191,34 @@ class Engine {
   MainThreadQueue queue_;
   Platform platform_;
 
+  // Copies of component and child lists being walked, one range per walk in progress (hooks may
+  // change the lists and start walks of their own); the storage is kept, so walks in a frame
+  // allocate nothing once it has grown.
+  std::vector<std::shared_ptr<Component>> componentWalks_;
+  std::vector<std::shared_ptr<GameObject>> childWalks_;
+
+  // Game-time actions (AtGameTime) in the order they were posted, and the ones being run.
+  struct TimedAction {
+    double due;
+    Lifetime owner;
+    std::function<void()> action;
+  };
+  std::vector<TimedAction> timedActions_;
+  std::vector<TimedAction> dueActions_;
+  void RunTimedActions();
+
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order; null entries are compacted per frame
   bool behaviourHoles_ = false;
   bool orderChanged_ = false;  // behaviours_ is re-sorted by execution order at the frame's end
   std::vector<Ref<Behaviour>> startQueue_;
+  std::vector<Ref<Behaviour>> startsRunning_;
   std::vector<Ref<Behaviour>> constructed_;
   int constructionDepth_ = 0;
   std::vector<Ref<GameObject>> pendingDestroyObjects_;
   std::vector<Ref<Component>> pendingDestroyComponents_;
+  std::vector<Ref<GameObject>> destroyingObjects_;
+  std::vector<Ref<Component>> destroyingComponents_;
   double fixedAccumulator_ = 0;
 
   struct SceneEntry {

@@ -90,7 +90,9 @@ class GameObject {
   template <typename T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto& c : components_)
+      if (!c->destroyed())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (auto& ch : children_)
       if (!ch->destroyed()) ch->GetComponentsInChildren<T>(out, includeInactive);
   }

@@ -244,8 +244,8 @@ Box BoundsOf(const SpriteRenderer& r) {
 
 void RenderWorld::UpdateVisibility() {
   if (renderers_.empty()) return;
-  std::vector<View> views;
-  views.reserve(cameras_.size());
+  thread_local std::vector<View> views;  // kept: a frame allocates nothing
+  views.clear();
   for (Camera* c : cameras_) views.push_back(ViewOf(*c));
   // Hooks may enable or disable renderers: walk a copy (kept, so frames allocate nothing).
   walk_.assign(renderers_.begin(), renderers_.end());
