@@ -1,6 +1,6 @@
 // Contracts of the engine's frame that the game leans on: one clock for timers and physics,
 // the frame clamp, destroys raised while destroying, handlers added while an event is raised,
-// and the order behaviours run in.
+// the order behaviours run in, and actions timed on the game clock.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -130,6 +130,36 @@ TEST(ExecutionOrder, LowerNumbersRunFirstAndCreationOrderHoldsWithinANumber) {
   e.Step(0.02f);
   EXPECT_EQ(log.front(), "Uc");
   EXPECT_EQ(log[4], "Ue") << "moved last from the next frame on";
+}
+
+// Game-time actions run in posting order at the first frame whose game time has reached them,
+// stand still with the clock, also run for an inactive owner and never for a destroyed one.
+TEST(GameTimeActions, RunOnceDueInOrderForAnOwnerThatIsStillThere) {
+  Engine e;
+  std::vector<std::string> ran;
+  GameObject* kept = e.CreateObject("kept");
+  GameObject* hidden = e.CreateObject("hidden");
+  GameObject* gone = e.CreateObject("gone");
+  e.AtGameTime(0.1, LifetimeOf(kept), [&] { ran.push_back("kept"); });
+  e.AtGameTime(0.1, LifetimeOf(hidden), [&] { ran.push_back("hidden"); });
+  e.AtGameTime(0.05, LifetimeOf(gone), [&] { ran.push_back("gone"); });
+  e.AtGameTime(0.03, LifetimeOf(kept), [&] {
+    ran.push_back("first");
+    // Posted while running, already due: waits for the next frame all the same.
+    e.AtGameTime(0, LifetimeOf(kept), [&] { ran.push_back("posted"); });
+  });
+  hidden->SetActive(false);
+  e.Step(0.02f);
+  EXPECT_TRUE(ran.empty());
+  e.Step(0.02f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+  e.DestroyImmediate(gone);
+  e.time().timeScale = 0;
+  for (int i = 0; i < 10; ++i) e.Step(0.02f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "posted"}));
+  e.time().timeScale = 1;
+  for (int i = 0; i < 3; ++i) e.Step(0.02f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "posted", "kept", "hidden"}));
 }
 
 }  // namespace
