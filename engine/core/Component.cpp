@@ -53,6 +53,7 @@ std::uint64_t Behaviour::StartSequence(Sequence sequence) {
     return 0;
   }
   sequences_.push_back(slot);
+  if (!inSequenceWalk_) engine().HoldSequences(*this);
   slot->Begin();
   return slot->id;
 }

@@ -219,6 +219,8 @@ void Engine::OnComponentAttached(GameObject& o, Component& c) {
   if (!b) return;
   b->registryIndex_ = behaviours_.size();
   behaviours_.push_back(b);
+  for (Hook h : {kFixedUpdateHook, kUpdateHook, kLateUpdateHook})
+    hooks_[h].push_back({b, b->registryIndex_});
   // A new behaviour goes last; one that must run earlier is moved at the end of the frame.
   if (behaviours_.size() > 1 && behaviours_[behaviours_.size() - 2] &&
       behaviours_[behaviours_.size() - 2]->executionOrder_ > b->executionOrder_)
@@ -362,7 +364,80 @@ void Engine::Unregister(Behaviour& b) {
   if (b.registryIndex_ < behaviours_.size() && behaviours_[b.registryIndex_] == &b) {
     behaviours_[b.registryIndex_] = nullptr;
     behaviourHoles_ = true;
+    for (auto& list : hooks_) {
+      auto [from, to] = std::equal_range(
+          list.begin(), list.end(), HookEntry{nullptr, b.registryIndex_},
+          [](const HookEntry& x, const HookEntry& y) { return x.order < y.order; });
+      for (auto it = from; it != to; ++it)
+        if (it->b == &b) it->b = nullptr;
+    }
+    b.inSequenceWalk_ = false;
+    hookHoles_ = true;
   }
+}
+
+void Engine::HoldSequences(Behaviour& b) {
+  if (b.registryIndex_ >= behaviours_.size() || behaviours_[b.registryIndex_] != &b) return;
+  auto& list = hooks_[kSequenceHook];
+  const HookEntry entry{&b, b.registryIndex_};
+  auto at = std::upper_bound(
+      list.begin(), list.end(), entry,
+      [](const HookEntry& x, const HookEntry& y) { return x.order < y.order; });
+  const auto place = static_cast<std::size_t>(at - list.begin());
+  list.insert(at, entry);
+  b.inSequenceWalk_ = true;
+  // A behaviour the walk has passed waits for the next frame, as in behaviours_ order.
+  if (sequenceWalkAt_ != kNoWalk && place <= sequenceWalkAt_) ++sequenceWalkAt_;
+}
+
+template <typename Call>
+void Engine::RunHook(Hook hook, bool Behaviour::*skip, Call call) {
+  auto& list = hooks_[hook];
+  // Behaviours made meanwhile go to the end and wait for the next walk.
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i].b;
+    if (!b || !b->started_ || !b->enableNotified_) continue;
+    call(*b);
+    // The base hook ran: the class does not use it. (A behaviour destroyed by its own hook
+    // has left the list already.)
+    if (list[i].b == b && b->*skip) {
+      list[i].b = nullptr;
+      hookHoles_ = true;
+    }
+  }
+}
+
+void Engine::RunSequences() {
+  auto& list = hooks_[kSequenceHook];
+  sequenceWalkEnd_ = behaviours_.size();
+  for (sequenceWalkAt_ = 0;
+       sequenceWalkAt_ < list.size() && list[sequenceWalkAt_].order < sequenceWalkEnd_;
+       ++sequenceWalkAt_) {
+    Behaviour* b = list[sequenceWalkAt_].b;
+    if (!b) continue;
+    if (!b->sequences_.empty()) b->TickSequences();
+    if (list[sequenceWalkAt_].b == b && b->sequences_.empty()) {
+      list[sequenceWalkAt_].b = nullptr;
+      b->inSequenceWalk_ = false;
+      hookHoles_ = true;
+    }
+  }
+  sequenceWalkAt_ = kNoWalk;
+}
+
+void Engine::CompactHooks(bool reindexed, bool reordered) {
+  for (auto& list : hooks_) {
+    std::erase_if(list, [](const HookEntry& h) { return h.b == nullptr; });
+    if (!reindexed) continue;
+    // Each list keeps the order of behaviours_: sorting it by the new places does that.
+    if (reordered)
+      std::sort(list.begin(), list.end(), [](const HookEntry& x, const HookEntry& y) {
+        return x.b->registryIndex_ < y.b->registryIndex_;
+      });
+    for (HookEntry& h : list) h.order = h.b->registryIndex_;
+  }
+  hookHoles_ = false;
 }
 
 void Engine::RunPendingDestroys() {
@@ -554,11 +629,8 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ -= step;
     ++steps;
     time_.deltaTime = time_.fixedDeltaTime;
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && !b->skipFixedUpdate_ && b->started_ && b->enableNotified_) b->FixedUpdate();
-    }
+    RunHook(kFixedUpdateHook, &Behaviour::skipFixedUpdate_,
+            [](Behaviour& b) { b.FixedUpdate(); });
     physics_->Step(time_.fixedDeltaTime);
     physics_->DispatchTriggers();
   }
@@ -587,21 +659,9 @@ void Engine::Step(float unscaledSeconds) {
   RunStarts();
   RunFixedSteps();
 
-  std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && !b->skipUpdate_ && b->started_ && b->enableNotified_) b->Update();
-  }
-  n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && !b->sequences_.empty()) b->TickSequences();
-  }
-  n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && !b->skipLateUpdate_ && b->started_ && b->enableNotified_) b->LateUpdate();
-  }
+  RunHook(kUpdateHook, &Behaviour::skipUpdate_, [](Behaviour& b) { b.Update(); });
+  RunSequences();
+  RunHook(kLateUpdateHook, &Behaviour::skipLateUpdate_, [](Behaviour& b) { b.LateUpdate(); });
   render_->UpdateVisibility();
   queue_.RunDue(time_.unscaledTime);
   RunTimedActions();
@@ -614,6 +674,7 @@ void Engine::Step(float unscaledSeconds) {
     DoSceneLoad(index);
   }
   if (behaviourHoles_ || orderChanged_) {
+    const bool reordered = orderChanged_;
     std::erase(behaviours_, nullptr);
     // Creation order within an execution order: the list is kept in creation order, and a
     // stable sort keeps it so inside each number.
@@ -625,6 +686,9 @@ void Engine::Step(float unscaledSeconds) {
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
     behaviourHoles_ = false;
     orderChanged_ = false;
+    CompactHooks(true, reordered);
+  } else if (hookHoles_) {
+    CompactHooks(false, false);
   }
   FlushStore();
   input_->EndFrame();

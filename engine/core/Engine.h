@@ -6,6 +6,7 @@
 // timed sequences -> LateUpdate -> visibility -> posted actions -> render -> end-of-frame
 // destroys, scene load, profile flush.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -210,6 +211,32 @@ class Engine {
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order; null entries are compacted per frame
   bool behaviourHoles_ = false;
+
+  // A list per frame hook of the behaviours it is called on, each in the order of behaviours_
+  // (`order` is the place there): every behaviour until its class is seen not to use the hook
+  // (the base hook ran), and for sequences the behaviours that run some. Pickups and other
+  // behaviours without per-frame work then cost nothing per frame. Null entries are compacted
+  // at the frame's end with behaviours_.
+  struct HookEntry {
+    Behaviour* b;
+    std::size_t order;
+  };
+  enum Hook { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kSequenceHook, kHookCount };
+  std::array<std::vector<HookEntry>, kHookCount> hooks_;
+  bool hookHoles_ = false;
+  // The sequence walk in progress: the entry being ticked, and the end of the walk as a place
+  // in behaviours_ (behaviours made during the walk wait for the next frame).
+  static constexpr std::size_t kNoWalk = static_cast<std::size_t>(-1);
+  std::size_t sequenceWalkAt_ = kNoWalk;
+  std::size_t sequenceWalkEnd_ = 0;
+  template <typename Call>
+  void RunHook(Hook hook, bool Behaviour::*skip, Call call);
+  void RunSequences();
+  // `b` has started a sequence: it joins the sequence walk, in its place.
+  void HoldSequences(Behaviour& b);
+  // Drops the null entries; after behaviours_ was compacted (`reindexed`) or re-sorted
+  // (`reordered`), takes its new places.
+  void CompactHooks(bool reindexed, bool reordered);
   bool orderChanged_ = false;  // behaviours_ is re-sorted by execution order at the frame's end
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> startsRunning_;

@@ -3,7 +3,9 @@
 // the order behaviours run in, and actions timed on the game clock.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -130,6 +132,64 @@ TEST(ExecutionOrder, LowerNumbersRunFirstAndCreationOrderHoldsWithinANumber) {
   e.Step(0.02f);
   EXPECT_EQ(log.front(), "Uc");
   EXPECT_EQ(log[4], "Ue") << "moved last from the next frame on";
+}
+
+// A behaviour whose sequences each log its name on every frame after they start.
+class Ticks : public Behaviour {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::function<void()> onFirstTick;
+  Sequence Loop() {
+    for (;;) {
+      co_await NextFrame();
+      log->push_back(gameObject().name());
+      if (onFirstTick) std::exchange(onFirstTick, nullptr)();
+    }
+  }
+};
+
+// Sequences resume in the order of the behaviours (execution order, then creation), whichever
+// order they were started in, also when a walk in progress takes in a behaviour before or after
+// the one it is at.
+TEST(ExecutionOrder, SequencesResumeInBehaviourOrderWhoeverStartedThem) {
+  Engine e;
+  std::vector<std::string> log;
+  auto make = [&](const char* name) {
+    auto* t = e.CreateObject(name)->AddComponent<Ticks>();
+    t->log = &log;
+    return t;
+  };
+  Ticks* z = make("z");
+  Ticks* a = make("a");
+  Ticks* b = make("b");
+  Ticks* c = make("c");
+  Ticks* d = make("d");
+  e.Step(0.02f);
+  c->StartSequence(c->Loop());
+  a->StartSequence(a->Loop());
+  b->StartSequence(b->Loop());
+  e.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+  // While the walk is at a: z (passed) and d (ahead) join; b and c still resume this frame.
+  a->onFirstTick = [&] {
+    z->StartSequence(z->Loop());
+    d->StartSequence(d->Loop());
+  };
+  log.clear();
+  e.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+  log.clear();
+  e.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"z", "a", "b", "c", "d"}));
+  // Stopped and started again, and moved by its execution order.
+  c->StopAllSequences();
+  e.Step(0.02f);
+  c->SetExecutionOrder(-1);
+  c->StartSequence(c->Loop());
+  e.Step(0.02f);
+  log.clear();
+  e.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"c", "z", "a", "b", "d"}));
 }
 
 // Game-time actions run in posting order at the first frame whose game time has reached them,
