@@ -93,6 +93,7 @@ Engine::~Engine() {
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   auto o = std::make_shared<GameObject>(*this, std::move(name));
   GameObject* raw = o.get();
+  NameTaken(raw->name_);
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(std::move(o));
@@ -185,7 +186,15 @@ GameObject* Engine::FindWithTag(const std::string& tag) const {
   return FindFirst([&](const GameObject& o) { return o.tag_ == tag; });
 }
 
+void Engine::NameLeft(const std::string& name) {
+  // Names keep their entry at 0: objects of the same names come and go all the time.
+  if (auto it = namedObjects_.find(name); it != namedObjects_.end() && it->second > 0)
+    --it->second;
+}
+
 GameObject* Engine::Find(const std::string& name) const {
+  if (auto it = namedObjects_.find(name); it == namedObjects_.end() || it->second <= 0)
+    return nullptr;
   return FindFirst([&](const GameObject& o) { return o.name_ == name; });
 }
 
@@ -224,7 +233,7 @@ void Engine::OnComponentAttached(GameObject& o, Component& c) {
   // A new behaviour goes last; one that must run earlier is moved at the end of the frame.
   if (behaviours_.size() > 1 && behaviours_[behaviours_.size() - 2] &&
       behaviours_[behaviours_.size() - 2]->executionOrder_ > b->executionOrder_)
-    orderChanged_ = true;
+    tailOutOfOrder_ = true;
   if (constructionDepth_ > 0) {
     b->pendingConstruction_ = true;
     constructed_.emplace_back(b);
@@ -327,6 +336,7 @@ void Engine::CallOnDestroy(GameObject& o) {
   const ListWalk<GameObject> kids(childWalks_, o.children_);
   for (std::size_t i = 0; i < kids.size(); ++i)
     if (!kids[i]->destroyed()) CallOnDestroy(*kids[i]);
+  if (!o.destroyed()) NameLeft(o.name_);
   *o.alive_ = false;
 }
 
@@ -424,6 +434,37 @@ void Engine::RunSequences() {
     }
   }
   sequenceWalkAt_ = kNoWalk;
+}
+
+void Engine::OrderBehaviours() {
+  if (behaviourHoles_ || orderChanged_ || tailOutOfOrder_) {
+    const bool reordered = orderChanged_ || tailOutOfOrder_;
+    std::erase(behaviours_, nullptr);
+    // Creation order within an execution order: the list is kept in creation order, and a
+    // stable sort keeps it so inside each number.
+    const auto byOrder = [](const Behaviour* a, const Behaviour* b) {
+      return a->executionOrder_ < b->executionOrder_;
+    };
+    if (orderChanged_) {
+      std::stable_sort(behaviours_.begin(), behaviours_.end(), byOrder);
+    } else if (tailOutOfOrder_) {
+      // The same as sorting it all: the older ones are in order, and a stable merge puts them
+      // first within a number.
+      const auto tail = std::partition_point(
+          behaviours_.begin(), behaviours_.end(),
+          [this](const Behaviour* b) { return b->registryIndex_ < sortedCount_; });
+      std::stable_sort(tail, behaviours_.end(), byOrder);
+      std::inplace_merge(behaviours_.begin(), tail, behaviours_.end(), byOrder);
+    }
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+    behaviourHoles_ = false;
+    orderChanged_ = false;
+    tailOutOfOrder_ = false;
+    CompactHooks(true, reordered);
+  } else if (hookHoles_) {
+    CompactHooks(false, false);
+  }
+  sortedCount_ = behaviours_.size();
 }
 
 void Engine::CompactHooks(bool reindexed, bool reordered) {
@@ -673,23 +714,7 @@ void Engine::Step(float unscaledSeconds) {
     pendingSceneLoad_ = -1;
     DoSceneLoad(index);
   }
-  if (behaviourHoles_ || orderChanged_) {
-    const bool reordered = orderChanged_;
-    std::erase(behaviours_, nullptr);
-    // Creation order within an execution order: the list is kept in creation order, and a
-    // stable sort keeps it so inside each number.
-    if (orderChanged_)
-      std::stable_sort(behaviours_.begin(), behaviours_.end(),
-                       [](const Behaviour* a, const Behaviour* b) {
-                         return a->executionOrder_ < b->executionOrder_;
-                       });
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
-    behaviourHoles_ = false;
-    orderChanged_ = false;
-    CompactHooks(true, reordered);
-  } else if (hookHoles_) {
-    CompactHooks(false, false);
-  }
+  OrderBehaviours();
   FlushStore();
   input_->EndFrame();
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -208,6 +209,11 @@ class Engine {
   std::vector<TimedAction> dueActions_;
   void RunTimedActions();
 
+  // Objects not destroyed, by name: a search for a name no object has ends at once.
+  std::unordered_map<std::string, int> namedObjects_;
+  void NameTaken(const std::string& name) { ++namedObjects_[name]; }
+  void NameLeft(const std::string& name);
+
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order; null entries are compacted per frame
   bool behaviourHoles_ = false;
@@ -238,6 +244,11 @@ class Engine {
   // (`reordered`), takes its new places.
   void CompactHooks(bool reindexed, bool reordered);
   bool orderChanged_ = false;  // behaviours_ is re-sorted by execution order at the frame's end
+  // Behaviours made since the last frame's end came in out of execution order: only they are
+  // sorted and merged into the rest, which is in order up to sortedCount_.
+  bool tailOutOfOrder_ = false;
+  std::size_t sortedCount_ = 0;
+  void OrderBehaviours();
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> startsRunning_;
   std::vector<Ref<Behaviour>> constructed_;
