@@ -139,4 +139,12 @@ std::uint64_t AllocationCount() {
   return allocationsMade.load(std::memory_order_relaxed);
 }
 
+bool AllocationCountSeesMalloc() {
+#ifdef DEEPFIN_ASAN
+  return true;
+#else
+  return false;
+#endif
+}
+
 }  // namespace engine

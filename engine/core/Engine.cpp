@@ -374,6 +374,7 @@ void Engine::Unregister(Behaviour& b) {
   if (b.registryIndex_ < behaviours_.size() && behaviours_[b.registryIndex_] == &b) {
     behaviours_[b.registryIndex_] = nullptr;
     behaviourHoles_ = true;
+    ++holeCount_;
     for (auto& list : hooks_) {
       auto [from, to] = std::equal_range(
           list.begin(), list.end(), HookEntry{nullptr, b.registryIndex_},
@@ -437,7 +438,10 @@ void Engine::RunSequences() {
 }
 
 void Engine::OrderBehaviours() {
-  if (behaviourHoles_ || orderChanged_ || tailOutOfOrder_) {
+  // Holes alone are left until they are a quarter of the list: every place stays right, and
+  // a frame in which a few fish die does not walk every behaviour.
+  const bool manyHoles = behaviourHoles_ && holeCount_ * 4 > behaviours_.size();
+  if (manyHoles || orderChanged_ || tailOutOfOrder_) {
     const bool reordered = orderChanged_ || tailOutOfOrder_;
     std::erase(behaviours_, nullptr);
     // Creation order within an execution order: the list is kept in creation order, and a
@@ -458,6 +462,7 @@ void Engine::OrderBehaviours() {
     }
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
     behaviourHoles_ = false;
+    holeCount_ = 0;
     orderChanged_ = false;
     tailOutOfOrder_ = false;
     CompactHooks(true, reordered);

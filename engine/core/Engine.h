@@ -217,6 +217,7 @@ class Engine {
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order; null entries are compacted per frame
   bool behaviourHoles_ = false;
+  std::size_t holeCount_ = 0;
 
   // A list per frame hook of the behaviours it is called on, each in the order of behaviours_
   // (`order` is the place there): every behaviour until its class is seen not to use the hook
