@@ -5,6 +5,20 @@
 // and field items in play.
 //   cmake -S . -B build/bench -DDEEPFIN_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/bench --target deepfin_bench && build/bench/bench/deepfin_bench
+//
+// Measured (Release, one run each on a shared 15-core machine, back to back; figures wander by
+// a good part between runs), time per frame / per entity:
+//   with every behaviour walked for every hook, each frame re-posting timed actions and
+//   copying component lists, and the whole behaviour list re-sorted whenever one was made out
+//   of execution order:
+//     IO 130 us / 175 ns (741 entities), Sword 63.5 us, Tap 6.7 us,
+//     crowd 100: 301 us / 140 ns, 300: 1.38 ms / 179 ns, 1,000: 15.1 ms / 522 ns (28,900).
+//   with a list per hook, no allocation in a steady frame, new behaviours merged into their
+//   place and holes closed in batches:
+//     IO 96 us / 129 ns, Sword 59 us, Tap 6.1 us,
+//     crowd 100: 223 us / 104 ns, 300: 969 us / 126 ns, 1,000: 10.3 ms / 358 ns.
+//   Most of what is left in the large arenas is physics (syncing every collider, the solver)
+//   and the visibility pass; then the leaderboard's refresh and the Ref liveness checks.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMatch.h"
