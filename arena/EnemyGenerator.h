@@ -89,10 +89,10 @@ class EnemyGenerator : public engine::Behaviour {
   // The field doubles them (x only below highDevice) when it is laid.
   float xIncrement = 3;
   float yIncrement = 3;
-  float xValue = 0, yValue = 0;                              // field layout cursor
-  FoodQueue disabledFood;  // eaten items, oldest first
-  float foodCheckCounter = 1;  // scene: seconds between two eaten items coming back
-  float foodCounter = 0;       // seconds to the next return
+  float xValue = 0, yValue = 0;  // field layout cursor
+  FoodQueue disabledFood;        // eaten items, oldest first
+  float foodCheckCounter = 1;    // scene: seconds between two eaten items coming back
+  float foodCounter = 0;         // seconds to the next return
 
   // Most items one field lays; a rectangle too large for its spacing stops there (logged).
   static constexpr int kMaxFieldItems = 100000;

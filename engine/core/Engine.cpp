@@ -188,8 +188,7 @@ GameObject* Engine::FindWithTag(const std::string& tag) const {
 
 void Engine::NameLeft(const std::string& name) {
   // Names keep their entry at 0: objects of the same names come and go all the time.
-  if (auto it = namedObjects_.find(name); it != namedObjects_.end() && it->second > 0)
-    --it->second;
+  if (auto it = namedObjects_.find(name); it != namedObjects_.end() && it->second > 0) --it->second;
 }
 
 GameObject* Engine::Find(const std::string& name) const {
@@ -391,9 +390,9 @@ void Engine::HoldSequences(Behaviour& b) {
   if (b.registryIndex_ >= behaviours_.size() || behaviours_[b.registryIndex_] != &b) return;
   auto& list = hooks_[kSequenceHook];
   const HookEntry entry{&b, b.registryIndex_};
-  auto at = std::upper_bound(
-      list.begin(), list.end(), entry,
-      [](const HookEntry& x, const HookEntry& y) { return x.order < y.order; });
+  auto at =
+      std::upper_bound(list.begin(), list.end(), entry,
+                       [](const HookEntry& x, const HookEntry& y) { return x.order < y.order; });
   const auto place = static_cast<std::size_t>(at - list.begin());
   list.insert(at, entry);
   b.inSequenceWalk_ = true;
@@ -675,8 +674,7 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ -= step;
     ++steps;
     time_.deltaTime = time_.fixedDeltaTime;
-    RunHook(kFixedUpdateHook, &Behaviour::skipFixedUpdate_,
-            [](Behaviour& b) { b.FixedUpdate(); });
+    RunHook(kFixedUpdateHook, &Behaviour::skipFixedUpdate_, [](Behaviour& b) { b.FixedUpdate(); });
     physics_->Step(time_.fixedDeltaTime);
     physics_->DispatchTriggers();
   }

@@ -19,8 +19,7 @@
 namespace deepfin {
 namespace {
 
-class SteadyFrame : public testing::EngineFixture,
-                    public ::testing::WithParamInterface<Modes> {
+class SteadyFrame : public testing::EngineFixture, public ::testing::WithParamInterface<Modes> {
  protected:
   // Every object that is active in the hierarchy.
   static void ActiveObjects(const engine::GameObject& o, std::unordered_set<const void*>& out) {
@@ -63,8 +62,7 @@ TEST_P(SteadyFrame, MakesNoHeapAllocation) {
     cameBefore = cameIntoPlay;
     if (skip) continue;
     ++steady;
-    if (made != 0)
-      allocating.push_back("frame " + std::to_string(i) + ": " + std::to_string(made));
+    if (made != 0) allocating.push_back("frame " + std::to_string(i) + ": " + std::to_string(made));
   }
   // Most frames are steady: the test looks at the frames it means to.
   EXPECT_GT(steady, kFrames / 2);
