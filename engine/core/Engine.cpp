@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
@@ -230,9 +231,9 @@ void Engine::OnComponentAttached(GameObject& o, Component& c) {
   for (Hook h : {kFixedUpdateHook, kUpdateHook, kLateUpdateHook})
     hooks_[h].push_back({b, b->registryIndex_});
   // A new behaviour goes last; one that must run earlier is moved at the end of the frame.
-  if (behaviours_.size() > 1 && behaviours_[behaviours_.size() - 2] &&
-      behaviours_[behaviours_.size() - 2]->executionOrder_ > b->executionOrder_)
-    tailOutOfOrder_ = true;
+  // (Against the highest order in the list, not the entry before: that may be a hole.)
+  if (behaviours_.size() > 1 && b->executionOrder_ < highestOrder_) tailOutOfOrder_ = true;
+  highestOrder_ = std::max(highestOrder_, b->executionOrder_);
   if (constructionDepth_ > 0) {
     b->pendingConstruction_ = true;
     constructed_.emplace_back(b);
@@ -460,6 +461,8 @@ void Engine::OrderBehaviours() {
       std::inplace_merge(behaviours_.begin(), tail, behaviours_.end(), byOrder);
     }
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+    highestOrder_ =
+        behaviours_.empty() ? std::numeric_limits<int>::min() : behaviours_.back()->executionOrder_;
     behaviourHoles_ = false;
     holeCount_ = 0;
     orderChanged_ = false;

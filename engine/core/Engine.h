@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -249,6 +250,7 @@ class Engine {
   // sorted and merged into the rest, which is in order up to sortedCount_.
   bool tailOutOfOrder_ = false;
   std::size_t sortedCount_ = 0;
+  int highestOrder_ = std::numeric_limits<int>::min();  // of the behaviours in the list
   void OrderBehaviours();
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Behaviour>> startsRunning_;

@@ -134,6 +134,32 @@ TEST(ExecutionOrder, LowerNumbersRunFirstAndCreationOrderHoldsWithinANumber) {
   EXPECT_EQ(log[4], "Ue") << "moved last from the next frame on";
 }
 
+// A behaviour made out of order takes its place also when the one made before it is gone (its
+// place in the list left empty for a while).
+TEST(ExecutionOrder, ABehaviourMadeAfterADestroyedOneStillTakesItsPlace) {
+  Engine e;
+  std::vector<std::string> log;
+  auto make = [&](const std::string& name, int order) {
+    auto* r = e.CreateObject(name)->AddComponent<Records>();
+    r->log = &log;
+    if (order != 0) r->SetExecutionOrder(order);
+    return r;
+  };
+  for (int i = 0; i < 10; ++i) make("p" + std::to_string(i), 0);
+  make("late", 100);
+  Records* gone = make("gone", 100);
+  e.Step(0.02f);
+  e.DestroyImmediate(&gone->gameObject());
+  e.Step(0.02f);
+  make("new", 0);
+  e.Step(0.02f);
+  log.clear();
+  e.Step(0.02f);
+  ASSERT_EQ(log.size(), 24u);
+  EXPECT_EQ(log[10], "Unew");
+  EXPECT_EQ(log[11], "Ulate");
+}
+
 // A behaviour whose sequences each log its name on every frame after they start.
 class Ticks : public Behaviour {
  public:
