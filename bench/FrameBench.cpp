@@ -14,11 +14,13 @@
 //     IO 130 us / 175 ns (741 entities), Sword 63.5 us, Tap 6.7 us,
 //     crowd 100: 301 us / 140 ns, 300: 1.38 ms / 179 ns, 1,000: 15.1 ms / 522 ns (28,900).
 //   with a list per hook, no allocation in a steady frame, new behaviours merged into their
-//   place and holes closed in batches:
-//     IO 96 us / 129 ns, Sword 59 us, Tap 6.1 us,
-//     crowd 100: 223 us / 104 ns, 300: 969 us / 126 ns, 1,000: 10.3 ms / 358 ns.
-//   Most of what is left in the large arenas is physics (syncing every collider, the solver)
-//   and the visibility pass; then the leaderboard's refresh and the Ref liveness checks.
+//   place and holes closed in batches (the same entities: the matches play the same):
+//     IO 95 us / 129 ns, Sword 59 us, Tap 6.2 us,
+//     crowd 100: 223 us / 104 ns, 300: 922 us / 120 ns, 1,000: 9.0 ms / 311 ns.
+//   Most of what is left in the large arenas is physics (syncing every collider, the solver,
+//   Box2D's timers) and the visibility pass; then the leaderboard's refresh every frame and
+//   the liveness checks of Refs. Game statics carry over from one benchmark to the next, so a
+//   match can play differently when run alone (--benchmark_filter).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMatch.h"
