@@ -299,7 +299,9 @@ int RunGame(const Options& options, std::ostream& err) {
   }
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  if (!options.report.empty() && !WriteReport(e, options.report, wall, meter, options.crowd.has_value(), err)) code = code ? code : 1;
+  if (!options.report.empty() &&
+      !WriteReport(e, options.report, wall, meter, options.crowd.has_value(), err))
+    code = code ? code : 1;
   return code;
 }
 

@@ -20,20 +20,6 @@
 namespace deepfin {
 namespace {
 
-// Runs `action` on the main thread once game time reaches `due`, even if the owner's object
-// is inactive by then; never after the owner is destroyed. Checked once per frame.
-void AtGameTime(engine::Engine& e, double due, engine::Lifetime owner,
-                std::function<void()> action) {
-  e.queue().Post(
-      [&e, due, owner, action = std::move(action)]() mutable {
-        if (e.time().time + 1e-6 >= due)
-          action();
-        else
-          AtGameTime(e, due, owner, std::move(action));
-      },
-      owner);
-}
-
 // Headings within this many degrees of straight up or down count as heading right, so
 // rounding in the quaternion maths cannot flip a fish that points exactly along the vertical.
 constexpr float kVerticalSlack = 1e-3f;
@@ -68,7 +54,8 @@ void CharacterController::OnEnable() {
   currentMoveSpeed = moveSpeed;
   if (AdsManager::deviceCaliber != DeviceCaliber::lowDevice) {
     engine::Engine& e = engine();
-    AtGameTime(e, e.time().time + 0.1, engine::LifetimeOf(this), [this] { SetAnimatorTrue(); });
+    // Also if the fish is inactive by then; never once it is destroyed.
+    e.AtGameTime(e.time().time + 0.1, engine::LifetimeOf(this), [this] { SetAnimatorTrue(); });
   }
 }
 

@@ -177,6 +177,8 @@ void EnemyGenerator::LayField() {
       ++laid;
     }
   }
+  // Room for the whole field eaten at once: eating never grows the queue.
+  disabledFood.reserve(static_cast<std::size_t>(laid));
 }
 
 void EnemyGenerator::EnemyGeneration() {
@@ -242,7 +244,7 @@ engine::Sequence EnemyGenerator::SpawnOffScreenSequence(engine::Ref<engine::Tran
 }
 
 void EnemyGenerator::AddToList(engine::GameObject& item) {
-  disabledFood.emplace_back(&item);
+  disabledFood.push_back(&item);
 }
 
 void EnemyGenerator::DestroyFood() {

@@ -8,7 +8,6 @@
 // marked "scene" below); the match starts on the generator's first frame.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -26,6 +25,39 @@ class GameObject;
 namespace deepfin {
 
 class EnemyStat;
+
+// Eaten field items waiting to come back, oldest first: a queue over one vector that keeps its
+// storage as items come and go, so eating and returning allocate nothing once it has grown.
+class FoodQueue {
+ public:
+  using Item = engine::Ref<engine::GameObject>;
+  void push_back(Item item) { items_.push_back(std::move(item)); }
+  void reserve(std::size_t n) { items_.reserve(n); }
+  bool empty() const { return head_ == items_.size(); }
+  std::size_t size() const { return items_.size() - head_; }
+  const Item& front() const { return items_[head_]; }
+  void pop_front() {
+    if (++head_ == items_.size()) {
+      clear();
+    } else if (head_ >= kCompactFrom && head_ * 2 >= items_.size()) {
+      items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+      head_ = 0;
+    }
+  }
+  void clear() {
+    items_.clear();
+    head_ = 0;
+  }
+  std::vector<Item>::const_iterator begin() const {
+    return items_.begin() + static_cast<std::ptrdiff_t>(head_);
+  }
+  std::vector<Item>::const_iterator end() const { return items_.end(); }
+
+ private:
+  static constexpr std::size_t kCompactFrom = 64;  // items taken before the front is dropped
+  std::vector<Item> items_;
+  std::size_t head_ = 0;
+};
 
 class EnemyGenerator : public engine::Behaviour {
  public:
@@ -57,10 +89,10 @@ class EnemyGenerator : public engine::Behaviour {
   // The field doubles them (x only below highDevice) when it is laid.
   float xIncrement = 3;
   float yIncrement = 3;
-  float xValue = 0, yValue = 0;                              // field layout cursor
-  std::deque<engine::Ref<engine::GameObject>> disabledFood;  // eaten items, oldest first
-  float foodCheckCounter = 1;  // scene: seconds between two eaten items coming back
-  float foodCounter = 0;       // seconds to the next return
+  float xValue = 0, yValue = 0;  // field layout cursor
+  FoodQueue disabledFood;        // eaten items, oldest first
+  float foodCheckCounter = 1;    // scene: seconds between two eaten items coming back
+  float foodCounter = 0;         // seconds to the next return
 
   // Most items one field lays; a rectangle too large for its spacing stops there (logged).
   static constexpr int kMaxFieldItems = 100000;

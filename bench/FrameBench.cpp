@@ -1,37 +1,73 @@
-// Frame cost of whole matches, headless, with the bot at the controls. The arena is warmed up
-// for a few seconds first so every enemy is in and the field is being eaten.
+// Frame cost of whole matches, headless, with the bot at the controls, in every mode and in
+// stress arenas of 100, 300 and 1,000 enemies (UnlimitedIO, the arena grown to keep its
+// densities). Each iteration is one frame of a match that is still being played: a match that
+// ends is replaced, untimed, by a fresh one. `per_entity` is the frame's time over the fish
+// and field items in play.
 //   cmake -S . -B build/bench -DDEEPFIN_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/bench --target deepfin_bench && build/bench/bench/deepfin_bench
+//
+// Measured (Release, one run each on a shared 15-core machine, back to back; figures wander by
+// a good part between runs), time per frame / per entity:
+//   with every behaviour walked for every hook, each frame re-posting timed actions and
+//   copying component lists, and the whole behaviour list re-sorted whenever one was made out
+//   of execution order:
+//     IO 130 us / 175 ns (741 entities), Sword 63.5 us, Tap 6.7 us,
+//     crowd 100: 301 us / 140 ns, 300: 1.38 ms / 179 ns, 1,000: 15.1 ms / 522 ns (28,900).
+//   with a list per hook, no allocation in a steady frame, new behaviours merged into their
+//   place and holes closed in batches (the same entities: the matches play the same):
+//     IO 95 us / 129 ns, Sword 59 us, Tap 6.2 us,
+//     crowd 100: 223 us / 104 ns, 300: 922 us / 120 ns, 1,000: 9.0 ms / 311 ns.
+//   Most of what is left in the large arenas is physics (syncing every collider, the solver,
+//   Box2D's timers) and the visibility pass; then the leaderboard's refresh every frame and
+//   the liveness checks of Refs. Game statics carry over from one benchmark to the next, so a
+//   match can play differently when run alone (--benchmark_filter).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMatch.h"
 
 namespace {
 
-void Match(benchmark::State& state, deepfin::Modes mode) {
-  std::unique_ptr<engine::Engine> match = bench::WarmBotMatch(mode);
-  if (!match) {
+void Match(benchmark::State& state, deepfin::Modes mode, int crowd = 0) {
+  bench::LiveMatch match(state, mode, crowd);
+  if (!match.ok()) {
     state.SkipWithError("the game did not start");
     return;
   }
-  engine::Engine& e = *match;
-  for (auto _ : state) e.Step(1.0f / 60);
-  state.counters["objects"] = static_cast<double>(e.roots().size());
+  for (auto _ : state) match.Frame();
+  match.Report();
 }
 
 void IOMatchFrame(benchmark::State& state) {
   Match(state, deepfin::Modes::IO);
 }
+void UnlimitedIOMatchFrame(benchmark::State& state) {
+  Match(state, deepfin::Modes::UnlimitedIO);
+}
 void SwordMatchFrame(benchmark::State& state) {
   Match(state, deepfin::Modes::Sword);
+}
+void UnlimitedSwordMatchFrame(benchmark::State& state) {
+  Match(state, deepfin::Modes::UnlimitedSword);
 }
 void TapMatchFrame(benchmark::State& state) {
   Match(state, deepfin::Modes::Tap);
 }
+void CrowdFrame(benchmark::State& state) {
+  Match(state, deepfin::Modes::UnlimitedIO, static_cast<int>(state.range(0)));
+}
 
-BENCHMARK(IOMatchFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SwordMatchFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TapMatchFrame)->Unit(benchmark::kMicrosecond);
+// Fixed frame counts: finding one would warm a new match for every trial. A minute of play for
+// the usual matches, so each sees its fish fight, eat and die; fewer for the large arenas.
+constexpr int kBenchFrames = 3600;
+
+BENCHMARK(IOMatchFrame)->Unit(benchmark::kMicrosecond)->Iterations(kBenchFrames);
+BENCHMARK(UnlimitedIOMatchFrame)->Unit(benchmark::kMicrosecond)->Iterations(kBenchFrames);
+BENCHMARK(SwordMatchFrame)->Unit(benchmark::kMicrosecond)->Iterations(kBenchFrames);
+BENCHMARK(UnlimitedSwordMatchFrame)->Unit(benchmark::kMicrosecond)->Iterations(kBenchFrames);
+BENCHMARK(TapMatchFrame)->Unit(benchmark::kMicrosecond)->Iterations(kBenchFrames);
+BENCHMARK(CrowdFrame)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(CrowdFrame)->Arg(300)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(CrowdFrame)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
 

@@ -265,8 +265,7 @@ void BuildMatchScene(engine::Engine& e, bool bot, int crowd) {
       auto* magnets = genObj->AddComponent<ArenaSpawner>();
       magnets->enemy = MagnetFishTemplate();
       // As dense as the crowd: the magnets grow in number with the arena's area.
-      magnets->count =
-          static_cast<int>(std::lround(settings::kMagnetFish * growth * growth));
+      magnets->count = static_cast<int>(std::lround(settings::kMagnetFish * growth * growth));
     }
   }
 }

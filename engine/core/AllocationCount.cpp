@@ -14,7 +14,10 @@
 #endif
 
 #ifdef DEEPFIN_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's hook for every allocation and free it makes.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            std::size_t),
+                                                         void (*freeHook)(const volatile void*));
 #endif
 
 namespace {
@@ -135,6 +138,14 @@ std::uint64_t AllocationCount() {
   (void)sanitizerHooksInstalled;
 #endif
   return allocationsMade.load(std::memory_order_relaxed);
+}
+
+bool AllocationCountSeesMalloc() {
+#ifdef DEEPFIN_ASAN
+  return true;
+#else
+  return false;
+#endif
 }
 
 }  // namespace engine

@@ -44,7 +44,7 @@ void Behaviour::SetExecutionOrder(int order) {
 std::uint64_t Behaviour::StartSequence(Sequence sequence) {
   static std::uint64_t lastId = 0;
   if (!sequence.Valid()) return 0;
-  auto slot = std::make_shared<SequenceSlot>();
+  auto slot = std::allocate_shared<SequenceSlot>(SequenceAllocator<SequenceSlot>());
   slot->id = ++lastId;
   slot->handle = sequence.Release();
   slot->handle.promise().engine = &engine();
@@ -54,6 +54,7 @@ std::uint64_t Behaviour::StartSequence(Sequence sequence) {
     return 0;
   }
   sequences_.push_back(slot);
+  if (!inSequenceWalk_) engine().HoldSequences(*this);
   slot->Begin();
   return slot->id;
 }

@@ -108,6 +108,7 @@ class Behaviour : public Component {
   bool pendingConstruction_ = false;
   bool startQueued_ = false;
   bool skipUpdate_ = false, skipLateUpdate_ = false, skipFixedUpdate_ = false;
+  bool inSequenceWalk_ = false;  // in the engine's list of behaviours that run sequences
   int executionOrder_ = 0;
   std::size_t registryIndex_ = 0;  // place in the engine's list of behaviours
   std::vector<std::shared_ptr<SequenceSlot>> sequences_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
@@ -20,6 +21,29 @@ namespace {
 // created or stepped. It never points at a destroyed engine.
 std::vector<Engine*> liveEngines;
 Engine* current = nullptr;
+
+// The list `list` copied onto the end of `stack` for one walk, taken off again when the walk
+// ends. Elements are reached by index: walks started by hooks meanwhile may grow the stack.
+template <typename T>
+class ListWalk {
+ public:
+  ListWalk(std::vector<std::shared_ptr<T>>& stack, const std::vector<std::shared_ptr<T>>& list)
+      : stack_(stack), base_(stack.size()) {
+    stack_.insert(stack_.end(), list.begin(), list.end());
+    size_ = list.size();
+  }
+  ~ListWalk() { stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(base_), stack_.end()); }
+  ListWalk(const ListWalk&) = delete;
+  ListWalk& operator=(const ListWalk&) = delete;
+  std::size_t size() const { return size_; }
+  T* operator[](std::size_t i) const { return stack_[base_ + i].get(); }
+
+ private:
+  std::vector<std::shared_ptr<T>>& stack_;
+  std::size_t base_;
+  std::size_t size_;
+};
+
 }  // namespace
 
 Engine* Engine::Current() {
@@ -43,6 +67,16 @@ Engine::Engine(Options options)
   render_ = std::make_unique<RenderWorld>(*this);
   particles_ = std::make_unique<ParticleField>();
   ui_ = std::make_unique<UiInput>(*this);
+  // Room for a busy frame from the start, so the first such frames need not grow the lists.
+  constexpr std::size_t kFrameListRoom = 256;
+  for (auto* list : {&pendingDestroyObjects_, &destroyingObjects_}) list->reserve(kFrameListRoom);
+  for (auto* list : {&pendingDestroyComponents_, &destroyingComponents_})
+    list->reserve(kFrameListRoom);
+  for (auto* list : {&startQueue_, &startsRunning_}) list->reserve(kFrameListRoom);
+  timedActions_.reserve(kFrameListRoom);
+  dueActions_.reserve(kFrameListRoom);
+  componentWalks_.reserve(kFrameListRoom);
+  childWalks_.reserve(kFrameListRoom);
 }
 
 Engine::~Engine() {
@@ -71,6 +105,7 @@ Engine::~Engine() {
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   auto o = std::make_shared<GameObject>(*this, std::move(name));
   GameObject* raw = o.get();
+  NameTaken(raw->name_);
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(std::move(o));
@@ -143,17 +178,19 @@ void Engine::DontDestroyOnLoad(GameObject* o) {
 }
 
 GameObject* Engine::FindFirst(const std::function<bool(const GameObject&)>& match) const {
-  // Depth first in sibling order, skipping inactive subtrees.
-  std::vector<const GameObject*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    const GameObject* o = stack.back();
-    stack.pop_back();
-    if (o->destroyed() || !o->activeSelf_) continue;
-    if (match(*o)) return const_cast<GameObject*>(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-      stack.push_back(it->get());
-  }
+  // Depth first in sibling order, skipping inactive subtrees; recursive, so a search made every
+  // frame allocates nothing.
+  for (const auto& r : roots_)
+    if (GameObject* found = FindFirstBelow(*r, match)) return found;
+  return nullptr;
+}
+
+GameObject* Engine::FindFirstBelow(GameObject& o,
+                                   const std::function<bool(const GameObject&)>& match) const {
+  if (o.destroyed() || !o.activeSelf_) return nullptr;
+  if (match(o)) return &o;
+  for (const auto& child : o.children_)
+    if (GameObject* found = FindFirstBelow(*child, match)) return found;
   return nullptr;
 }
 
@@ -161,7 +198,14 @@ GameObject* Engine::FindWithTag(const std::string& tag) const {
   return FindFirst([&](const GameObject& o) { return o.tag_ == tag; });
 }
 
+void Engine::NameLeft(const std::string& name) {
+  // Names keep their entry at 0: objects of the same names come and go all the time.
+  if (auto it = namedObjects_.find(name); it != namedObjects_.end() && it->second > 0) --it->second;
+}
+
 GameObject* Engine::Find(const std::string& name) const {
+  if (auto it = namedObjects_.find(name); it == namedObjects_.end() || it->second <= 0)
+    return nullptr;
   return FindFirst([&](const GameObject& o) { return o.name_ == name; });
 }
 
@@ -195,10 +239,12 @@ void Engine::OnComponentAttached(GameObject& o, Component& c) {
   if (!b) return;
   b->registryIndex_ = behaviours_.size();
   behaviours_.push_back(b);
+  for (Hook h : {kFixedUpdateHook, kUpdateHook, kLateUpdateHook})
+    hooks_[h].push_back({b, b->registryIndex_});
   // A new behaviour goes last; one that must run earlier is moved at the end of the frame.
-  if (behaviours_.size() > 1 && behaviours_[behaviours_.size() - 2] &&
-      behaviours_[behaviours_.size() - 2]->executionOrder_ > b->executionOrder_)
-    orderChanged_ = true;
+  // (Against the highest order in the list, not the entry before: that may be a hole.)
+  if (behaviours_.size() > 1 && b->executionOrder_ < highestOrder_) tailOutOfOrder_ = true;
+  highestOrder_ = std::max(highestOrder_, b->executionOrder_);
   if (constructionDepth_ > 0) {
     b->pendingConstruction_ = true;
     constructed_.emplace_back(b);
@@ -233,30 +279,38 @@ void Engine::DisableBehaviour(Behaviour& b) {
 
 void Engine::Activate(GameObject& o) {
   if (o.destroyed() || !o.activeInHierarchy()) return;
-  auto comps = o.components_;  // hooks may add or remove components
-  for (auto& c : comps) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      if (!o.activeInHierarchy()) return;
-      AwakeAndEnable(*b);
+  {
+    const ListWalk<Component> comps(componentWalks_, o.components_);  // hooks may change it
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+      if (auto* b = dynamic_cast<Behaviour*>(comps[i])) {
+        if (!o.activeInHierarchy()) return;
+        AwakeAndEnable(*b);
+      }
     }
   }
-  auto kids = o.children_;
-  for (auto& ch : kids)
+  const ListWalk<GameObject> kids(childWalks_, o.children_);
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    GameObject* ch = kids[i];
     if (ch->activeSelf_ && !ch->destroyed() && ch->parent_ == &o) Activate(*ch);
+  }
 }
 
 void Engine::Deactivate(GameObject& o) {
-  auto comps = o.components_;
-  for (auto& c : comps) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      if (b->pendingConstruction_) continue;
-      DisableBehaviour(*b);
-      b->StopAllSequences();
+  {
+    const ListWalk<Component> comps(componentWalks_, o.components_);
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+      if (auto* b = dynamic_cast<Behaviour*>(comps[i])) {
+        if (b->pendingConstruction_) continue;
+        DisableBehaviour(*b);
+        b->StopAllSequences();
+      }
     }
   }
-  auto kids = o.children_;
-  for (auto& ch : kids)
+  const ListWalk<GameObject> kids(childWalks_, o.children_);
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    GameObject* ch = kids[i];
     if (ch->activeSelf_ && !ch->destroyed() && ch->parent_ == &o) Deactivate(*ch);
+  }
 }
 
 // ---- destruction ----------------------------------------------------------------------
@@ -278,18 +332,22 @@ void Engine::DestroyImmediate(Component* c) {
 }
 
 void Engine::CallOnDestroy(GameObject& o) {
-  auto comps = o.components_;
-  for (auto& c : comps) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      b->StopAllSequences();
-      if (b->awoken_ && !b->destroyed()) b->OnDestroy();
-      Unregister(*b);
+  {
+    const ListWalk<Component> comps(componentWalks_, o.components_);
+    for (std::size_t i = 0; i < comps.size(); ++i) {
+      Component* c = comps[i];
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        b->StopAllSequences();
+        if (b->awoken_ && !b->destroyed()) b->OnDestroy();
+        Unregister(*b);
+      }
+      *c->alive_ = false;
     }
-    *c->alive_ = false;
   }
-  auto kids = o.children_;
-  for (auto& ch : kids)
-    if (!ch->destroyed()) CallOnDestroy(*ch);
+  const ListWalk<GameObject> kids(childWalks_, o.children_);
+  for (std::size_t i = 0; i < kids.size(); ++i)
+    if (!kids[i]->destroyed()) CallOnDestroy(*kids[i]);
+  if (!o.destroyed()) NameLeft(o.name_);
   *o.alive_ = false;
 }
 
@@ -327,20 +385,138 @@ void Engine::Unregister(Behaviour& b) {
   if (b.registryIndex_ < behaviours_.size() && behaviours_[b.registryIndex_] == &b) {
     behaviours_[b.registryIndex_] = nullptr;
     behaviourHoles_ = true;
+    ++holeCount_;
+    for (auto& list : hooks_) {
+      auto [from, to] = std::equal_range(
+          list.begin(), list.end(), HookEntry{nullptr, b.registryIndex_},
+          [](const HookEntry& x, const HookEntry& y) { return x.order < y.order; });
+      for (auto it = from; it != to; ++it)
+        if (it->b == &b) it->b = nullptr;
+    }
+    b.inSequenceWalk_ = false;
+    hookHoles_ = true;
   }
+}
+
+void Engine::HoldSequences(Behaviour& b) {
+  if (b.registryIndex_ >= behaviours_.size() || behaviours_[b.registryIndex_] != &b) return;
+  auto& list = hooks_[kSequenceHook];
+  const HookEntry entry{&b, b.registryIndex_};
+  auto at =
+      std::upper_bound(list.begin(), list.end(), entry,
+                       [](const HookEntry& x, const HookEntry& y) { return x.order < y.order; });
+  const auto place = static_cast<std::size_t>(at - list.begin());
+  list.insert(at, entry);
+  b.inSequenceWalk_ = true;
+  // A behaviour the walk has passed waits for the next frame, as in behaviours_ order.
+  if (sequenceWalkAt_ != kNoWalk && place <= sequenceWalkAt_) ++sequenceWalkAt_;
+}
+
+template <typename Call>
+void Engine::RunHook(Hook hook, bool Behaviour::*skip, Call call) {
+  auto& list = hooks_[hook];
+  // Behaviours made meanwhile go to the end and wait for the next walk.
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i].b;
+    if (!b || !b->started_ || !b->enableNotified_) continue;
+    call(*b);
+    // The base hook ran: the class does not use it. (A behaviour destroyed by its own hook
+    // has left the list already.)
+    if (list[i].b == b && b->*skip) {
+      list[i].b = nullptr;
+      hookHoles_ = true;
+    }
+  }
+}
+
+void Engine::RunSequences() {
+  auto& list = hooks_[kSequenceHook];
+  sequenceWalkEnd_ = behaviours_.size();
+  for (sequenceWalkAt_ = 0;
+       sequenceWalkAt_ < list.size() && list[sequenceWalkAt_].order < sequenceWalkEnd_;
+       ++sequenceWalkAt_) {
+    Behaviour* b = list[sequenceWalkAt_].b;
+    if (!b) continue;
+    if (!b->sequences_.empty()) b->TickSequences();
+    if (list[sequenceWalkAt_].b == b && b->sequences_.empty()) {
+      list[sequenceWalkAt_].b = nullptr;
+      b->inSequenceWalk_ = false;
+      hookHoles_ = true;
+    }
+  }
+  sequenceWalkAt_ = kNoWalk;
+}
+
+void Engine::OrderBehaviours() {
+  // Holes alone are left until they are a quarter of the list: every place stays right, and
+  // a frame in which a few fish die does not walk every behaviour.
+  const bool manyHoles = behaviourHoles_ && holeCount_ * 4 > behaviours_.size();
+  if (manyHoles || orderChanged_ || tailOutOfOrder_) {
+    const bool reordered = orderChanged_ || tailOutOfOrder_;
+    std::erase(behaviours_, nullptr);
+    // Creation order within an execution order: the list is kept in creation order, and a
+    // stable sort keeps it so inside each number.
+    const auto byOrder = [](const Behaviour* a, const Behaviour* b) {
+      return a->executionOrder_ < b->executionOrder_;
+    };
+    if (orderChanged_) {
+      std::stable_sort(behaviours_.begin(), behaviours_.end(), byOrder);
+    } else if (tailOutOfOrder_) {
+      // The same as sorting it all: the older ones are in order, and a stable merge puts them
+      // first within a number.
+      const auto tail = std::partition_point(
+          behaviours_.begin(), behaviours_.end(),
+          [this](const Behaviour* b) { return b->registryIndex_ < sortedCount_; });
+      std::stable_sort(tail, behaviours_.end(), byOrder);
+      std::inplace_merge(behaviours_.begin(), tail, behaviours_.end(), byOrder);
+    }
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+    highestOrder_ =
+        behaviours_.empty() ? std::numeric_limits<int>::min() : behaviours_.back()->executionOrder_;
+    behaviourHoles_ = false;
+    holeCount_ = 0;
+    orderChanged_ = false;
+    tailOutOfOrder_ = false;
+    CompactHooks(true, reordered);
+  } else if (hookHoles_) {
+    CompactHooks(false, false);
+  }
+  sortedCount_ = behaviours_.size();
+}
+
+void Engine::CompactHooks(bool reindexed, bool reordered) {
+  for (auto& list : hooks_) {
+    std::erase_if(list, [](const HookEntry& h) { return h.b == nullptr; });
+    if (!reindexed) continue;
+    // Each list keeps the order of behaviours_: sorting it by the new places does that.
+    if (reordered)
+      std::sort(list.begin(), list.end(), [](const HookEntry& x, const HookEntry& y) {
+        return x.b->registryIndex_ < y.b->registryIndex_;
+      });
+    for (HookEntry& h : list) h.order = h.b->registryIndex_;
+  }
+  hookHoles_ = false;
 }
 
 void Engine::RunPendingDestroys() {
   // Destroys requested by OnDestroy handlers run in the same pass.
+  // The lists being destroyed keep their storage for the next frame.
   while (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()) {
-    auto comps = std::move(pendingDestroyComponents_);
-    pendingDestroyComponents_.clear();
+    std::vector<Ref<Component>> comps = std::move(destroyingComponents_);
+    comps.clear();
+    comps.swap(pendingDestroyComponents_);
     for (auto& r : comps)
       if (auto* c = r.get()) DestroyComponentNow(*c);
-    auto objs = std::move(pendingDestroyObjects_);
-    pendingDestroyObjects_.clear();
+    comps.clear();
+    destroyingComponents_ = std::move(comps);
+    std::vector<Ref<GameObject>> objs = std::move(destroyingObjects_);
+    objs.clear();
+    objs.swap(pendingDestroyObjects_);
     for (auto& r : objs)
       if (auto* o = r.get()) DestroyNow(*o);
+    objs.clear();
+    destroyingObjects_ = std::move(objs);
   }
 }
 
@@ -398,18 +574,18 @@ void Engine::DoSceneLoad(int index) {
 }
 
 void Engine::SendTriggerEnter(GameObject& o, Collider2D& other) {
-  auto comps = o.components_;
-  for (auto& c : comps) {
+  const ListWalk<Component> comps(componentWalks_, o.components_);
+  for (std::size_t i = 0; i < comps.size(); ++i) {
     if (!o.activeInHierarchy()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enableNotified_ && !b->destroyed())
+    if (auto* b = dynamic_cast<Behaviour*>(comps[i]); b && b->enableNotified_ && !b->destroyed())
       b->OnTriggerEnter(other);
   }
 }
 
 void Engine::SendVisibility(GameObject& o, bool visible) {
-  auto comps = o.components_;
-  for (auto& c : comps) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enableNotified_ && !b->destroyed()) {
+  const ListWalk<Component> comps(componentWalks_, o.components_);
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    if (auto* b = dynamic_cast<Behaviour*>(comps[i]); b && b->enableNotified_ && !b->destroyed()) {
       if (visible)
         b->OnBecameVisible();
       else
@@ -448,6 +624,33 @@ void Engine::Quit() {
   FlushStore();
 }
 
+void Engine::AtGameTime(double due, Lifetime owner, std::function<void()> action) {
+  timedActions_.push_back({due, std::move(owner), std::move(action)});
+}
+
+void Engine::RunTimedActions() {
+  if (timedActions_.empty()) return;
+  // The due ones leave the list first: actions they post wait for a later frame. A walk
+  // started by an action (it stepped the engine) finds the list of the walk it is in empty.
+  std::vector<TimedAction> due = std::move(dueActions_);
+  due.clear();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < timedActions_.size(); ++i) {
+    TimedAction& a = timedActions_[i];
+    if (!a.owner.Alive()) continue;
+    if (time_.time + 1e-6 >= a.due)
+      due.push_back(std::move(a));
+    else if (kept++ != i)
+      timedActions_[kept - 1] = std::move(a);
+  }
+  timedActions_.erase(timedActions_.begin() + static_cast<std::ptrdiff_t>(kept),
+                      timedActions_.end());
+  for (TimedAction& a : due)
+    if (a.owner.Alive() && a.action) a.action();
+  due.clear();
+  dueActions_ = std::move(due);
+}
+
 void Engine::FlushStore() {
   if (store_ && store_->Dirty()) store_->Flush();
 }
@@ -455,8 +658,10 @@ void Engine::FlushStore() {
 // ---- the frame ------------------------------------------------------------------------
 
 void Engine::RunStarts() {
-  auto queue = std::move(startQueue_);
-  startQueue_.clear();
+  // Starts queued by these Starts wait for the next frame; both lists keep their storage.
+  std::vector<Ref<Behaviour>> queue = std::move(startsRunning_);
+  queue.clear();
+  queue.swap(startQueue_);
   for (auto& r : queue) {
     Behaviour* b = r.get();
     if (!b) continue;
@@ -466,6 +671,8 @@ void Engine::RunStarts() {
     b->started_ = true;
     b->Start();
   }
+  queue.clear();
+  startsRunning_ = std::move(queue);
 }
 
 void Engine::RunFixedSteps() {
@@ -481,11 +688,7 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ -= step;
     ++steps;
     time_.deltaTime = time_.fixedDeltaTime;
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && !b->skipFixedUpdate_ && b->started_ && b->enableNotified_) b->FixedUpdate();
-    }
+    RunHook(kFixedUpdateHook, &Behaviour::skipFixedUpdate_, [](Behaviour& b) { b.FixedUpdate(); });
     physics_->Step(time_.fixedDeltaTime);
     physics_->DispatchTriggers();
   }
@@ -514,24 +717,13 @@ void Engine::Step(float unscaledSeconds) {
   RunStarts();
   RunFixedSteps();
 
-  std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && !b->skipUpdate_ && b->started_ && b->enableNotified_) b->Update();
-  }
-  n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && !b->sequences_.empty()) b->TickSequences();
-  }
-  n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && !b->skipLateUpdate_ && b->started_ && b->enableNotified_) b->LateUpdate();
-  }
+  RunHook(kUpdateHook, &Behaviour::skipUpdate_, [](Behaviour& b) { b.Update(); });
+  RunSequences();
+  RunHook(kLateUpdateHook, &Behaviour::skipLateUpdate_, [](Behaviour& b) { b.LateUpdate(); });
   particles_->Step(time_.deltaTime);
   render_->UpdateVisibility();
   queue_.RunDue(time_.unscaledTime);
+  RunTimedActions();
   if (frameRenderer_) frameRenderer_();
 
   RunPendingDestroys();
@@ -540,19 +732,7 @@ void Engine::Step(float unscaledSeconds) {
     pendingSceneLoad_ = -1;
     DoSceneLoad(index);
   }
-  if (behaviourHoles_ || orderChanged_) {
-    std::erase(behaviours_, nullptr);
-    // Creation order within an execution order: the list is kept in creation order, and a
-    // stable sort keeps it so inside each number.
-    if (orderChanged_)
-      std::stable_sort(behaviours_.begin(), behaviours_.end(),
-                       [](const Behaviour* a, const Behaviour* b) {
-                         return a->executionOrder_ < b->executionOrder_;
-                       });
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
-    behaviourHoles_ = false;
-    orderChanged_ = false;
-  }
+  OrderBehaviours();
   FlushStore();
   input_->EndFrame();
 }

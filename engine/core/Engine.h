@@ -6,15 +6,19 @@
 // timed sequences -> LateUpdate -> particles -> visibility -> posted actions -> render ->
 // end-of-frame destroys, scene load, profile flush.
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
@@ -128,6 +132,11 @@ class Engine {
   void Quit();
   bool quitRequested() const { return quitRequested_; }
 
+  // Runs `action` at the posted-actions point of the first frame after this one whose game
+  // time has reached `due` (game seconds), also if the owner's object is inactive by then;
+  // never once the owner is gone. The action's storage is reused: no allocation per frame.
+  void AtGameTime(double due, Lifetime owner, std::function<void()> action);
+
   // Called in the render phase of each frame.
   void SetFrameRenderer(std::function<void()> r) { frameRenderer_ = std::move(r); }
   // Flushes the profile now (also done at the end of every frame that changed it).
@@ -172,6 +181,8 @@ class Engine {
   GameObject* Build(const Template& t, GameObject* parent, const Vec3* position,
                     const Quat* rotation);
   GameObject* FindFirst(const std::function<bool(const GameObject&)>& match) const;
+  GameObject* FindFirstBelow(GameObject& o,
+                             const std::function<bool(const GameObject&)>& match) const;
 
   Time time_;
   Random random_;
@@ -186,15 +197,72 @@ class Engine {
   MainThreadQueue queue_;
   Platform platform_;
 
+  // Copies of component and child lists being walked, one range per walk in progress (hooks may
+  // change the lists and start walks of their own); the storage is kept, so walks in a frame
+  // allocate nothing once it has grown.
+  std::vector<std::shared_ptr<Component>> componentWalks_;
+  std::vector<std::shared_ptr<GameObject>> childWalks_;
+
+  // Game-time actions (AtGameTime) in the order they were posted, and the ones being run.
+  struct TimedAction {
+    double due;
+    Lifetime owner;
+    std::function<void()> action;
+  };
+  std::vector<TimedAction> timedActions_;
+  std::vector<TimedAction> dueActions_;
+  void RunTimedActions();
+
+  // Objects not destroyed, by name: a search for a name no object has ends at once.
+  std::unordered_map<std::string, int> namedObjects_;
+  void NameTaken(const std::string& name) { ++namedObjects_[name]; }
+  void NameLeft(const std::string& name);
+
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order; null entries are compacted per frame
   bool behaviourHoles_ = false;
+  std::size_t holeCount_ = 0;
+
+  // A list per frame hook of the behaviours it is called on, each in the order of behaviours_
+  // (`order` is the place there): every behaviour until its class is seen not to use the hook
+  // (the base hook ran), and for sequences the behaviours that run some. Pickups and other
+  // behaviours without per-frame work then cost nothing per frame. Null entries are compacted
+  // at the frame's end with behaviours_.
+  struct HookEntry {
+    Behaviour* b;
+    std::size_t order;
+  };
+  enum Hook { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kSequenceHook, kHookCount };
+  std::array<std::vector<HookEntry>, kHookCount> hooks_;
+  bool hookHoles_ = false;
+  // The sequence walk in progress: the entry being ticked, and the end of the walk as a place
+  // in behaviours_ (behaviours made during the walk wait for the next frame).
+  static constexpr std::size_t kNoWalk = static_cast<std::size_t>(-1);
+  std::size_t sequenceWalkAt_ = kNoWalk;
+  std::size_t sequenceWalkEnd_ = 0;
+  template <typename Call>
+  void RunHook(Hook hook, bool Behaviour::*skip, Call call);
+  void RunSequences();
+  // `b` has started a sequence: it joins the sequence walk, in its place.
+  void HoldSequences(Behaviour& b);
+  // Drops the null entries; after behaviours_ was compacted (`reindexed`) or re-sorted
+  // (`reordered`), takes its new places.
+  void CompactHooks(bool reindexed, bool reordered);
   bool orderChanged_ = false;  // behaviours_ is re-sorted by execution order at the frame's end
+  // Behaviours made since the last frame's end came in out of execution order: only they are
+  // sorted and merged into the rest, which is in order up to sortedCount_.
+  bool tailOutOfOrder_ = false;
+  std::size_t sortedCount_ = 0;
+  int highestOrder_ = std::numeric_limits<int>::min();  // of the behaviours in the list
+  void OrderBehaviours();
   std::vector<Ref<Behaviour>> startQueue_;
+  std::vector<Ref<Behaviour>> startsRunning_;
   std::vector<Ref<Behaviour>> constructed_;
   int constructionDepth_ = 0;
   std::vector<Ref<GameObject>> pendingDestroyObjects_;
   std::vector<Ref<Component>> pendingDestroyComponents_;
+  std::vector<Ref<GameObject>> destroyingObjects_;
+  std::vector<Ref<Component>> destroyingComponents_;
   double fixedAccumulator_ = 0;
 
   struct SceneEntry {

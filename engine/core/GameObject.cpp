@@ -27,6 +27,16 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
+void GameObject::SetName(std::string n) {
+  if (destroyed()) {
+    name_ = std::move(n);
+    return;
+  }
+  engine_.NameLeft(name_);
+  name_ = std::move(n);
+  engine_.NameTaken(name_);
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || destroyed()) return;
   bool parentActive = !parent_ || parent_->activeInHierarchy();

@@ -21,10 +21,18 @@ void MainThreadQueue::RunDue(double now) {
   std::vector<Item> due;
   {
     std::lock_guard lock(mutex_);
-    std::vector<Item> keep;
+    if (items_.empty()) return;
+    due = std::move(running_);
+    due.clear();
+    std::size_t kept = 0;
     // Frame times are floats; a hair of slack keeps whole-frame delays exact.
-    for (auto& it : items_) (it.due <= now + 1e-5 ? due : keep).push_back(std::move(it));
-    items_ = std::move(keep);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      if (items_[i].due <= now + 1e-5)
+        due.push_back(std::move(items_[i]));
+      else if (kept++ != i)
+        items_[kept - 1] = std::move(items_[i]);
+    }
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(kept), items_.end());
   }
   for (auto& it : due) {
     if (it.owner && !it.owner->Alive()) continue;
@@ -37,6 +45,9 @@ void MainThreadQueue::RunDue(double now) {
       spdlog::error("posted action failed");
     }
   }
+  due.clear();
+  std::lock_guard lock(mutex_);
+  running_ = std::move(due);
 }
 
 std::size_t MainThreadQueue::Pending() const {

@@ -32,6 +32,7 @@ class MainThreadQueue {
   };
   mutable std::mutex mutex_;
   std::vector<Item> items_;
+  std::vector<Item> running_;  // kept between calls, so a frame's call allocates nothing
 };
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <array>
 #include <cassert>
 #include <exception>
+#include <new>
 
 #include "engine/core/Engine.h"
 
@@ -16,7 +18,65 @@ Time& ClockOf(Sequence::Handle h) {
 }
 // Frame times are floats: 25 frames of 0.02 s add up to a hair under 0.5 s.
 constexpr double kClockSlack = 1e-5;
+
+// Size classes of sequence blocks: multiples of 64 bytes up to 2 KB.
+constexpr std::size_t kBlockStep = 64;
+constexpr std::size_t kBlockClasses = 32;
+
+// Freed blocks of each class, linked through their first bytes; handed back to the heap when
+// the thread ends.
+struct FreeBlocks {
+  struct Node {
+    Node* next;
+  };
+  std::array<Node*, kBlockClasses> heads{};
+  ~FreeBlocks() {
+    for (Node*& head : heads) {
+      while (head) {
+        Node* next = head->next;
+        ::operator delete(head);
+        head = next;
+      }
+    }
+  }
+};
+thread_local FreeBlocks freeSequenceBlocks;
+
+std::size_t SequenceBlockClass(std::size_t size) {
+  return size == 0 ? 0 : (size - 1) / kBlockStep;
+}
 }  // namespace
+
+void* SequenceBlock(std::size_t size) {
+  const std::size_t c = SequenceBlockClass(size);
+  if (c >= kBlockClasses) return ::operator new(size);
+  FreeBlocks::Node*& head = freeSequenceBlocks.heads[c];
+  if (FreeBlocks::Node* n = head) {
+    head = n->next;
+    return n;
+  }
+  return ::operator new((c + 1) * kBlockStep);
+}
+
+void FreeSequenceBlock(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  const std::size_t c = SequenceBlockClass(size);
+  if (c >= kBlockClasses) {
+    ::operator delete(p);
+    return;
+  }
+  auto* n = static_cast<FreeBlocks::Node*>(p);
+  n->next = freeSequenceBlocks.heads[c];
+  freeSequenceBlocks.heads[c] = n;
+}
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+  return SequenceBlock(size);
+}
+
+void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept {
+  FreeSequenceBlock(p, size);
+}
 
 void Sequence::promise_type::unhandled_exception() noexcept {
   try {

@@ -16,6 +16,7 @@
 // awaiting it), so several engines may run side by side.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,10 @@ class Sequence {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
+    // Frames come from a pool that keeps freed blocks: starting a sequence allocates nothing
+    // once a frame of its size has been freed.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -115,6 +120,26 @@ struct WaitUntil {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const;
   void await_resume() const noexcept {}
+};
+
+// Blocks for sequence frames and their slots, by size class, kept for reuse once freed (per
+// thread). Blocks too large for a class come from the heap.
+void* SequenceBlock(std::size_t size);
+void FreeSequenceBlock(void* p, std::size_t size) noexcept;
+
+// An allocator over those blocks, for the shared slots of running sequences.
+template <typename T>
+struct SequenceAllocator {
+  using value_type = T;
+  SequenceAllocator() = default;
+  template <typename U>
+  SequenceAllocator(const SequenceAllocator<U>&) {}  // NOLINT: rebinding
+  T* allocate(std::size_t n) { return static_cast<T*>(SequenceBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { FreeSequenceBlock(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const SequenceAllocator<U>&) const {
+    return true;
+  }
 };
 
 // A running sequence as its owner holds it. Stopping a sequence that is executing right now

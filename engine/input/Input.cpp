@@ -62,9 +62,9 @@ void Input::SetStick(Vec2 v) {
 }
 
 void Input::BeginFrame() {
-  auto pending = std::move(pending_);
-  pending_.clear();
-  for (auto& apply : pending) apply();
+  applying_.swap(pending_);
+  for (auto& apply : applying_) apply();
+  applying_.clear();
   inFrame_ = true;
 }
 

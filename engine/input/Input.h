@@ -122,7 +122,8 @@ class Input {
       apply();
   }
   bool inFrame_ = false;
-  std::vector<std::function<void()>> pending_;
+  // Input fed during a frame, and the list being applied; both keep their storage.
+  std::vector<std::function<void()>> pending_, applying_;
   std::array<bool, static_cast<std::size_t>(Key::Count)> keyboard_{};
   std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{}, keysDown_{}, keysUp_{},
       keysTaken_{};

@@ -299,6 +299,8 @@ void Physics2D::Impl::AddBody(Rigidbody2D& rb) {
   std::unique_ptr<Rigidbody2D::State> owned;
   if (spareBodies.empty()) {
     owned = std::make_unique<Rigidbody2D::State>();
+    // Room to keep every state there is once it leaves: a body leaving in play allocates nothing.
+    if (spareBodies.capacity() < bodies.size() + 1) spareBodies.reserve(2 * (bodies.size() + 1));
   } else {
     owned = std::move(spareBodies.back());
     spareBodies.pop_back();
@@ -368,6 +370,10 @@ void Physics2D::Impl::AddCollider(Collider2D& c) {
   std::unique_ptr<Collider2D::State> owned;
   if (spareColliders.empty()) {
     owned = std::make_unique<Collider2D::State>();
+    // Room to keep every state there is once it leaves: a collider leaving in play allocates
+    // nothing.
+    if (spareColliders.capacity() < colliders.size() + 1)
+      spareColliders.reserve(2 * (colliders.size() + 1));
   } else {
     owned = std::move(spareColliders.back());
     spareColliders.pop_back();

@@ -47,6 +47,14 @@ void ParticleField::Add(ParticleSystem* system) {
   fresh.lastPosition = system->transform().position().xy();
   fresh.random = 0x9E3779B9u * (++emittersMade_) | 1u;
   fresh.order = ParticleSortingOrder(system->gameObject());
+  if (!spare_.empty()) {
+    fresh.particles = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  // Room for the longest trail and for keeping every emitter's storage when it goes, so a trail
+  // that grows, or comes and goes, allocates nothing after its first time.
+  fresh.particles.reserve(kMaxParticles);
+  if (spare_.capacity() < emitters_.size() + 1) spare_.reserve(2 * (emitters_.size() + 1));
   emitters_.push_back(std::move(fresh));
 }
 
@@ -77,6 +85,8 @@ void ParticleField::Step(float gameSeconds) {
     }
     Vec2 now = ps->transform().position().xy();
     if (ps->isPlaying() && ps->rate > 0 && dt > 0) {
+      const std::size_t cap = std::min<std::size_t>(
+          kMaxParticles, static_cast<std::size_t>(std::ceil(ps->rate * e.lifetime)) + 2);
       e.pending += ps->rate * dt;
       int n = static_cast<int>(e.pending);
       e.pending -= static_cast<float>(n);
@@ -93,8 +103,6 @@ void ParticleField::Step(float gameSeconds) {
         p.position += p.velocity * p.age;
         e.particles.push_back(p);
       }
-      std::size_t cap = std::min<std::size_t>(
-          kMaxParticles, static_cast<std::size_t>(std::ceil(ps->rate * e.lifetime)) + 2);
       if (e.particles.size() > cap)
         e.particles.erase(e.particles.begin(), e.particles.begin() + static_cast<std::ptrdiff_t>(
                                                                          e.particles.size() - cap));
@@ -103,7 +111,11 @@ void ParticleField::Step(float gameSeconds) {
     }
     e.lastPosition = now;
   }
-  std::erase_if(emitters_, [](const Emitter& e) { return !e.live && e.particles.empty(); });
+  std::erase_if(emitters_, [this](Emitter& e) {
+    if (e.live || !e.particles.empty()) return false;
+    if (e.particles.capacity() > 0) spare_.push_back(std::move(e.particles));
+    return true;
+  });
 }
 
 }  // namespace engine

@@ -49,6 +49,9 @@ class ParticleField {
 
  private:
   std::vector<Emitter> emitters_;
+  // Particle storage of emitters that went, kept for the next ones: a trail that comes and goes
+  // does not allocate each time.
+  std::vector<std::vector<Particle>> spare_;
   std::uint32_t emittersMade_ = 0;
 };
 

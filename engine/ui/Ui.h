@@ -248,11 +248,13 @@ class UiInput {
   // The focus keys of this frame, after the pointers.
   void Navigate();
   // Every focusable button, in hierarchy order (only built when a focus key is used).
-  std::vector<Button*> FocusableButtons() const;
+  // Into a list kept between calls, so moving the focus allocates nothing.
+  const std::vector<Button*>& FocusableButtons() const;
   Button* LargestOf(const std::vector<Button*>& buttons) const;
   class Engine& engine_;
   std::vector<Press> presses_;
   std::vector<Canvas*> canvases_;
+  mutable std::vector<Button*> focusable_;
   bool mouseHeld_ = false;  // a mouse press was sent and its release not yet
   Vec2 lastMouse_;
   Ref<Button> focus_;

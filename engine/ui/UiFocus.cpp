@@ -110,8 +110,9 @@ void UiInput::NoteEditing(InputField* field) {
   editing_ = field;
 }
 
-std::vector<Button*> UiInput::FocusableButtons() const {
-  std::vector<Button*> all;
+const std::vector<Button*>& UiInput::FocusableButtons() const {
+  std::vector<Button*>& all = focusable_;
+  all.clear();
   for (const Canvas* c : canvases_)
     if (!c->destroyed() && !FocusHasCanvasAbove(c->gameObject()))
       c->gameObject().GetComponentsInChildren<Button>(all);
@@ -170,7 +171,7 @@ void UiInput::Navigate() {
   const bool move = !(dir == Vec2{}) || tab;
   if (!lost && !move && !press && !space) return;
   if (lost || move) {
-    const std::vector<Button*> all = FocusableButtons();
+    const std::vector<Button*>& all = FocusableButtons();
     if (lost || !focus) {
       focus = LargestOf(all);
     } else if (tab) {

@@ -19,8 +19,7 @@ TEST(CommandLineTest, AcceptsGoodArgumentLists) {
   const std::vector<GoodCase> cases = {
       {{},
        [](const Options& o) {
-         EXPECT_FALSE(o.dataDir || o.seed || o.seconds || o.profile || o.deviceMemoryMb ||
-                      o.crowd);
+         EXPECT_FALSE(o.dataDir || o.seed || o.seconds || o.profile || o.deviceMemoryMb || o.crowd);
          EXPECT_FALSE(o.headless || o.bot || o.offline || o.touchControls || o.help);
          EXPECT_EQ(o.scene + o.mode + o.report + o.screenshot + o.timeService, "");
        }},

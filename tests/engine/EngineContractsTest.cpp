@@ -1,10 +1,13 @@
 // Contracts of the engine's frame that the game leans on: one clock for timers and physics,
 // the frame clamp, destroys raised while destroying, handlers added while an event is raised,
-// the order behaviours run in, and engines living side by side.
+// the order behaviours run in, actions timed on the game clock, and engines living side by
+// side.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -190,6 +193,120 @@ TEST(TwoEngines, EachKeepsItsOwnClockAndCameraAndEitherMayGoFirst) {
     EXPECT_EQ(seenAtDestroy[second], survivor);
     EXPECT_EQ(Engine::Current(), nullptr) << "no engine is left to reach";
   }
+}
+
+// A behaviour made out of order takes its place also when the one made before it is gone (its
+// place in the list left empty for a while).
+TEST(ExecutionOrder, ABehaviourMadeAfterADestroyedOneStillTakesItsPlace) {
+  Engine e;
+  std::vector<std::string> log;
+  auto make = [&](const std::string& name, int order) {
+    auto* r = e.CreateObject(name)->AddComponent<Records>();
+    r->log = &log;
+    if (order != 0) r->SetExecutionOrder(order);
+    return r;
+  };
+  for (int i = 0; i < 10; ++i) make("p" + std::to_string(i), 0);
+  make("late", 100);
+  Records* gone = make("gone", 100);
+  e.Step(0.02f);
+  e.DestroyImmediate(&gone->gameObject());
+  e.Step(0.02f);
+  make("new", 0);
+  e.Step(0.02f);
+  log.clear();
+  e.Step(0.02f);
+  ASSERT_EQ(log.size(), 24u);
+  EXPECT_EQ(log[10], "Unew");
+  EXPECT_EQ(log[11], "Ulate");
+}
+
+// A behaviour whose sequences each log its name on every frame after they start.
+class Ticks : public Behaviour {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::function<void()> onFirstTick;
+  Sequence Loop() {
+    for (;;) {
+      co_await NextFrame();
+      log->push_back(gameObject().name());
+      if (onFirstTick) std::exchange(onFirstTick, nullptr)();
+    }
+  }
+};
+
+// Sequences resume in the order of the behaviours (execution order, then creation), whichever
+// order they were started in, also when a walk in progress takes in a behaviour before or after
+// the one it is at.
+TEST(ExecutionOrder, SequencesResumeInBehaviourOrderWhoeverStartedThem) {
+  Engine e;
+  std::vector<std::string> log;
+  auto make = [&](const char* name) {
+    auto* t = e.CreateObject(name)->AddComponent<Ticks>();
+    t->log = &log;
+    return t;
+  };
+  Ticks* z = make("z");
+  Ticks* a = make("a");
+  Ticks* b = make("b");
+  Ticks* c = make("c");
+  Ticks* d = make("d");
+  e.Step(0.02f);
+  c->StartSequence(c->Loop());
+  a->StartSequence(a->Loop());
+  b->StartSequence(b->Loop());
+  e.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+  // While the walk is at a: z (passed) and d (ahead) join; b and c still resume this frame.
+  a->onFirstTick = [&] {
+    z->StartSequence(z->Loop());
+    d->StartSequence(d->Loop());
+  };
+  log.clear();
+  e.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+  log.clear();
+  e.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"z", "a", "b", "c", "d"}));
+  // Stopped and started again, and moved by its execution order.
+  c->StopAllSequences();
+  e.Step(0.02f);
+  c->SetExecutionOrder(-1);
+  c->StartSequence(c->Loop());
+  e.Step(0.02f);
+  log.clear();
+  e.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"c", "z", "a", "b", "d"}));
+}
+
+// Game-time actions run in posting order at the first frame whose game time has reached them,
+// stand still with the clock, also run for an inactive owner and never for a destroyed one.
+TEST(GameTimeActions, RunOnceDueInOrderForAnOwnerThatIsStillThere) {
+  Engine e;
+  std::vector<std::string> ran;
+  GameObject* kept = e.CreateObject("kept");
+  GameObject* hidden = e.CreateObject("hidden");
+  GameObject* gone = e.CreateObject("gone");
+  e.AtGameTime(0.1, LifetimeOf(kept), [&] { ran.push_back("kept"); });
+  e.AtGameTime(0.1, LifetimeOf(hidden), [&] { ran.push_back("hidden"); });
+  e.AtGameTime(0.05, LifetimeOf(gone), [&] { ran.push_back("gone"); });
+  e.AtGameTime(0.03, LifetimeOf(kept), [&] {
+    ran.push_back("first");
+    // Posted while running, already due: waits for the next frame all the same.
+    e.AtGameTime(0, LifetimeOf(kept), [&] { ran.push_back("posted"); });
+  });
+  hidden->SetActive(false);
+  e.Step(0.02f);
+  EXPECT_TRUE(ran.empty());
+  e.Step(0.02f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+  e.DestroyImmediate(gone);
+  e.time().timeScale = 0;
+  for (int i = 0; i < 10; ++i) e.Step(0.02f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "posted"}));
+  e.time().timeScale = 1;
+  for (int i = 0; i < 3; ++i) e.Step(0.02f);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "posted", "kept", "hidden"}));
 }
 
 }  // namespace

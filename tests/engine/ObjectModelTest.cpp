@@ -207,6 +207,29 @@ TEST_F(ObjectModel, LookupsAndTags) {
   EXPECT_EQ(root->transform().GetChild(0), &hidden->transform());
 }
 
+// Find by name follows renames and destroys, and with several objects of a name finds the
+// first active one depth first.
+TEST_F(ObjectModel, FindByNameFollowsRenamesAndDestroys) {
+  GameObject* first = e.CreateObject("fish");
+  GameObject* holder = e.CreateObject("holder");
+  GameObject* second = e.CreateObject("fish", holder);
+  EXPECT_EQ(e.Find("fish"), first);
+  first->SetActive(false);
+  EXPECT_EQ(e.Find("fish"), second);
+  second->SetName("shark");
+  EXPECT_EQ(e.Find("fish"), nullptr);
+  EXPECT_EQ(e.Find("shark"), second);
+  e.DestroyImmediate(holder);
+  EXPECT_EQ(e.Find("shark"), nullptr);
+  first->SetActive(true);
+  EXPECT_EQ(e.Find("fish"), first);
+  e.Destroy(first);
+  e.Step(0.02f);
+  EXPECT_EQ(e.Find("fish"), nullptr);
+  GameObject* again = e.CreateObject("fish");
+  EXPECT_EQ(e.Find("fish"), again);
+}
+
 TEST_F(ObjectModel, SceneLoadsKeepOnlySurvivors) {
   e.RegisterScene("Start", [this](Engine& en) { Add(en.CreateObject("a"), "a"); });
   e.RegisterScene("Menu", [this](Engine& en) { Add(en.CreateObject("b"), "b"); });
