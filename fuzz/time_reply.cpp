@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view body(reinterpret_cast<const char*>(data), size);
-  if (auto reply = deepfin::TimeResponse::Read(body)) deepfin::DateText::ParseServer(reply->datetime);
+  if (auto reply = deepfin::TimeResponse::Read(body))
+    deepfin::DateText::ParseServer(reply->datetime);
   deepfin::DateText::ParseServer(body);
   return 0;
 }

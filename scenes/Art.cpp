@@ -58,15 +58,16 @@ void DecorLeaf(PixelBuffer& img, float ax, float ay, float bx, float by, float w
   const float half = width * 0.5f;
   const float dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
   if (len <= 0) return;
-  engine::Paint::FillShape(
-      img, {std::min(ax, bx) - half - 1, std::min(ay, by) - half - 1},
-      {std::max(ax, bx) + half + 1, std::max(ay, by) + half + 1}, c, 1, [=](Vec2 p) {
-        const float px = p.x - ax, py = p.y - ay;
-        const float t = (px * dx + py * dy) / (len * len);
-        if (t < 0 || t > 1) return 1.0f;  // beyond the base or the tip: not covered
-        const float across = std::fabs(px * dy - py * dx) / len;
-        return across - half * std::sin(engine::kPi * std::pow(t, 0.63f));
-      });
+  engine::Paint::FillShape(img, {std::min(ax, bx) - half - 1, std::min(ay, by) - half - 1},
+                           {std::max(ax, bx) + half + 1, std::max(ay, by) + half + 1}, c, 1,
+                           [=](Vec2 p) {
+                             const float px = p.x - ax, py = p.y - ay;
+                             const float t = (px * dx + py * dy) / (len * len);
+                             if (t < 0 || t > 1)
+                               return 1.0f;  // beyond the base or the tip: not covered
+                             const float across = std::fabs(px * dy - py * dx) / len;
+                             return across - half * std::sin(engine::kPi * std::pow(t, 0.63f));
+                           });
 }
 
 // Clears an ellipse out of what is painted (the opening under an arch).
@@ -123,7 +124,6 @@ void DecorCoralBranch(PixelBuffer& img, float x, float y, float angle, float len
   DecorCoralBranch(img, ex, ey, angle - spread, len * 0.74f, r * 0.72f, depth - 1, c, tip);
   DecorCoralBranch(img, ex, ey, angle + spread * 0.8f, len * 0.68f, r * 0.72f, depth - 1, c, tip);
 }
-
 
 }  // namespace
 
@@ -332,8 +332,8 @@ engine::Sprite DecorCached(int key, const char* name, int w, int h, float ppu, e
                            std::function<void(PixelBuffer&)> paint) {
   static std::map<std::pair<std::string, int>, engine::Sprite> made;
   engine::Sprite& s = made[{name, key}];
-  if (!s) s = MakeSprite(std::string(name) + std::to_string(key), w, h, ppu,
-                                        std::move(paint), pivot);
+  if (!s)
+    s = MakeSprite(std::string(name) + std::to_string(key), w, h, ppu, std::move(paint), pivot);
   return s;
 }
 
@@ -471,22 +471,22 @@ engine::Sprite LightShaft() {
       "lightshaft", 48, 256, 16,
       [](PixelBuffer& img) {
         constexpr int w = 48, h = 256;
-      const Color light = Color::FromRgba8(215, 242, 255);
-      for (int y = 0; y < h; ++y) {
-        const float v = y / static_cast<float>(h - 1);
-        // Slants to the right on the way down and widens a little.
-        const float cx = 17 + v * 14, half = 7 + v * 4;
-        const float strength = 0.16f * std::pow(1 - v, 1.7f) * std::min(1.0f, v * 12 + 0.2f);
-        for (int x = 0; x < w; ++x) {
-          const float across = std::fabs(x + 0.5f - cx) / half;
-          const float edge = engine::Clamp01(1 - across);
-          const float a = strength * edge * edge * (3 - 2 * edge);
-          if (a <= 0.002f) continue;
-          Color c = light;
-          c.a = a;
-          img.rgba[static_cast<std::size_t>(y * w + x)] = Pack(c);
+        const Color light = Color::FromRgba8(215, 242, 255);
+        for (int y = 0; y < h; ++y) {
+          const float v = y / static_cast<float>(h - 1);
+          // Slants to the right on the way down and widens a little.
+          const float cx = 17 + v * 14, half = 7 + v * 4;
+          const float strength = 0.16f * std::pow(1 - v, 1.7f) * std::min(1.0f, v * 12 + 0.2f);
+          for (int x = 0; x < w; ++x) {
+            const float across = std::fabs(x + 0.5f - cx) / half;
+            const float edge = engine::Clamp01(1 - across);
+            const float a = strength * edge * edge * (3 - 2 * edge);
+            if (a <= 0.002f) continue;
+            Color c = light;
+            c.a = a;
+            img.rgba[static_cast<std::size_t>(y * w + x)] = Pack(c);
+          }
         }
-      }
       },
       {0.5f, 1});
   return s;
@@ -725,8 +725,8 @@ engine::Sprite ReefCorner(bool right) {
           Blend(img, x, y, c, cover);
         }
     };
-    s = MakeSprite(right ? "reefcorner_right" : "reefcorner_left", n, n, kEdgePpu,
-                   std::move(paint), {right ? pivot : 1 - pivot, pivot});
+    s = MakeSprite(right ? "reefcorner_right" : "reefcorner_left", n, n, kEdgePpu, std::move(paint),
+                   {right ? pivot : 1 - pivot, pivot});
   }
   return s;
 }

@@ -76,8 +76,8 @@ FishShape ShapeOf(const FishLook& f) {
                           {cx - rx * 0.4f, top});
       break;
     case Dorsal::Sail:
-      s.dorsal = Intersect(Ellipse({cx - rx * 0.1f, ry * 0.6f}, {rx * 0.62f, top - ry * 0.6f}),
-                           Above(0));
+      s.dorsal =
+          Intersect(Ellipse({cx - rx * 0.1f, ry * 0.6f}, {rx * 0.62f, top - ry * 0.6f}), Above(0));
       break;
   }
   s.ventral = Triangle({cx - rx * 0.2f, -ry * 0.75f}, {cx + rx * 0.15f, -ry * 0.8f},
@@ -252,8 +252,7 @@ engine::Sprite SwordSprite(const SwordLook& s, bool upgraded) {
     canvas.Fill(Grow(Union(Union(blade, grip), Union(guard, pommel)), 0.02f), dark);
     Color edge = upgraded ? Mix(s.blade, Rgb(255, 230, 120), 0.35f) : s.blade;
     canvas.Fill(blade, [edge, s](Vec2 p) {
-      return Mix(Mix(edge, Color{1, 1, 1, 1}, 0.45f), Scaled(edge, 0.8f),
-                 std::fabs(p.y) / s.width);
+      return Mix(Mix(edge, Color{1, 1, 1, 1}, 0.45f), Scaled(edge, 0.8f), std::fabs(p.y) / s.width);
     });
     canvas.Fill(Intersect(Capsule({base + 0.03f, 0}, {end - 0.1f, 0}, 0.008f), blade),
                 Scaled(edge, 0.6f));

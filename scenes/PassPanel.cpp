@@ -289,7 +289,7 @@ void BuildTrackBar(engine::Engine& e, GameObject* box, PassMainScript* pass, int
     ui::MakeText(e, &marker->gameObject(), "Number", ui::kStretch, {0, 1}, {},
                  std::to_string(i + 1), 12, Color::FromRgba8(30, 25, 10));
     PassClickable(marker->gameObject().AddComponent<engine::Button>(),
-              [pass, i] { pass->ShowPage(i / kLevelsPerPage); });
+                  [pass, i] { pass->ShowPage(i / kLevelsPerPage); });
     pass->rewardsCountImages.emplace_back(marker);
   }
 }
@@ -322,8 +322,8 @@ void BuildCountdown(engine::Engine& e, GameObject* box, PassMainScript* pass) {
   engine::Text* caption =
       ui::MakeText(e, c, "Caption", ui::kCenter, {15, 11}, {150, 14}, "ENDS IN", 10, kCaption);
   caption->alignment = engine::Text::Align::Left;
-  pass->springPassTimeLeft =
-      ui::MakeText(e, c, "SpringPassTimeLeft", ui::kCenter, {15, -7}, {150, 22}, "", 17, kPassCream);
+  pass->springPassTimeLeft = ui::MakeText(e, c, "SpringPassTimeLeft", ui::kCenter, {15, -7},
+                                          {150, 22}, "", 17, kPassCream);
   pass->springPassTimeLeft->alignment = engine::Text::Align::Left;
 }
 
@@ -369,13 +369,13 @@ engine::GameObject* BuildPassPanel(engine::Engine& e, engine::GameObject* over, 
   pass->goldRewards = BuildTrack(e, box, kGoldLook, true, kGoldRowY, gold);
 
   constexpr float arrowY = (kFreeRowY + kGoldRowY) / 2;
-  pass->prevPageBtn = &PassClickable(ui::MakeButton(e, box, "PassPrevPage", ui::kCenter, {-352, arrowY},
-                                                {40, 80}, "\u25C0", kArrow),
-                                 [pass] { pass->PrevPageBtn(); })
+  pass->prevPageBtn = &PassClickable(ui::MakeButton(e, box, "PassPrevPage", ui::kCenter,
+                                                    {-352, arrowY}, {40, 80}, "\u25C0", kArrow),
+                                     [pass] { pass->PrevPageBtn(); })
                            ->gameObject();
-  pass->nextPageBtn = &PassClickable(ui::MakeButton(e, box, "PassNextPage", ui::kCenter, {352, arrowY},
-                                                {40, 80}, "\u25B6", kArrow),
-                                 [pass] { pass->NextPageBtn(); })
+  pass->nextPageBtn = &PassClickable(ui::MakeButton(e, box, "PassNextPage", ui::kCenter,
+                                                    {352, arrowY}, {40, 80}, "\u25B6", kArrow),
+                                     [pass] { pass->NextPageBtn(); })
                            ->gameObject();
   pass->pageTxt =
       ui::MakeText(e, box, "PassPageText", ui::kCenter, {270, -176}, {200, 24}, "", 16, kCaption);

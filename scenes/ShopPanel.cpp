@@ -70,11 +70,11 @@ engine::Sprite EntryFrame(bool selected) {
 // A tab button, 120 x 40 at twice the size: dim, or lit with a light rim.
 engine::Sprite TabFrame(bool selected) {
   static const engine::Sprite frames[2] = {
-      paint::MakeSprite("shop_tab", 240, 80, 64,
-                        [](PixelBuffer& b) {
-                          paint::FillRoundedRect(b, {1, 1}, {238, 78}, 24,
-                                                 Color::FromRgba8(30, 55, 90));
-                        }),
+      paint::MakeSprite(
+          "shop_tab", 240, 80, 64,
+          [](PixelBuffer& b) {
+            paint::FillRoundedRect(b, {1, 1}, {238, 78}, 24, Color::FromRgba8(30, 55, 90));
+          }),
       paint::MakeSprite(
           "shop_tab_selected", 240, 80, 64,
           [](PixelBuffer& b) {

@@ -83,9 +83,9 @@ void Blend(PixelBuffer& buf, int x, int y, Color c, float coverage) {
 void Reset(PixelBuffer& buf, int width, int height) {
   buf.width = width;
   buf.height = height;
-  buf.rgba.assign(static_cast<std::size_t>(std::max(width, 0)) *
-                      static_cast<std::size_t>(std::max(height, 0)),
-                  0u);
+  buf.rgba.assign(
+      static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)),
+      0u);
 }
 
 Sprite MakeSprite(std::string name, int width, int height, float pixelsPerUnit,
@@ -153,8 +153,8 @@ float TriangleDistance(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
   const Vec2 d0 = toEdge(v0, e0), d1 = toEdge(v1, e1), d2 = toEdge(v2, e2);
   const float s = PaintCross(e0, e2) < 0 ? -1.0f : 1.0f;  // the winding, so either order works
   const float d = std::sqrt(std::min({PaintDot(d0, d0), PaintDot(d1, d1), PaintDot(d2, d2)}));
-  const bool inside = s * PaintCross(v0, e0) >= 0 && s * PaintCross(v1, e1) >= 0 &&
-                      s * PaintCross(v2, e2) >= 0;
+  const bool inside =
+      s * PaintCross(v0, e0) >= 0 && s * PaintCross(v1, e1) >= 0 && s * PaintCross(v2, e2) >= 0;
   return inside ? -d : d;
 }
 
@@ -210,8 +210,7 @@ void StrokeTapered(PixelBuffer& buf, Vec2 a, Vec2 b, float ra, float rb, Color c
   const float dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
   FillShape(buf, {std::min(a.x, b.x) - r, std::min(a.y, b.y) - r},
             {std::max(a.x, b.x) + r, std::max(a.y, b.y) + r}, c, 1, [&](Vec2 p) {
-              const float t =
-                  len2 > 0 ? Clamp01(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2) : 0;
+              const float t = len2 > 0 ? Clamp01(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2) : 0;
               return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y) - (ra + (rb - ra) * t);
             });
 }

@@ -155,8 +155,8 @@ TEST(Paint, CanvasShapesCombineInArtSpaceWithYUp) {
     int alpha;
   };
   const Case cases[] = {
-      {"a rim through a pixel's centre half covers it", P::Circle({0, 0}, 1.0625f), nullptr, 24,
-       16, 128},
+      {"a rim through a pixel's centre half covers it", P::Circle({0, 0}, 1.0625f), nullptr, 24, 16,
+       128},
       {"y is up: the top half", P::Box({0, 1}, {1, 0.5f}), nullptr, 16, 6, 255},
       {"y is up: not the bottom half", P::Box({0, 1}, {1, 0.5f}), nullptr, 16, 25, 0},
       {"a capsule's round end", P::Capsule({-1, 0}, {1, 0}, 0.5f), nullptr, 27, 16, 255},
@@ -165,8 +165,7 @@ TEST(Paint, CanvasShapesCombineInArtSpaceWithYUp) {
       {"union, the second shape", P::Union(disc, P::Circle({1.5f, 1.5f}, 0.3f)), nullptr, 28, 4,
        255},
       {"subtract leaves a hole", P::Subtract(disc, P::Circle({0, 0}, 0.5f)), nullptr, 16, 16, 0},
-      {"subtract keeps the rest", P::Subtract(disc, P::Circle({0, 0}, 0.5f)), nullptr, 22, 16,
-       255},
+      {"subtract keeps the rest", P::Subtract(disc, P::Circle({0, 0}, 0.5f)), nullptr, 22, 16, 255},
       {"intersect with a half plane", P::Intersect(disc, P::Above(0)), nullptr, 16, 20, 0},
       {"grown by a quarter unit", P::Grow(P::Circle({0, 0}, 0.5f), 0.25f), nullptr, 21, 16, 255},
       {"clipped away", disc, P::RightOf(0), 12, 16, 0},
@@ -193,10 +192,12 @@ TEST(Paint, CanvasShapesCombineInArtSpaceWithYUp) {
 
 TEST(Paint, SpritesPaintIntoAClearBufferOfTheirSize) {
   std::vector<std::uint32_t> seen;
-  engine::Sprite s = P::MakeSprite("probe", 3, 2, 16, [&](PixelBuffer& buf) {
-    seen = buf.rgba;
-    buf.rgba[0] = 7;
-  }, {0.5f, 1});
+  engine::Sprite s = P::MakeSprite("probe", 3, 2, 16,
+                                   [&](PixelBuffer& buf) {
+                                     seen = buf.rgba;
+                                     buf.rgba[0] = 7;
+                                   },
+                                   {0.5f, 1});
   PixelBuffer buf{9, 9, std::vector<std::uint32_t>(81, 0xffffffffu)};  // whatever it was given
   s->paint(buf);
   EXPECT_EQ(seen, std::vector<std::uint32_t>(6, 0u));

@@ -678,8 +678,8 @@ Log RunField(bool bodyPerPickup) {
     engine::RaycastHit2D hit = local.physics().Raycast({at.x + 3, at.y + 0.05f}, {-1, 0}, 10);
     char line[160];
     std::snprintf(line, sizeof line, "ray %s: %s %a %a %a", p->name().c_str(),
-                  hit ? hit.collider->gameObject().name().c_str() : "-", hit.point.x,
-                  hit.point.y, hit.distance);
+                  hit ? hit.collider->gameObject().name().c_str() : "-", hit.point.x, hit.point.y,
+                  hit.distance);
     got.push_back(line);
   }
   return got;
@@ -704,12 +704,24 @@ TEST_F(Physics, ChangesToOneRestingPickupLeaveItsNeighboursAlone) {
     Vec2 nowAt;  // a point inside the changed pickup afterwards, and outside it before
   };
   const Case cases[] = {
-      {"moved", [](GameObject& o) { o.transform().SetPosition(Vec3{3, 3}); }, {3, 3}},
-      {"grown", [](GameObject& o) { o.GetComponent<CircleCollider2D>()->radius = 0.6f; },
+      {"moved",
+       [](GameObject& o) {
+         o.transform().SetPosition(Vec3{3, 3});
+       },
+       {3, 3}},
+      {"grown",
+       [](GameObject& o) { o.GetComponent<CircleCollider2D>()->radius = 0.6f; },
        {1.75f, 0}},
-      {"offset", [](GameObject& o) { o.GetComponent<CircleCollider2D>()->offset = {0, 1}; },
+      {"offset",
+       [](GameObject& o) {
+         o.GetComponent<CircleCollider2D>()->offset = {0, 1};
+       },
        {1.2f, 1}},
-      {"scaled", [](GameObject& o) { o.transform().SetLocalScale({3, 3, 1}); }, {1.85f, 0}},
+      {"scaled",
+       [](GameObject& o) {
+         o.transform().SetLocalScale({3, 3, 1});
+       },
+       {1.85f, 0}},
       {"turned with an offset",
        [](GameObject& o) {
          o.GetComponent<CircleCollider2D>()->offset = {0.5f, 0};
@@ -762,21 +774,36 @@ TEST_F(Physics, ColliderOnAMovingBodyFollowsWhatItsShapeDependsOn) {
   };
   const Case cases[] = {
       {"nothing", [](GameObject&, GameObject&, GameObject&) {}, {1, 0}, false},
-      {"radius", [](GameObject&, GameObject&, GameObject& p) {
+      {"radius",
+       [](GameObject&, GameObject&, GameObject& p) {
          p.GetComponent<CircleCollider2D>()->radius = 0.5f;
-       }, {1.45f, 0}, false},
-      {"collider offset", [](GameObject&, GameObject&, GameObject& p) {
+       },
+       {1.45f, 0},
+       false},
+      {"collider offset",
+       [](GameObject&, GameObject&, GameObject& p) {
          p.GetComponent<CircleCollider2D>()->offset = {0, 1};
-       }, {1, 1}, true},
-      {"part moved in the body", [](GameObject&, GameObject&, GameObject& p) {
+       },
+       {1, 1},
+       true},
+      {"part moved in the body",
+       [](GameObject&, GameObject&, GameObject& p) {
          p.transform().SetLocalPosition({-1, 0});
-       }, {-1, 0}, true},
-      {"turned between body and part", [](GameObject&, GameObject& mid, GameObject&) {
+       },
+       {-1, 0},
+       true},
+      {"turned between body and part",
+       [](GameObject&, GameObject& mid, GameObject&) {
          mid.transform().SetLocalRotation(Quat::AroundZ(90));
-       }, {0, 1}, true},
-      {"body scaled from above", [](GameObject& root, GameObject&, GameObject&) {
+       },
+       {0, 1},
+       true},
+      {"body scaled from above",
+       [](GameObject& root, GameObject&, GameObject&) {
          root.transform().SetLocalScale({2, 2, 1});
-       }, {2, 0}, true},
+       },
+       {2, 0},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
