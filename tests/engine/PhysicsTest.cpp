@@ -822,8 +822,9 @@ TEST_F(Physics, ColliderOnAMovingBodyFollowsWhatItsShapeDependsOn) {
     for (int i = 0; i < 3; ++i) local.Step(0.02f);
     const Vec2 body = rb->position();
     EXPECT_EQ(local.physics().OverlapPoint(body + c.offsetFromBody), circle);
-    if (c.leftOldPlace)
+    if (c.leftOldPlace) {
       EXPECT_EQ(local.physics().OverlapPoint(body + Vec2{1, 0}), nullptr) << "left its old place";
+    }
   }
 }
 

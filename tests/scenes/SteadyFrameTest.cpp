@@ -76,8 +76,8 @@ TEST_P(SteadyFrame, MakesNoHeapAllocation) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, SteadyFrame,
                          ::testing::Values(Modes::IO, Modes::UnlimitedIO, Modes::Sword),
-                         [](const ::testing::TestParamInfo<Modes>& info) {
-                           return std::string(ModeName(info.param));
+                         [](const ::testing::TestParamInfo<Modes>& param) {
+                           return std::string(ModeName(param.param));
                          });
 
 }  // namespace
