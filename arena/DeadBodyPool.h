@@ -26,6 +26,11 @@ class DeadBodyPool {
   static engine::GameObject* Place(engine::Engine& e, const engine::Template& t,
                                    engine::Vec3 position, engine::Quat rotation,
                                    engine::Vec3 scale);
+  // Builds `n` bodies from `t` ahead, waiting for their first death (at the start of a match,
+  // so a death never builds one), unless the template's bodies are not kept. Such a body is an
+  // inactive root that has run no hook yet: shown, it gets Awake, OnEnable and Start as a fresh
+  // copy would.
+  static void Reserve(engine::Engine& e, const engine::Template& t, int n);
   // Bodies kept, shown or waiting.
   static std::size_t Kept() { return bodies_.size(); }
   static void ResetStatics() {
@@ -39,6 +44,9 @@ class DeadBodyPool {
     engine::Ref<engine::SpriteRenderer> sprite;  // may be absent
     engine::Color color;                         // the sprite's colour as the template made it
   };
+  // Keeps `body`, a new copy of a template, if its template fades it away: placed last in the
+  // ring when shown (`shown`), else first, to be taken next.
+  static bool Keep(engine::GameObject& body, bool shown);
   static bool Waiting(const Body& b, const engine::Engine& e, const engine::Template& t);
   static void ShowAgain(Body& b, engine::Engine& e, engine::Vec3 position, engine::Quat rotation,
                         engine::Vec3 scale);
@@ -87,17 +95,44 @@ inline engine::GameObject* DeadBodyPool::Place(engine::Engine& e, const engine::
   engine::GameObject* body = e.Instantiate(t, position, rotation);
   if (!body) return nullptr;
   body->transform().SetLocalScale(scale);
-  auto* fade = body->GetComponent<FadeAndDestroy>();
-  if (!fade || body->destroyed()) return body;
-  fade->keepForReuse = true;
-  engine::SpriteRenderer* sr = body->GetComponent<engine::SpriteRenderer>();
-  // The colour the template gave: the fade only starts from the next start pass.
-  const engine::Color color = sr ? sr->color : engine::Color{};
-  // Placed last in the ring, just before the oldest.
-  bodies_.insert(bodies_.begin() + static_cast<std::ptrdiff_t>(next_),
-                 Body{body, sr, color});
-  next_ = (next_ + 1) % bodies_.size();
+  Keep(*body, true);
   return body;
+}
+
+inline bool DeadBodyPool::Keep(engine::GameObject& body, bool shown) {
+  auto* fade = body.GetComponent<FadeAndDestroy>();
+  if (!fade || body.destroyed()) return false;
+  fade->keepForReuse = true;
+  engine::SpriteRenderer* sr = body.GetComponent<engine::SpriteRenderer>();
+  // The colour the template gave: a fade starts no sooner than the next start pass.
+  const engine::Color color = sr ? sr->color : engine::Color{};
+  if (next_ > bodies_.size()) next_ = 0;
+  bodies_.insert(bodies_.begin() + static_cast<std::ptrdiff_t>(next_), Body{&body, sr, color});
+  // Shown, it is the newest, just before the oldest; waiting, it is the next one taken.
+  if (shown) next_ = (next_ + 1) % bodies_.size();
+  return true;
+}
+
+inline void DeadBodyPool::Reserve(engine::Engine& e, const engine::Template& t, int n) {
+  if (!t || n <= 0) return;
+  std::erase_if(bodies_, [](const Body& b) { return !b.root; });
+  next_ = 0;
+  bodies_.reserve(bodies_.size() + static_cast<std::size_t>(n));
+  // Built under an inactive holder, a copy runs no hook; switched off itself, it then moves
+  // to the scene's roots, where a fresh body would be, still without a hook.
+  engine::GameObject* holder = e.CreateObject("DeadBodyReserve");
+  holder->SetActive(false);
+  for (int i = 0; i < n; ++i) {
+    engine::GameObject* body = e.Instantiate(t, holder);
+    if (!body) break;
+    body->SetActive(false);
+    body->transform().SetParent(nullptr, false);
+    if (!Keep(*body, false)) {
+      e.DestroyImmediate(body);
+      break;
+    }
+  }
+  e.DestroyImmediate(holder);
 }
 
 }  // namespace deepfin

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arena/DeadBodyPool.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "match/GameManager.h"
 #include "menu/MenuManager.h"
 #include "profile/TolvarUtilities.h"
 #include "services/AdsManager.h"
@@ -20,6 +22,8 @@ constexpr float kGenFieldDelay = 0.01f;  // seconds of game time before the fiel
 constexpr float kGenSpawnGap = 0.1f;     // seconds of game time between two arena enemies
 constexpr int kGenItemDraws = 1000;      // whole draw 0..999 per field item
 constexpr int kGenLastCoinDraw = 989;    // draws above this make a gem: 10 in 1000
+constexpr int kGenBodiesPerFish = 3;     // dead bodies built ahead: one per this many fish
+constexpr int kGenBodiesMore = 16;       // and these more, for the small arenas' bursts
 
 bool GenFinite(float v) {
   return std::isfinite(v);
@@ -78,6 +82,11 @@ void EnemyGenerator::Start() {
   }
   FindAttackers();
   const Modes mode = MenuManager::modeSelected;
+  // Bodies for the deaths to come, built now rather than in the frames of the deaths. About a
+  // third of the fish die within the time a body takes to fade in a busy arena; past that the
+  // pool grows as it needs.
+  if (GameManager* gm = GameManager::instance.get(); gm && IsArenaMode(mode))
+    DeadBodyPool::Reserve(engine(), gm->deadBody, noOfEnemiesIO / kGenBodiesPerFish + kGenBodiesMore);
   if (mode == Modes::Tap) {
     StartSequence(LevelGrid());
   } else if (IsIOMode(mode)) {
