@@ -39,6 +39,7 @@ class DeadBodyPool {
   }
 
  private:
+  static constexpr std::size_t kSequencesPerBehaviour = 2;
   struct Body {
     engine::Ref<engine::GameObject> root;
     engine::Ref<engine::SpriteRenderer> sprite;  // may be absent
@@ -103,6 +104,10 @@ inline bool DeadBodyPool::Keep(engine::GameObject& body, bool shown) {
   auto* fade = body.GetComponent<FadeAndDestroy>();
   if (!fade || body.destroyed()) return false;
   fade->keepForReuse = true;
+  // Its fade and dissolve each run a sequence per showing, and one stopped when it was hidden
+  // may still be listed: room for both, so a showing allocates nothing.
+  for (const auto& c : body.components())
+    if (auto* b = dynamic_cast<engine::Behaviour*>(c.get())) b->ReserveSequences(kSequencesPerBehaviour);
   engine::SpriteRenderer* sr = body.GetComponent<engine::SpriteRenderer>();
   // The colour the template gave: a fade starts no sooner than the next start pass.
   const engine::Color color = sr ? sr->color : engine::Color{};

@@ -24,6 +24,7 @@ constexpr int kGenItemDraws = 1000;      // whole draw 0..999 per field item
 constexpr int kGenLastCoinDraw = 989;    // draws above this make a gem: 10 in 1000
 constexpr int kGenBodiesPerFish = 3;     // dead bodies built ahead: one per this many fish
 constexpr int kGenBodiesMore = 16;       // and these more, for the small arenas' bursts
+constexpr std::size_t kGenSequencesPerItem = 2;
 
 bool GenFinite(float v) {
   return std::isfinite(v);
@@ -181,8 +182,16 @@ void EnemyGenerator::LayField() {
       // The walk ends each row at or past the right edge and the last rows past the top one;
       // nothing is laid out there, where no fish can swim to it.
       const bool inArena = xValue < xCoords.y && y < yCoords.y;
-      if (item && inArena)
-        engine().Instantiate(item, {xValue, y, 0}, engine::Quat::Identity(), parent);
+      if (item && inArena) {
+        engine::GameObject* copy =
+            engine().Instantiate(item, {xValue, y, 0}, engine::Quat::Identity(), parent);
+        // An item pulled again before its last pull is cleared lists two sequences: room for
+        // them now, so a pull in the match allocates nothing.
+        if (copy)
+          for (const auto& c : copy->components())
+            if (auto* b = dynamic_cast<engine::Behaviour*>(c.get()))
+              b->ReserveSequences(kGenSequencesPerItem);
+      }
       ++laid;
     }
   }
