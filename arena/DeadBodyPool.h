@@ -31,8 +31,6 @@ class DeadBodyPool {
   // inactive root that has run no hook yet: shown, it gets Awake, OnEnable and Start as a fresh
   // copy would.
   static void Reserve(engine::Engine& e, const engine::Template& t, int n);
-  // Bodies kept, shown or waiting.
-  static std::size_t Kept() { return bodies_.size(); }
   static void ResetStatics() {
     bodies_.clear();
     next_ = 0;
@@ -58,13 +56,14 @@ class DeadBodyPool {
   static inline std::size_t next_ = 0;
 };
 
-inline bool DeadBodyPool::Waiting(const Body& b, const engine::Engine& e, const engine::Template& t) {
+inline bool DeadBodyPool::Waiting(const Body& b, const engine::Engine& e,
+                                  const engine::Template& t) {
   const engine::GameObject* o = b.root.get();
   return o && &o->engine() == &e && !o->activeSelf() && o->sourceTemplate() == t;
 }
 
 inline void DeadBodyPool::ShowAgain(Body& b, engine::Engine& e, engine::Vec3 position,
-                             engine::Quat rotation, engine::Vec3 scale) {
+                                    engine::Quat rotation, engine::Vec3 scale) {
   engine::GameObject& o = *b.root;
   if (engine::SpriteRenderer* sr = b.sprite.get()) sr->color = b.color;
   for (const auto& c : o.components()) {
@@ -80,8 +79,8 @@ inline void DeadBodyPool::ShowAgain(Body& b, engine::Engine& e, engine::Vec3 pos
 }
 
 inline engine::GameObject* DeadBodyPool::Place(engine::Engine& e, const engine::Template& t,
-                                        engine::Vec3 position, engine::Quat rotation,
-                                        engine::Vec3 scale) {
+                                               engine::Vec3 position, engine::Quat rotation,
+                                               engine::Vec3 scale) {
   // Bodies gone with their scene (or destroyed by anyone) leave the ring where they are met.
   while (next_ < bodies_.size() && !bodies_[next_].root) {
     bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(next_));
@@ -107,8 +106,13 @@ inline bool DeadBodyPool::Keep(engine::GameObject& body, bool shown) {
   // Its fade and dissolve each run a sequence per showing, and one stopped when it was hidden
   // may still be listed: room for both, so a showing allocates nothing.
   for (const auto& c : body.components())
-    if (auto* b = dynamic_cast<engine::Behaviour*>(c.get())) b->ReserveSequences(kSequencesPerBehaviour);
+    if (auto* b = dynamic_cast<engine::Behaviour*>(c.get()))
+      b->ReserveSequences(kSequencesPerBehaviour);
   engine::SpriteRenderer* sr = body.GetComponent<engine::SpriteRenderer>();
+  // A dissolve sets its float on every showing; the entry made now saves the first showing its
+  // allocation, and at 0 it leaves the sprite and the float read as they were without it.
+  if (sr && body.GetComponent<Wenx_DissolveOverTime>())
+    sr->materialFloats.try_emplace(Wenx_DissolveOverTime::kCutoffFloat, 0.0f);
   // The colour the template gave: a fade starts no sooner than the next start pass.
   const engine::Color color = sr ? sr->color : engine::Color{};
   if (next_ > bodies_.size()) next_ = 0;

@@ -18,13 +18,13 @@
 namespace deepfin {
 namespace {
 
-constexpr float kGenFieldDelay = 0.01f;  // seconds of game time before the field is laid
-constexpr float kGenSpawnGap = 0.1f;     // seconds of game time between two arena enemies
-constexpr int kGenItemDraws = 1000;      // whole draw 0..999 per field item
-constexpr int kGenLastCoinDraw = 989;    // draws above this make a gem: 10 in 1000
-constexpr int kGenBodiesPerFish = 3;     // dead bodies built ahead: one per this many fish
-constexpr int kGenBodiesMore = 16;       // and these more, for the small arenas' bursts
-constexpr std::size_t kGenSequencesPerItem = 2;
+constexpr float kGenFieldDelay = 0.01f;          // seconds of game time before the field is laid
+constexpr float kGenSpawnGap = 0.1f;             // seconds of game time between two arena enemies
+constexpr int kGenItemDraws = 1000;              // whole draw 0..999 per field item
+constexpr int kGenLastCoinDraw = 989;            // draws above this make a gem: 10 in 1000
+constexpr int kGenBodiesPerFish = 3;             // dead bodies built ahead: one per this many fish
+constexpr int kGenBodiesMore = 16;               // and these more, for the small arenas' bursts
+constexpr std::size_t kGenSequencesPerItem = 4;  // see LayField
 
 bool GenFinite(float v) {
   return std::isfinite(v);
@@ -87,7 +87,10 @@ void EnemyGenerator::Start() {
   // third of the fish die within the time a body takes to fade in a busy arena; past that the
   // pool grows as it needs.
   if (GameManager* gm = GameManager::instance.get(); gm && IsArenaMode(mode))
-    DeadBodyPool::Reserve(engine(), gm->deadBody, noOfEnemiesIO / kGenBodiesPerFish + kGenBodiesMore);
+    DeadBodyPool::Reserve(engine(), gm->deadBody,
+                          noOfEnemiesIO / kGenBodiesPerFish + kGenBodiesMore);
+  // Every fish may be waiting for a place and for its new level at once, each a sequence here.
+  ReserveSequences(static_cast<std::size_t>(2 * std::max(0, noOfEnemiesIO) + kGenBodiesMore));
   if (mode == Modes::Tap) {
     StartSequence(LevelGrid());
   } else if (IsIOMode(mode)) {
@@ -185,8 +188,9 @@ void EnemyGenerator::LayField() {
       if (item && inArena) {
         engine::GameObject* copy =
             engine().Instantiate(item, {xValue, y, 0}, engine::Quat::Identity(), parent);
-        // An item pulled again before its last pull is cleared lists two sequences: room for
-        // them now, so a pull in the match allocates nothing.
+        // An item pulled again (by more than one magnet fish in a step) before its stopped pulls
+        // are cleared lists them all: room for a few now, so a pull in the match allocates
+        // nothing.
         if (copy)
           for (const auto& c : copy->components())
             if (auto* b = dynamic_cast<engine::Behaviour*>(c.get()))
