@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arena/DeadBodyPool.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "match/GameManager.h"
 #include "menu/MenuManager.h"
 #include "profile/TolvarUtilities.h"
 #include "services/AdsManager.h"
@@ -16,10 +18,13 @@
 namespace deepfin {
 namespace {
 
-constexpr float kGenFieldDelay = 0.01f;  // seconds of game time before the field is laid
-constexpr float kGenSpawnGap = 0.1f;     // seconds of game time between two arena enemies
-constexpr int kGenItemDraws = 1000;      // whole draw 0..999 per field item
-constexpr int kGenLastCoinDraw = 989;    // draws above this make a gem: 10 in 1000
+constexpr float kGenFieldDelay = 0.01f;          // seconds of game time before the field is laid
+constexpr float kGenSpawnGap = 0.1f;             // seconds of game time between two arena enemies
+constexpr int kGenItemDraws = 1000;              // whole draw 0..999 per field item
+constexpr int kGenLastCoinDraw = 989;            // draws above this make a gem: 10 in 1000
+constexpr int kGenBodiesPerFish = 3;             // dead bodies built ahead: one per this many fish
+constexpr int kGenBodiesMore = 16;               // and these more, for the small arenas' bursts
+constexpr std::size_t kGenSequencesPerItem = 4;  // see LayField
 
 bool GenFinite(float v) {
   return std::isfinite(v);
@@ -78,6 +83,14 @@ void EnemyGenerator::Start() {
   }
   FindAttackers();
   const Modes mode = MenuManager::modeSelected;
+  // Bodies for the deaths to come, built now rather than in the frames of the deaths. About a
+  // third of the fish die within the time a body takes to fade in a busy arena; past that the
+  // pool grows as it needs.
+  if (GameManager* gm = GameManager::instance.get(); gm && IsArenaMode(mode))
+    DeadBodyPool::Reserve(engine(), gm->deadBody,
+                          noOfEnemiesIO / kGenBodiesPerFish + kGenBodiesMore);
+  // Every fish may be waiting for a place and for its new level at once, each a sequence here.
+  ReserveSequences(static_cast<std::size_t>(2 * std::max(0, noOfEnemiesIO) + kGenBodiesMore));
   if (mode == Modes::Tap) {
     StartSequence(LevelGrid());
   } else if (IsIOMode(mode)) {
@@ -172,8 +185,17 @@ void EnemyGenerator::LayField() {
       // The walk ends each row at or past the right edge and the last rows past the top one;
       // nothing is laid out there, where no fish can swim to it.
       const bool inArena = xValue < xCoords.y && y < yCoords.y;
-      if (item && inArena)
-        engine().Instantiate(item, {xValue, y, 0}, engine::Quat::Identity(), parent);
+      if (item && inArena) {
+        engine::GameObject* copy =
+            engine().Instantiate(item, {xValue, y, 0}, engine::Quat::Identity(), parent);
+        // An item pulled again (by more than one magnet fish in a step) before its stopped pulls
+        // are cleared lists them all: room for a few now, so a pull in the match allocates
+        // nothing.
+        if (copy)
+          for (const auto& c : copy->components())
+            if (auto* b = dynamic_cast<engine::Behaviour*>(c.get()))
+              b->ReserveSequences(kGenSequencesPerItem);
+      }
       ++laid;
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "arena/CharacterController.h"
+#include "arena/DeadBodyPool.h"
 #include "arena/EnemyBoss.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/LevelText.h"
@@ -235,10 +236,8 @@ void Stats::Death() {
   GameManager* gm = GameManager::instance.get();
   const engine::Vec3 position = transform().position();
   const engine::Quat rotation = transform().rotation();
-  if (gm && gm->deadBody) {
-    if (engine::GameObject* body = engine().Instantiate(gm->deadBody, position, rotation))
-      body->transform().SetLocalScale(transform().localScale());
-  }
+  if (gm && gm->deadBody)
+    DeadBodyPool::Place(engine(), gm->deadBody, position, rotation, transform().localScale());
   if (gm && gm->meat && IsSwordMode(mode)) {
     for (int i = 0; i < kMeatPerDeath; ++i) engine().Instantiate(gm->meat, position, rotation);
   }

@@ -23,7 +23,14 @@ engine::Sequence FadeAndDestroy::Fade() {
     elapsed += engine().time().deltaTime;
     co_await engine::NextFrame();
   }
-  engine().Destroy(&gameObject());
+  if (!keepForReuse) {
+    engine().Destroy(&gameObject());
+    co_return;
+  }
+  // A destroyed object goes at the end of this frame, after it is drawn once more; a kept one
+  // is switched off at the same point for the eye: early in the next frame, before the drawing.
+  co_await engine::NextFrame();
+  gameObject().SetActive(false);
 }
 
 }  // namespace deepfin

@@ -8,7 +8,7 @@
 namespace deepfin {
 
 namespace {
-constexpr const char* kDissolveCutoff = "_Cutoff";
+constexpr const char* kDissolveCutoff = Wenx_DissolveOverTime::kCutoffFloat;
 }  // namespace
 
 void Wenx_DissolveOverTime::OnEnable() {

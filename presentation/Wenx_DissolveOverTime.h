@@ -15,6 +15,8 @@ namespace deepfin {
 class Wenx_DissolveOverTime : public engine::Behaviour {
  public:
   static constexpr float kDefaultSpeed = 0.5f;
+  // The material float it drives.
+  static constexpr const char* kCutoffFloat = "_Cutoff";
 
   bool disappear = false;
   // Cutoff change per game second. Not above 0 would never finish: the default is used instead.

@@ -266,6 +266,7 @@ void BuildMatchScene(engine::Engine& e, bool bot, int crowd) {
       magnets->enemy = MagnetFishTemplate();
       // As dense as the crowd: the magnets grow in number with the arena's area.
       magnets->count = static_cast<int>(std::lround(settings::kMagnetFish * growth * growth));
+      magnets->allAtOnce = crowd > 0;
     }
   }
 }

@@ -54,7 +54,7 @@ engine::Sequence ArenaSpawner::Spawn() {
     if (!o) break;
     o->SetActive(false);
     if (EnemyGenerator* g = EnemyGenerator::instance.get()) g->SpawnOffScreen(o->transform());
-    co_await engine::WaitSeconds(0.1f);
+    if (!allAtOnce) co_await engine::WaitSeconds(0.1f);
   }
 }
 

@@ -69,11 +69,13 @@ class ClickAction : public engine::Behaviour {
 namespace deepfin {
 
 // Brings extra fish into an arena at the start of a match (the magnet bonus fish), one every
-// 0.1 s, each placed off screen; they are recycled like the enemies when they die.
+// 0.1 s (or all at once), each placed off screen; they are recycled like the enemies when they
+// die.
 class ArenaSpawner : public engine::Behaviour {
  public:
   engine::Template enemy;
   int count = 10;
+  bool allAtOnce = false;  // a stress arena places them all in the first frame, as its enemies
 
  protected:
   void Start() override;

@@ -71,6 +71,9 @@ class Behaviour : public Component {
   void StopAllSequences();
   bool IsSequenceRunning(std::uint64_t id) const;
   std::size_t RunningSequenceCount() const;
+  // Room for `n` sequences running at once, so that starting them allocates no list: for
+  // objects made ahead of a busy moment.
+  void ReserveSequences(std::size_t n) { sequences_.reserve(n); }
 
  protected:
   friend class Engine;

@@ -271,6 +271,15 @@ void Engine::AwakeAndEnable(Behaviour& b) {
   }
 }
 
+void Engine::RearmStart(Behaviour& b) {
+  if (b.destroyed()) return;
+  b.started_ = false;
+  if (b.enableNotified_ && !b.startQueued_) {
+    b.startQueued_ = true;
+    startQueue_.emplace_back(&b);
+  }
+}
+
 void Engine::DisableBehaviour(Behaviour& b) {
   if (!b.enableNotified_) return;
   b.enableNotified_ = false;

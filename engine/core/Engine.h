@@ -87,6 +87,9 @@ class Engine {
   void DestroyImmediate(Component* c);
   // Moves the root of `o` to the scene that survives loads.
   void DontDestroyOnLoad(GameObject* o);
+  // For an object kept to be shown again instead of built anew: `b` gets its Start again, as a
+  // fresh copy would, in the start pass after it is next enabled.
+  void RearmStart(Behaviour& b);
 
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {

@@ -49,6 +49,9 @@ constexpr float kSweepFraction = 0.5f;
 // cell body's contact list is walked when a pair is added or a fixture leaves, so cells are
 // kept small; a circle stays on the cell it entered in, wherever it moves.
 constexpr float kCellSize = 8;
+// Scratch lists' room from the start, and each collider state's room for its chain to a body.
+constexpr std::size_t kScratchRoom = 256;
+constexpr std::size_t kChainRoom = 4;
 
 b2Vec2 ToB2(Vec2 v) {
   return {v.x, v.y};
@@ -274,6 +277,12 @@ Physics2D::Impl::Impl(Engine& e) : engine(e) {
   world.SetContactListener(this);
   // Teleported bodies must see their new contacts, and sleeping bodies would not.
   world.SetAllowSleeping(false);
+  // Room for a busy step's contacts and sweeps from the start, so the first deaths and
+  // returns of a match do not grow them.
+  began.reserve(kScratchRoom);
+  dispatching.reserve(kScratchRoom);
+  sweepCandidates.reserve(kScratchRoom);
+  sweptPairs.reserve(kScratchRoom);
 }
 
 Physics2D::Impl::~Impl() {
@@ -370,6 +379,10 @@ void Physics2D::Impl::AddCollider(Collider2D& c) {
   std::unique_ptr<Collider2D::State> owned;
   if (spareColliders.empty()) {
     owned = std::make_unique<Collider2D::State>();
+    // Room for the chain to a body a few objects up: states go from collider to collider, and
+    // one that comes back into play under a body must not grow it then.
+    owned->chain.reserve(kChainRoom);
+    owned->chainVersions.reserve(kChainRoom);
     // Room to keep every state there is once it leaves: a collider leaving in play allocates
     // nothing.
     if (spareColliders.capacity() < colliders.size() + 1)

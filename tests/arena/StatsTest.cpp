@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "arena/EnemyGenerator.h"
 #include "arena/PlayerController.h"
 #include "arena/Sword.h"
+#include "engine/core/AllocationCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -28,6 +30,7 @@
 #include "menu/MenuManager.h"
 #include "presentation/PlayerSounds.h"
 #include "profile/DatabaseManager.h"
+#include "scenes/MatchParts.h"
 #include "support/EngineFixture.h"
 #include "support/SpineHelpers.h"
 
@@ -540,6 +543,77 @@ TEST_F(StatsTest, DeathLeavesABodyOfTheFishSizeAndMeatInTheSwordModes) {
     EXPECT_EQ(body->transform().position(), (engine::Vec3{4, -2, 0}));
     EXPECT_EQ(body->transform().localScale(), f.root->transform().localScale());
     EXPECT_EQ(testing::CountNamed(*e, "Meat"), IsSwordMode(mode) ? 4 : 0);
+  }
+}
+
+// A body kept from one death and shown for the next goes through the frames a fresh copy goes
+// through (dissolving in, fading out, gone where the copy is destroyed), and showing it, with
+// the fish's own return, allocates nothing.
+TEST_F(StatsTest, AKeptDeadBodyReplaysAFreshOnesFramesWithoutAllocating) {
+  Begin(Modes::UnlimitedIO);
+  Fish f = testing::BareEnemy(*e, {4, -2});
+  Settle();
+  m.manager->deadBody = DeadBodyTemplate();  // after the match start: no bodies built ahead
+  struct Frame {
+    float cutoff, alpha;
+    bool shown;
+    bool operator==(const Frame&) const = default;
+  };
+  // The body of one death, frame by frame until well after it has faded.
+  constexpr int kFramesOfLife = 300;
+  auto life = [&](std::vector<Frame>& frames, std::uint64_t& allocations) {
+    frames.reserve(kFramesOfLife);
+    const std::uint64_t before = engine::AllocationCount();
+    f.stats->Death();
+    engine::GameObject* body = nullptr;
+    for (auto& r : e->roots())
+      if (r->name() == "DeadBody" && r->activeSelf()) body = r.get();
+    for (int i = 0; i < kFramesOfLife && body; ++i) {
+      const auto* sr = body->GetComponent<engine::SpriteRenderer>();
+      frames.push_back({sr->GetFloat("_Cutoff"), sr->color.a, body->activeInHierarchy()});
+      e->Step(kFrame);
+    }
+    allocations = engine::AllocationCount() - before;
+    return body;
+  };
+  std::vector<Frame> fresh, kept;
+  std::uint64_t freshAllocations = 0, keptAllocations = 0;
+  engine::GameObject* first = life(fresh, freshAllocations);
+  engine::GameObject* second = life(kept, keptAllocations);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(DeadBodies(), 1);
+  ASSERT_EQ(fresh.size(), static_cast<std::size_t>(kFramesOfLife));
+  EXPECT_TRUE(fresh == kept);
+  // The frames are those of a whole life: dissolved in, faded out, then gone.
+  EXPECT_EQ(fresh.front().cutoff, 1);
+  EXPECT_LE(fresh[100].cutoff, 0);
+  EXPECT_LT(fresh[150].alpha, 1);
+  EXPECT_FALSE(fresh.back().shown);
+  EXPECT_GT(freshAllocations, 0u);
+  if (!engine::AllocationCountSeesMalloc()) EXPECT_EQ(keptAllocations, 0u);
+}
+
+// Bodies built ahead at the match start serve the deaths; a template that does not fade its
+// bodies away keeps none, and each death makes its own as before.
+TEST_F(StatsTest, DeadBodiesBuiltAheadServeDeathsOnlyForFadingTemplates) {
+  for (bool fading : {true, false}) {
+    SCOPED_TRACE(fading);
+    if (!fading) {  // a new match
+      TearDown();
+      SetUp();
+    }
+    Begin(Modes::UnlimitedIO);
+    if (fading) m.manager->deadBody = DeadBodyTemplate();
+    Fish f = testing::BareEnemy(*e, {4, -2});
+    Settle();
+    const int ahead = DeadBodies();
+    EXPECT_EQ(ahead, fading ? 16 : 0);
+    f.stats->Death();
+    EXPECT_EQ(DeadBodies(), fading ? ahead : 1);
+    int shown = 0;
+    for (auto& r : e->roots()) shown += r->name() == "DeadBody" && r->activeSelf();
+    EXPECT_EQ(shown, 1);
   }
 }
 

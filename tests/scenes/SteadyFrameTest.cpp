@@ -74,10 +74,83 @@ TEST_P(SteadyFrame, MakesNoHeapAllocation) {
   EXPECT_TRUE(allocating.empty()) << ::testing::PrintToString(allocating);
 }
 
+// Deaths and returns in the frames of a seeded match: fish eaten and placed again, the bodies
+// they leave shown and faded, items eaten and laid again. Frames with such events count: only
+// those in which an object is active for the first time in the match (and the frame after) are
+// left out, as above, and no object may be built meanwhile: a death shows a kept body. The
+// frames must see enough deaths and returns to mean something. The arena modes without meat:
+// the sword modes still build the meat of every death.
+class SteadyFrameWithDeaths : public SteadyFrame {
+ protected:
+  // Every object, active or not.
+  static void AllObjects(const engine::GameObject& o, std::unordered_set<const void*>& out) {
+    if (o.destroyed()) return;
+    out.insert(&o);
+    for (const auto& child : o.children()) AllObjects(*child, out);
+  }
+};
+
+TEST_P(SteadyFrameWithDeaths, MakeNoHeapAllocation) {
+  LaunchSettings s;
+  s.mode = GetParam();
+  s.bot = true;
+  ASSERT_EQ(StartGame(*e, s), "");
+  for (int i = 0; i < 300 && e->activeSceneName() != SceneOfMode(GetParam()); ++i) Frames(1);
+  ASSERT_EQ(e->activeSceneName(), SceneOfMode(GetParam()));
+  std::unordered_set<const void*> everActive;
+  for (int i = 0; i < static_cast<int>(10 / kFrame); ++i) {
+    e->Step(kFrame);
+    everActive.merge(ActiveObjects());
+  }
+
+  std::unordered_set<const void*> existing;
+  for (const auto& root : e->roots()) AllObjects(*root, existing);
+
+  constexpr int kFrames = 600;
+  int deaths = 0, returns = 0, counted = 0, built = 0;
+  bool firstBefore = true;
+  std::vector<std::string> allocating;
+  std::unordered_set<const void*> before = ActiveObjects();
+  for (int i = 0; i < kFrames; ++i) {
+    const std::uint64_t count = engine::AllocationCount();
+    e->Step(kFrame);
+    const std::uint64_t made = engine::AllocationCount() - count;
+    std::unordered_set<const void*> after = ActiveObjects();
+    bool first = false;
+    for (const void* o : after) {
+      if (before.contains(o)) continue;
+      ++returns;
+      built += !existing.contains(o);
+      first = everActive.insert(o).second || first;
+    }
+    for (const void* o : before) deaths += !after.contains(o);
+    before = std::move(after);
+    const bool skip = first || firstBefore;
+    firstBefore = first;
+    if (skip) continue;
+    ++counted;
+    if (made != 0) allocating.push_back("frame " + std::to_string(i) + ": " + std::to_string(made));
+  }
+  EXPECT_GT(counted, kFrames / 2);
+  EXPECT_GT(deaths, 20);
+  EXPECT_GT(returns, 20);
+  EXPECT_EQ(built, 0);
+  EXPECT_EQ(MatchResult(*e), "running");
+  if (engine::AllocationCountSeesMalloc())
+    GTEST_SKIP() << "the count is pinned by the other builds";
+  EXPECT_TRUE(allocating.empty()) << ::testing::PrintToString(allocating);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SteadyFrame,
                          ::testing::Values(Modes::IO, Modes::UnlimitedIO, Modes::Sword),
                          [](const ::testing::TestParamInfo<Modes>& param) {
                            return std::string(ModeName(param.param));
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Modes, SteadyFrameWithDeaths,
+                         ::testing::Values(Modes::IO, Modes::UnlimitedIO),
+                         [](const ::testing::TestParamInfo<Modes>& info) {
+                           return std::string(ModeName(info.param));
                          });
 
 }  // namespace

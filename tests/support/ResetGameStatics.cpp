@@ -1,4 +1,5 @@
 // Add every new static of the game here.
+#include "arena/DeadBodyPool.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/Stats.h"
 #include "match/ArenaRoster.h"
@@ -29,6 +30,7 @@ void ResetGameStatics() {
   GameManager::ResetStatics();
   UiManager::ResetStatics();
   EnemyGenerator::ResetStatics();
+  DeadBodyPool::ResetStatics();
   DatabaseManager::ResetStatics();
   GlobalManager::ResetStatics();
   TimeManager::ResetStatics();

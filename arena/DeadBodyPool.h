@@ -1,0 +1,147 @@
+#pragma once
+// The bodies fish leave where they die, kept and shown again once they have faded instead of
+// built and destroyed for every death: a crowded arena sees many deaths a second. A body made
+// from a template that fades itself away (FadeAndDestroy) is kept; any other is made and left
+// to its own end as before. A reused body starts as a fresh copy would: its sprite's colour, an
+// enabled dissolve, Start again for the fade, and its hooks run at the moment the copy's would.
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/render/SpriteRenderer.h"
+#include "presentation/FadeAndDestroy.h"
+#include "presentation/Wenx_DissolveOverTime.h"
+
+namespace deepfin {
+
+class DeadBodyPool {
+ public:
+  // A body from `t` at this pose and scale, in play: a faded one of the same template shown
+  // again, or a new copy. nullptr when the template builds nothing.
+  static engine::GameObject* Place(engine::Engine& e, const engine::Template& t,
+                                   engine::Vec3 position, engine::Quat rotation,
+                                   engine::Vec3 scale);
+  // Builds `n` bodies from `t` ahead, waiting for their first death (at the start of a match,
+  // so a death never builds one), unless the template's bodies are not kept. Such a body is an
+  // inactive root that has run no hook yet: shown, it gets Awake, OnEnable and Start as a fresh
+  // copy would.
+  static void Reserve(engine::Engine& e, const engine::Template& t, int n);
+  static void ResetStatics() {
+    bodies_.clear();
+    next_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kSequencesPerBehaviour = 2;
+  struct Body {
+    engine::Ref<engine::GameObject> root;
+    engine::Ref<engine::SpriteRenderer> sprite;  // may be absent
+    engine::Color color;                         // the sprite's colour as the template made it
+  };
+  // Keeps `body`, a new copy of a template, if its template fades it away: placed last in the
+  // ring when shown (`shown`), else first, to be taken next.
+  static bool Keep(engine::GameObject& body, bool shown);
+  static bool Waiting(const Body& b, const engine::Engine& e, const engine::Template& t);
+  static void ShowAgain(Body& b, engine::Engine& e, engine::Vec3 position, engine::Quat rotation,
+                        engine::Vec3 scale);
+
+  // In the order they were last placed, `next_` the oldest: every body fades over the same
+  // time, so the oldest is the first to be free again.
+  static inline std::vector<Body> bodies_;
+  static inline std::size_t next_ = 0;
+};
+
+inline bool DeadBodyPool::Waiting(const Body& b, const engine::Engine& e,
+                                  const engine::Template& t) {
+  const engine::GameObject* o = b.root.get();
+  return o && &o->engine() == &e && !o->activeSelf() && o->sourceTemplate() == t;
+}
+
+inline void DeadBodyPool::ShowAgain(Body& b, engine::Engine& e, engine::Vec3 position,
+                                    engine::Quat rotation, engine::Vec3 scale) {
+  engine::GameObject& o = *b.root;
+  if (engine::SpriteRenderer* sr = b.sprite.get()) sr->color = b.color;
+  for (const auto& c : o.components()) {
+    if (c->destroyed()) continue;
+    if (auto* dissolve = dynamic_cast<Wenx_DissolveOverTime*>(c.get())) dissolve->SetEnabled(true);
+    if (auto* fade = dynamic_cast<FadeAndDestroy*>(c.get())) e.RearmStart(*fade);
+  }
+  // A copy's hooks run after its pose is set (at the end of the build) and before its scale.
+  o.transform().SetPosition(position);
+  o.transform().SetRotation(rotation);
+  o.SetActive(true);
+  o.transform().SetLocalScale(scale);
+}
+
+inline engine::GameObject* DeadBodyPool::Place(engine::Engine& e, const engine::Template& t,
+                                               engine::Vec3 position, engine::Quat rotation,
+                                               engine::Vec3 scale) {
+  // Bodies gone with their scene (or destroyed by anyone) leave the ring where they are met.
+  while (next_ < bodies_.size() && !bodies_[next_].root) {
+    bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(next_));
+  }
+  if (next_ >= bodies_.size()) next_ = 0;
+  if (next_ < bodies_.size() && Waiting(bodies_[next_], e, t)) {
+    Body& b = bodies_[next_];
+    next_ = (next_ + 1) % bodies_.size();
+    ShowAgain(b, e, position, rotation, scale);
+    return b.root.get();
+  }
+  engine::GameObject* body = e.Instantiate(t, position, rotation);
+  if (!body) return nullptr;
+  body->transform().SetLocalScale(scale);
+  Keep(*body, true);
+  return body;
+}
+
+inline bool DeadBodyPool::Keep(engine::GameObject& body, bool shown) {
+  auto* fade = body.GetComponent<FadeAndDestroy>();
+  if (!fade || body.destroyed()) return false;
+  fade->keepForReuse = true;
+  // Its fade and dissolve each run a sequence per showing, and one stopped when it was hidden
+  // may still be listed: room for both, so a showing allocates nothing.
+  for (const auto& c : body.components())
+    if (auto* b = dynamic_cast<engine::Behaviour*>(c.get()))
+      b->ReserveSequences(kSequencesPerBehaviour);
+  engine::SpriteRenderer* sr = body.GetComponent<engine::SpriteRenderer>();
+  // A dissolve sets its float on every showing; the entry made now saves the first showing its
+  // allocation, and at 0 it leaves the sprite and the float read as they were without it.
+  if (sr && body.GetComponent<Wenx_DissolveOverTime>())
+    sr->materialFloats.try_emplace(Wenx_DissolveOverTime::kCutoffFloat, 0.0f);
+  // The colour the template gave: a fade starts no sooner than the next start pass.
+  const engine::Color color = sr ? sr->color : engine::Color{};
+  if (next_ > bodies_.size()) next_ = 0;
+  bodies_.insert(bodies_.begin() + static_cast<std::ptrdiff_t>(next_), Body{&body, sr, color});
+  // Shown, it is the newest, just before the oldest; waiting, it is the next one taken.
+  if (shown) next_ = (next_ + 1) % bodies_.size();
+  return true;
+}
+
+inline void DeadBodyPool::Reserve(engine::Engine& e, const engine::Template& t, int n) {
+  if (!t || n <= 0) return;
+  std::erase_if(bodies_, [](const Body& b) { return !b.root; });
+  next_ = 0;
+  bodies_.reserve(bodies_.size() + static_cast<std::size_t>(n));
+  // Built under an inactive holder, a copy runs no hook; switched off itself, it then moves
+  // to the scene's roots, where a fresh body would be, still without a hook.
+  engine::GameObject* holder = e.CreateObject("DeadBodyReserve");
+  holder->SetActive(false);
+  for (int i = 0; i < n; ++i) {
+    engine::GameObject* body = e.Instantiate(t, holder);
+    if (!body) break;
+    body->SetActive(false);
+    body->transform().SetParent(nullptr, false);
+    if (!Keep(*body, false)) {
+      e.DestroyImmediate(body);
+      break;
+    }
+  }
+  e.DestroyImmediate(holder);
+}
+
+}  // namespace deepfin
