@@ -193,8 +193,8 @@ void EnemyGenerator::LayField() {
         // nothing.
         if (copy)
           for (const auto& c : copy->components())
-            if (auto* b = dynamic_cast<engine::Behaviour*>(c.get()))
-              b->ReserveSequences(kGenSequencesPerItem);
+            if (auto* behaviour = dynamic_cast<engine::Behaviour*>(c.get()))
+              behaviour->ReserveSequences(kGenSequencesPerItem);
       }
       ++laid;
     }

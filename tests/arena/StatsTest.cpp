@@ -591,7 +591,9 @@ TEST_F(StatsTest, AKeptDeadBodyReplaysAFreshOnesFramesWithoutAllocating) {
   EXPECT_LT(fresh[150].alpha, 1);
   EXPECT_FALSE(fresh.back().shown);
   EXPECT_GT(freshAllocations, 0u);
-  if (!engine::AllocationCountSeesMalloc()) EXPECT_EQ(keptAllocations, 0u);
+  if (!engine::AllocationCountSeesMalloc()) {
+    EXPECT_EQ(keptAllocations, 0u);
+  }
 }
 
 // Bodies built ahead at the match start serve the deaths; a template that does not fade its

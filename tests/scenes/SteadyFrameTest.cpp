@@ -149,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, SteadyFrame,
 
 INSTANTIATE_TEST_SUITE_P(Modes, SteadyFrameWithDeaths,
                          ::testing::Values(Modes::IO, Modes::UnlimitedIO),
-                         [](const ::testing::TestParamInfo<Modes>& info) {
-                           return std::string(ModeName(info.param));
+                         [](const ::testing::TestParamInfo<Modes>& param) {
+                           return std::string(ModeName(param.param));
                          });
 
 }  // namespace
