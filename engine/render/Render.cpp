@@ -195,13 +195,29 @@ void RenderWorld::Remove(Camera* c) {
   std::erase(cameras_, c);
 }
 void RenderWorld::Add(SpriteRenderer* r) {
-  changed_ = true;
-  if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end())
-    renderers_.push_back(r);
+  if (r->registryIndex_ >= 0) return;
+  r->registryIndex_ = static_cast<std::ptrdiff_t>(renderers_.size());
+  renderers_.push_back(r);
+  if (walking_) addedInWalk_.push_back(r);
 }
 void RenderWorld::Remove(SpriteRenderer* r) {
-  changed_ = true;
-  std::erase(renderers_, r);
+  if (r->registryIndex_ < 0) return;
+  renderers_[static_cast<std::size_t>(r->registryIndex_)] = nullptr;
+  r->registryIndex_ = -1;
+  ++holes_;
+  if (walking_) std::erase(addedInWalk_, r);
+}
+void RenderWorld::Compact() const {
+  if (holes_ == 0) return;
+  std::size_t kept = 0;
+  for (SpriteRenderer* r : renderers_) {
+    if (!r) continue;
+    r->registryIndex_ = static_cast<std::ptrdiff_t>(kept);
+    renderers_[kept++] = r;
+  }
+  renderers_.resize(kept);
+  holes_ = 0;
+  if (walking_) compactedInWalk_ = true;
 }
 void RenderWorld::Add(Animator* a) {
   if (std::find(animators_.begin(), animators_.end(), a) == animators_.end())
@@ -241,6 +257,7 @@ Box BoundsOf(const SpriteRenderer& r) {
 }  // namespace
 
 void RenderWorld::UpdateVisibility() {
+  Compact();
   if (renderers_.empty()) return;
   views_.clear();
   for (Camera* c : cameras_) {
@@ -249,7 +266,9 @@ void RenderWorld::UpdateVisibility() {
   }
   // Hooks may enable or disable renderers: walk a copy.
   walk_.assign(renderers_.begin(), renderers_.end());
-  changed_ = false;
+  walking_ = true;
+  compactedInWalk_ = false;
+  addedInWalk_.clear();
   // Most renderers rest, and checking one is a few loads from memory far apart: renderers
   // further on, and then their transforms, are fetched ahead.
   constexpr std::size_t kRendererAhead = 32, kTransformAhead = 16;
@@ -271,7 +290,13 @@ void RenderWorld::UpdateVisibility() {
       __builtin_prefetch(t);
       __builtin_prefetch(t - 32);
     }
-    if (changed_ && std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end())
+    // Skip one that went during the pass. Until the list is closed up, one that is still
+    // there is at its place of the walk or among those added since (pointers compared only:
+    // one that went may be freed).
+    if (compactedInWalk_ ? std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()
+                         : renderers_[i] != r && std::find(addedInWalk_.begin(),
+                                                           addedInWalk_.end(),
+                                                           r) == addedInWalk_.end())
       continue;
     const std::uint64_t version = r->gameObject().transform().WorldVersion();
     if (version != r->boundsVersion_ || r->sprite.get() != r->boundsSprite_ ||
@@ -301,6 +326,8 @@ void RenderWorld::UpdateVisibility() {
       engine_.SendVisibility(r->gameObject(), seen);
     }
   }
+  walking_ = false;
+  addedInWalk_.clear();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a sprite at its object's transform. Higher sorting orders draw on top.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -38,6 +39,8 @@ class SpriteRenderer : public Behaviour {
  private:
   friend class RenderWorld;
   bool visible_ = false;
+  // Its place in the render world's list while enabled, else -1.
+  std::ptrdiff_t registryIndex_ = -1;
   // The visibility pass's box, kept while the transform, sprite and flips stay the same.
   std::uint64_t boundsVersion_ = 0;
   const SpriteData* boundsSprite_ = nullptr;
