@@ -160,6 +160,7 @@ void Engine::Reparent(GameObject& o, GameObject* newParent) {
   auto keep = DetachFromParent(o);
   if (!keep) return;
   o.parent_ = newParent;
+  o.RenewStructureStamp();
   if (newParent) {
     newParent->children_.push_back(std::move(keep));
   } else {
@@ -343,6 +344,7 @@ void Engine::CallOnDestroy(GameObject& o) {
       }
       *c->alive_ = false;
     }
+    o.RenewStructureStamp();
   }
   const ListWalk<GameObject> kids(childWalks_, o.children_);
   for (std::size_t i = 0; i < kids.size(); ++i)
@@ -371,6 +373,7 @@ void Engine::DestroyComponentNow(Component& c) {
     Unregister(*b);
   }
   *c.alive_ = false;
+  c.owner_->RenewStructureStamp();
   auto& list = c.owner_->components_;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() == &c) {

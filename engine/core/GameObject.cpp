@@ -64,6 +64,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  RenewStructureStamp();
   engine_.OnComponentAttached(*this, ref);
 }
 

@@ -202,15 +202,18 @@ void RenderWorld::Add(SpriteRenderer* r) {
 }
 void RenderWorld::Remove(SpriteRenderer* r) {
   if (r->registryIndex_ < 0) return;
-  renderers_[static_cast<std::size_t>(r->registryIndex_)] = nullptr;
+  const auto place = static_cast<std::size_t>(r->registryIndex_);
+  renderers_[place] = nullptr;
   r->registryIndex_ = -1;
-  ++holes_;
+  if (holes_++ == 0 || place < firstHole_) firstHole_ = place;
   if (walking_) std::erase(addedInWalk_, r);
 }
 void RenderWorld::Compact() const {
   if (holes_ == 0) return;
-  std::size_t kept = 0;
-  for (SpriteRenderer* r : renderers_) {
+  // Everything before the first hole stays where it is.
+  std::size_t kept = firstHole_;
+  for (std::size_t i = firstHole_; i < renderers_.size(); ++i) {
+    SpriteRenderer* r = renderers_[i];
     if (!r) continue;
     r->registryIndex_ = static_cast<std::ptrdiff_t>(kept);
     renderers_[kept++] = r;

@@ -50,6 +50,7 @@ class RenderWorld {
   void Compact() const;
   mutable std::vector<SpriteRenderer*> renderers_;
   mutable std::size_t holes_ = 0;
+  mutable std::size_t firstHole_ = 0;  // with holes, the lowest place of one
   std::vector<Animator*> animators_;
   // During a visibility pass: whether the list has been closed up since the pass began (the
   // places of the walk then no longer match it), and the renderers added since it began.
