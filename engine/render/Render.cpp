@@ -297,8 +297,7 @@ void RenderWorld::UpdateVisibility() {
     // there is at its place of the walk or among those added since (pointers compared only:
     // one that went may be freed).
     if (compactedInWalk_ ? std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()
-                         : renderers_[i] != r && std::find(addedInWalk_.begin(),
-                                                           addedInWalk_.end(),
+                         : renderers_[i] != r && std::find(addedInWalk_.begin(), addedInWalk_.end(),
                                                            r) == addedInWalk_.end())
       continue;
     const std::uint64_t version = r->gameObject().transform().WorldVersion();
