@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -35,7 +36,8 @@ class GameObject {
   void SetName(std::string n);
   const std::string& tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
-  bool CompareTag(const std::string& t) const { return tag_ == t; }
+  // Takes the tag as a view: a literal is compared where it is, not copied into a string first.
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
   // Physics layer, 0 to 31.
   int layer() const { return layer_; }
   void SetLayer(int l) { layer_ = l; }

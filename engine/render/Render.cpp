@@ -260,8 +260,10 @@ Box BoundsOf(const SpriteRenderer& r) {
 }  // namespace
 
 void RenderWorld::UpdateVisibility() {
-  Compact();
-  if (renderers_.empty()) return;
+  // The pass steps over holes; closing them (which renews the places of every renderer after
+  // the first) waits until they are a quarter of the list, or until the list is read.
+  if (holes_ * 4 > renderers_.size()) Compact();
+  if (renderers_.size() == holes_) return;
   views_.clear();
   for (Camera* c : cameras_) {
     View v = ViewOf(*c);
@@ -278,7 +280,7 @@ void RenderWorld::UpdateVisibility() {
   const std::size_t count = walk_.size();
   for (std::size_t i = 0; i < count; ++i) {
     SpriteRenderer* r = walk_[i];
-    if (i + kRendererAhead < count) {
+    if (i + kRendererAhead < count && walk_[i + kRendererAhead]) {
       const SpriteRenderer* ahead = walk_[i + kRendererAhead];
       __builtin_prefetch(ahead);  // its object
       __builtin_prefetch(&ahead->sprite);
@@ -286,13 +288,14 @@ void RenderWorld::UpdateVisibility() {
       __builtin_prefetch(&ahead->boundsVersion_);
       __builtin_prefetch(&ahead->bounds_[3]);
     }
-    if (i + kTransformAhead < count) {
+    if (i + kTransformAhead < count && walk_[i + kTransformAhead]) {
       // The transform's owner and version, and the object's parent just before it.
       const char* t =
           reinterpret_cast<const char*>(&walk_[i + kTransformAhead]->gameObject().transform());
       __builtin_prefetch(t);
       __builtin_prefetch(t - 32);
     }
+    if (!r) continue;  // a hole
     // Skip one that went during the pass. Until the list is closed up, one that is still
     // there is at its place of the walk or among those added since (pointers compared only:
     // one that went may be freed).
