@@ -282,10 +282,8 @@ void RenderWorld::UpdateVisibility() {
     SpriteRenderer* r = walk_[i];
     if (i + kRendererAhead < count && walk_[i + kRendererAhead]) {
       const SpriteRenderer* ahead = walk_[i + kRendererAhead];
-      __builtin_prefetch(ahead);  // its object
-      __builtin_prefetch(&ahead->sprite);
-      __builtin_prefetch(&ahead->flipX);
-      __builtin_prefetch(&ahead->boundsVersion_);
+      __builtin_prefetch(ahead);           // its object
+      __builtin_prefetch(&ahead->sprite);  // the sprite, flips and the kept box
       __builtin_prefetch(&ahead->bounds_[3]);
     }
     if (i + kTransformAhead < count && walk_[i + kTransformAhead]) {
