@@ -17,10 +17,19 @@
 //   place and holes closed in batches (the same entities: the matches play the same):
 //     IO 95 us / 129 ns, Sword 59 us, Tap 6.2 us,
 //     crowd 100: 223 us / 104 ns, 300: 922 us / 120 ns, 1,000: 9.0 ms / 311 ns.
+//   then (another run, both back to back) before and after liveness checks without atomic
+//   counting, the leaderboard finding known fish by a sorted search, renderers that keep
+//   their place in the list, particle systems that keep the renderer of their sorting order,
+//   new behaviours merged in from the first place that moves, and the visibility pass's
+//   fields kept together:
+//     before: IO 78 us / 106 ns, crowd 100: 179 us / 78 ns, 300: 739 us / 91 ns,
+//             1,000: 4.5 ms / 149 ns;
+//     after:  IO 71 us / 96 ns, crowd 100: 161 us / 71 ns, 300: 587 us / 72 ns,
+//             1,000: 3.4 ms / 113 ns.
 //   Most of what is left in the large arenas is physics (syncing every collider, the solver,
-//   Box2D's timers) and the visibility pass; then the leaderboard's refresh every frame and
-//   the liveness checks of Refs. Game statics carry over from one benchmark to the next, so a
-//   match can play differently when run alone (--benchmark_filter).
+//   Box2D's timers), the visibility pass and the transforms' world cache. Game statics carry
+//   over from one benchmark to the next, so a match can play differently when run alone
+//   (--benchmark_filter).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMatch.h"

@@ -26,6 +26,7 @@ void ArenaRoster::Awake() {
   instance = this;
   fish_.reserve(kRosterRoom);
   ranking_.reserve(kRosterRoom);
+  known_.reserve(kRosterRoom);
   // The names come from a copy of the match's random stream: every seed has its own, and
   // drawing them takes nothing from the draws of the match itself.
   std::mt19937_64 copy = engine().random().Generator();
@@ -49,17 +50,24 @@ void ArenaRoster::Update() {
 
 void ArenaRoster::Refresh() {
   std::erase_if(fish_, [](const Fish& f) { return !f.stats; });
+  // The fish already on the roster, by address, so a look at a crowded arena costs a search
+  // per root instead of a walk of the roster per root. Only live fish are in it, so a new
+  // enemy made where a freed one was is still new.
+  known_.clear();
+  bool hasPlayer = false;
+  for (const Fish& f : fish_) {
+    known_.push_back(f.stats.get());
+    hasPlayer = hasPlayer || f.player;
+  }
+  std::sort(known_.begin(), known_.end());
   Stats* player = GameManager::playerStats.get();
-  if (player && std::none_of(fish_.begin(), fish_.end(), [](const Fish& f) { return f.player; }))
-    fish_.push_back({player, {}, true, true});
+  if (player && !hasPlayer) fish_.push_back({player, {}, true, true});
   for (const auto& root : engine().roots()) {
     if (root->destroyed()) continue;
     EnemyStat* enemy = root->GetComponent<EnemyStat>();
     if (!enemy) continue;
     const Stats* asStats = enemy;
-    if (std::any_of(fish_.begin(), fish_.end(),
-                    [asStats](const Fish& f) { return f.stats.get() == asStats; }))
-      continue;
+    if (std::binary_search(known_.begin(), known_.end(), asStats)) continue;
     fish_.push_back({enemy, FishNames::Nth(nameOrder_, namesGiven_++), false, false});
   }
 

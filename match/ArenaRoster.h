@@ -65,6 +65,7 @@ class ArenaRoster : public engine::Behaviour {
   std::vector<Fish> fish_;
   std::vector<Standing> ranking_;
   std::vector<int> nameOrder_;
+  std::vector<const Stats*> known_;  // the roster's fish by address, sorted, during a look
   int namesGiven_ = 0;
   int playerRank_ = 0;
   float untilRefresh_ = 0;

@@ -38,7 +38,14 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetExecutionOrder(int order) {
   if (order == executionOrder_) return;
   executionOrder_ = order;
-  engine().orderChanged_ = true;
+  // One made since the list was last in order (as most are, set in Awake) is sorted with the
+  // other new ones and merged in; any other change sorts the whole list.
+  Engine& e = engine();
+  if (registryIndex_ >= e.sortedCount_ && registryIndex_ < e.behaviours_.size() &&
+      e.behaviours_[registryIndex_] == this)
+    e.tailOutOfOrder_ = true;
+  else
+    e.orderChanged_ = true;
 }
 
 std::uint64_t Behaviour::StartSequence(Sequence sequence) {

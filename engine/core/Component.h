@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -27,7 +28,7 @@ class Component {
   Transform& transform() const;
   Engine& engine() const;
   const std::string& tag() const;
-  bool CompareTag(const std::string& t) const { return tag() == t; }
+  bool CompareTag(std::string_view t) const { return tag() == t; }
   // Destroyed components read as gone through every Ref even before they are freed.
   bool destroyed() const { return !*alive_; }
 

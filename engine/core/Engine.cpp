@@ -160,6 +160,7 @@ void Engine::Reparent(GameObject& o, GameObject* newParent) {
   auto keep = DetachFromParent(o);
   if (!keep) return;
   o.parent_ = newParent;
+  o.RenewStructureStamp();
   if (newParent) {
     newParent->children_.push_back(std::move(keep));
   } else {
@@ -352,6 +353,7 @@ void Engine::CallOnDestroy(GameObject& o) {
       }
       *c->alive_ = false;
     }
+    o.RenewStructureStamp();
   }
   const ListWalk<GameObject> kids(childWalks_, o.children_);
   for (std::size_t i = 0; i < kids.size(); ++i)
@@ -380,6 +382,7 @@ void Engine::DestroyComponentNow(Component& c) {
     Unregister(*b);
   }
   *c.alive_ = false;
+  c.owner_->RenewStructureStamp();
   auto& list = c.owner_->components_;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() == &c) {
@@ -461,7 +464,9 @@ void Engine::OrderBehaviours() {
   // Holes alone are left until they are a quarter of the list: every place stays right, and
   // a frame in which a few fish die does not walk every behaviour.
   const bool manyHoles = behaviourHoles_ && holeCount_ * 4 > behaviours_.size();
-  if (manyHoles || orderChanged_ || tailOutOfOrder_) {
+  if (tailOutOfOrder_ && !orderChanged_ && !manyHoles) {
+    MergeTail();
+  } else if (manyHoles || orderChanged_ || tailOutOfOrder_) {
     const bool reordered = orderChanged_ || tailOutOfOrder_;
     std::erase(behaviours_, nullptr);
     // Creation order within an execution order: the list is kept in creation order, and a
@@ -492,6 +497,55 @@ void Engine::OrderBehaviours() {
     CompactHooks(false, false);
   }
   sortedCount_ = behaviours_.size();
+}
+
+void Engine::MergeTail() {
+  // The behaviours made since the list was last in order are at its end, from sortedCount_.
+  // Merged into the rest they leave every older one of an order no higher than theirs where it
+  // is, so only the places from the first one that moves are renewed (in a crowded arena the
+  // new fish go in just before the few that run late, not at the front of thousands).
+  const auto byOrder = [](const Behaviour* a, const Behaviour* b) {
+    return a->executionOrder_ < b->executionOrder_;
+  };
+  const auto at = [this](std::size_t i) {
+    return behaviours_.begin() + static_cast<std::ptrdiff_t>(i);
+  };
+  const std::size_t oldCount = sortedCount_;
+  auto tailEnd = std::remove(at(oldCount), behaviours_.end(), nullptr);
+  holeCount_ -= static_cast<std::size_t>(behaviours_.end() - tailEnd);
+  behaviours_.erase(tailEnd, behaviours_.end());
+  tailOutOfOrder_ = false;
+  if (behaviours_.size() > oldCount) {
+    std::stable_sort(at(oldCount), behaviours_.end(), byOrder);
+    const int lowest = behaviours_[oldCount]->executionOrder_;
+    std::size_t from = oldCount;
+    while (from > 0 && (!behaviours_[from - 1] || behaviours_[from - 1]->executionOrder_ > lowest))
+      --from;
+    // The holes among the older ones that move are closed; those before stay holes.
+    auto oldEnd = std::remove(at(from), at(oldCount), nullptr);
+    const auto closed = static_cast<std::size_t>(at(oldCount) - oldEnd);
+    if (closed > 0) {
+      behaviours_.erase(std::move(at(oldCount), behaviours_.end(), oldEnd), behaviours_.end());
+      holeCount_ -= closed;
+    }
+    std::inplace_merge(at(from), at(oldCount - closed), behaviours_.end(), byOrder);
+    for (std::size_t i = from; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+    highestOrder_ = behaviours_.back()->executionOrder_;
+    // Each hook list is in order of the old places: the entries from `from` on take their new
+    // ones and are sorted by them.
+    for (auto& list : hooks_) {
+      std::erase_if(list, [](const HookEntry& h) { return h.b == nullptr; });
+      auto moved =
+          std::lower_bound(list.begin(), list.end(), from,
+                           [](const HookEntry& h, std::size_t place) { return h.order < place; });
+      for (auto it = moved; it != list.end(); ++it) it->order = it->b->registryIndex_;
+      std::sort(moved, list.end(),
+                [](const HookEntry& x, const HookEntry& y) { return x.order < y.order; });
+    }
+    hookHoles_ = false;
+  }
+  behaviourHoles_ = holeCount_ > 0;
+  if (hookHoles_) CompactHooks(false, false);
 }
 
 void Engine::CompactHooks(bool reindexed, bool reordered) {

@@ -250,6 +250,8 @@ class Engine {
   void HoldSequences(Behaviour& b);
   // Drops the null entries; after behaviours_ was compacted (`reindexed`) or re-sorted
   // (`reordered`), takes its new places.
+  // Merges the behaviours made out of execution order into the list.
+  void MergeTail();
   void CompactHooks(bool reindexed, bool reordered);
   bool orderChanged_ = false;  // behaviours_ is re-sorted by execution order at the frame's end
   // Behaviours made since the last frame's end came in out of execution order: only they are

@@ -5,10 +5,10 @@
 namespace engine {
 
 Lifetime LifetimeOf(const GameObject* o) {
-  return {o->alive_};
+  return {o->alive_, o->alive_.get()};
 }
 Lifetime LifetimeOf(const Component* c) {
-  return {c->alive_};
+  return {c->alive_, c->alive_.get()};
 }
 Lifetime LifetimeOf(const Transform* t) {
   return LifetimeOf(&t->gameObject());
@@ -64,6 +64,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  RenewStructureStamp();
   engine_.OnComponentAttached(*this, ref);
 }
 

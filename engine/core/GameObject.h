@@ -3,8 +3,11 @@
 // Game objects are created through the Engine (CreateObject, Instantiate) and owned by their
 // parent or, for roots, by the engine's scene list.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -33,7 +36,8 @@ class GameObject {
   void SetName(std::string n);
   const std::string& tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
-  bool CompareTag(const std::string& t) const { return tag_ == t; }
+  // Takes the tag as a view: a literal is compared where it is, not copied into a string first.
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
   // Physics layer, 0 to 31.
   int layer() const { return layer_; }
   void SetLayer(int l) { layer_ = l; }
@@ -45,6 +49,10 @@ class GameObject {
   bool destroyed() const { return !*alive_; }
 
   GameObject* parent() const { return parent_; }
+  // Renewed, to a value no object has had, whenever a component is added to or destroyed on
+  // this object, or its parent changes: what was looked up along the parents stays right
+  // while no object on the way has a newer stamp.
+  std::uint64_t structureStamp() const { return structureStamp_; }
   const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
   // The template this object was instantiated from, if any.
   const Template& sourceTemplate() const { return template_; }
@@ -113,6 +121,11 @@ class GameObject {
   friend class Transform;
   friend Lifetime LifetimeOf(const GameObject*);
   void Attach(std::shared_ptr<Component> c);
+  static std::uint64_t NewStructureStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
+  void RenewStructureStamp() { structureStamp_ = NewStructureStamp(); }
 
   Engine& engine_;
   std::string name_;
@@ -121,6 +134,7 @@ class GameObject {
   bool activeSelf_ = true;
   int scene_ = 0;  // meaningful on roots
   GameObject* parent_ = nullptr;
+  std::uint64_t structureStamp_ = NewStructureStamp();
   Transform transform_;
   Template template_;
   std::vector<std::shared_ptr<GameObject>> children_;

@@ -12,12 +12,15 @@ class Component;
 class Transform;
 
 // Liveness of an engine object: expired when freed, or flagged when destroyed.
+//
+// Objects are freed on the main thread only, which is where liveness is asked, so the flag is
+// read straight after a look at the count instead of through a locked copy: checking a
+// reference then takes no atomic read-modify-write, which the hot loops over thousands of
+// fish and pickups would pay on every check.
 struct Lifetime {
   std::weak_ptr<const bool> alive;
-  bool Alive() const {
-    auto p = alive.lock();
-    return p && *p;
-  }
+  const bool* flag = nullptr;  // the flag `alive` watches, read only while it has not expired
+  bool Alive() const { return !alive.expired() && *flag; }
 };
 Lifetime LifetimeOf(const GameObject* o);
 Lifetime LifetimeOf(const Component* c);

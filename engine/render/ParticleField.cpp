@@ -20,12 +20,30 @@ float ParticleRandomUnit(std::uint32_t& state) {
   return static_cast<float>(ParticleNextRandom(state) >> 8) / static_cast<float>(1u << 24);
 }
 
-int ParticleSortingOrder(const GameObject& o) {
-  if (auto* r = o.GetComponentInParent<SpriteRenderer>()) return r->sortingOrder;
-  return 0;
+// The newest structure stamp from `o` up to `holder` (both included), or to the root when the
+// holder is not on the way.
+std::uint64_t ParticleNewestStamp(const GameObject& o, const GameObject* holder) {
+  std::uint64_t newest = 0;
+  for (const GameObject* p = &o; p; p = p->parent()) {
+    newest = std::max(newest, p->structureStamp());
+    if (p == holder) break;
+  }
+  return newest;
 }
 
 }  // namespace
+
+int ParticleField::SortingOrder(Emitter& e, const GameObject& o) {
+  // A stamp is renewed to a value above every other whenever an object's components or parent
+  // change, so the same newest stamp means the same objects with the same components.
+  if (e.orderStamp != 0 && ParticleNewestStamp(o, e.orderHolder) == e.orderStamp)
+    return e.orderRenderer ? e.orderRenderer->sortingOrder : 0;
+  const SpriteRenderer* r = o.GetComponentInParent<SpriteRenderer>();
+  e.orderRenderer = r;
+  e.orderHolder = r ? &r->gameObject() : nullptr;
+  e.orderStamp = ParticleNewestStamp(o, e.orderHolder);
+  return r ? r->sortingOrder : 0;
+}
 
 void ParticleSystem::OnEnable() {
   engine().particles().Add(this);
@@ -46,7 +64,7 @@ void ParticleField::Add(ParticleSystem* system) {
   fresh.live = true;
   fresh.lastPosition = system->transform().position().xy();
   fresh.random = 0x9E3779B9u * (++emittersMade_) | 1u;
-  fresh.order = ParticleSortingOrder(system->gameObject());
+  fresh.order = SortingOrder(fresh, system->gameObject());
   if (!spare_.empty()) {
     fresh.particles = std::move(spare_.back());
     spare_.pop_back();
@@ -71,7 +89,7 @@ void ParticleField::Step(float gameSeconds) {
       e.color = ps->color;
       e.lifetime = std::max(ps->lifetime, 0.01f);
       e.size = std::max(ps->size, 0.0f);
-      e.order = ParticleSortingOrder(ps->gameObject());
+      e.order = SortingOrder(e, ps->gameObject());
     }
     for (auto& p : e.particles) {
       p.age += dt;

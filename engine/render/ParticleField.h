@@ -18,6 +18,9 @@
 
 namespace engine {
 
+class GameObject;
+class SpriteRenderer;
+
 class ParticleField {
  public:
   static constexpr std::size_t kMaxParticles = 512;  // per system
@@ -34,6 +37,11 @@ class ParticleField {
     float pending = 0;  // particles owed to the rate, fractional
     std::uint32_t random = 1;
     int order = 0;  // sorting order of the nearest sprite renderer on the object or a parent
+    // That renderer (none: nullptr), the object holding it (compared, never read: it may have
+    // gone) and the newest structure stamp on the way up to it as of the lookup; 0 before one.
+    const SpriteRenderer* orderRenderer = nullptr;
+    const GameObject* orderHolder = nullptr;
+    std::uint64_t orderStamp = 0;
     Color color;
     float lifetime = 1, size = 0.1f;  // as of the last step the system was live
   };
@@ -48,6 +56,10 @@ class ParticleField {
   const std::vector<Emitter>& emitters() const { return emitters_; }
 
  private:
+  // The emitter's sorting order, looked up along the parents again only when the way there
+  // changed.
+  static int SortingOrder(Emitter& e, const GameObject& o);
+
   std::vector<Emitter> emitters_;
   // Particle storage of emitters that went, kept for the next ones: a trail that comes and goes
   // does not allocate each time.

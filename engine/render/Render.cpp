@@ -195,13 +195,32 @@ void RenderWorld::Remove(Camera* c) {
   std::erase(cameras_, c);
 }
 void RenderWorld::Add(SpriteRenderer* r) {
-  changed_ = true;
-  if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end())
-    renderers_.push_back(r);
+  if (r->registryIndex_ >= 0) return;
+  r->registryIndex_ = static_cast<std::ptrdiff_t>(renderers_.size());
+  renderers_.push_back(r);
+  if (walking_) addedInWalk_.push_back(r);
 }
 void RenderWorld::Remove(SpriteRenderer* r) {
-  changed_ = true;
-  std::erase(renderers_, r);
+  if (r->registryIndex_ < 0) return;
+  const auto place = static_cast<std::size_t>(r->registryIndex_);
+  renderers_[place] = nullptr;
+  r->registryIndex_ = -1;
+  if (holes_++ == 0 || place < firstHole_) firstHole_ = place;
+  if (walking_) std::erase(addedInWalk_, r);
+}
+void RenderWorld::Compact() const {
+  if (holes_ == 0) return;
+  // Everything before the first hole stays where it is.
+  std::size_t kept = firstHole_;
+  for (std::size_t i = firstHole_; i < renderers_.size(); ++i) {
+    SpriteRenderer* r = renderers_[i];
+    if (!r) continue;
+    r->registryIndex_ = static_cast<std::ptrdiff_t>(kept);
+    renderers_[kept++] = r;
+  }
+  renderers_.resize(kept);
+  holes_ = 0;
+  if (walking_) compactedInWalk_ = true;
 }
 void RenderWorld::Add(Animator* a) {
   if (std::find(animators_.begin(), animators_.end(), a) == animators_.end())
@@ -241,7 +260,10 @@ Box BoundsOf(const SpriteRenderer& r) {
 }  // namespace
 
 void RenderWorld::UpdateVisibility() {
-  if (renderers_.empty()) return;
+  // The pass steps over holes; closing them (which renews the places of every renderer after
+  // the first) waits until they are a quarter of the list, or until the list is read.
+  if (holes_ * 4 > renderers_.size()) Compact();
+  if (renderers_.size() == holes_) return;
   views_.clear();
   for (Camera* c : cameras_) {
     View v = ViewOf(*c);
@@ -249,29 +271,35 @@ void RenderWorld::UpdateVisibility() {
   }
   // Hooks may enable or disable renderers: walk a copy.
   walk_.assign(renderers_.begin(), renderers_.end());
-  changed_ = false;
+  walking_ = true;
+  compactedInWalk_ = false;
+  addedInWalk_.clear();
   // Most renderers rest, and checking one is a few loads from memory far apart: renderers
   // further on, and then their transforms, are fetched ahead.
   constexpr std::size_t kRendererAhead = 32, kTransformAhead = 16;
   const std::size_t count = walk_.size();
   for (std::size_t i = 0; i < count; ++i) {
     SpriteRenderer* r = walk_[i];
-    if (i + kRendererAhead < count) {
+    if (i + kRendererAhead < count && walk_[i + kRendererAhead]) {
       const SpriteRenderer* ahead = walk_[i + kRendererAhead];
-      __builtin_prefetch(ahead);  // its object
-      __builtin_prefetch(&ahead->sprite);
-      __builtin_prefetch(&ahead->flipX);
-      __builtin_prefetch(&ahead->boundsVersion_);
+      __builtin_prefetch(ahead);           // its object
+      __builtin_prefetch(&ahead->sprite);  // the sprite, flips and the kept box
       __builtin_prefetch(&ahead->bounds_[3]);
     }
-    if (i + kTransformAhead < count) {
+    if (i + kTransformAhead < count && walk_[i + kTransformAhead]) {
       // The transform's owner and version, and the object's parent just before it.
       const char* t =
           reinterpret_cast<const char*>(&walk_[i + kTransformAhead]->gameObject().transform());
       __builtin_prefetch(t);
       __builtin_prefetch(t - 32);
     }
-    if (changed_ && std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end())
+    if (!r) continue;  // a hole
+    // Skip one that went during the pass. Until the list is closed up, one that is still
+    // there is at its place of the walk or among those added since (pointers compared only:
+    // one that went may be freed).
+    if (compactedInWalk_ ? std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()
+                         : renderers_[i] != r && std::find(addedInWalk_.begin(), addedInWalk_.end(),
+                                                           r) == addedInWalk_.end())
       continue;
     const std::uint64_t version = r->gameObject().transform().WorldVersion();
     if (version != r->boundsVersion_ || r->sprite.get() != r->boundsSprite_ ||
@@ -301,6 +329,8 @@ void RenderWorld::UpdateVisibility() {
       engine_.SendVisibility(r->gameObject(), seen);
     }
   }
+  walking_ = false;
+  addedInWalk_.clear();
 }
 
 }  // namespace engine

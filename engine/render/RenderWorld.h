@@ -24,7 +24,11 @@ class RenderWorld {
   }
 
   const std::vector<Camera*>& cameras() const { return cameras_; }
-  const std::vector<SpriteRenderer*>& renderers() const { return renderers_; }
+  // Enabled renderers of active objects, in the order they were enabled.
+  const std::vector<SpriteRenderer*>& renderers() const {
+    Compact();
+    return renderers_;
+  }
   void Add(Camera* c);
   void Remove(Camera* c);
   void Add(SpriteRenderer* r);
@@ -41,9 +45,18 @@ class RenderWorld {
   Engine& engine_;
   int width_ = 1600, height_ = 900;
   std::vector<Camera*> cameras_;
-  std::vector<SpriteRenderer*> renderers_;
+  // A renderer that goes leaves a hole (its place is kept in the renderer, so going costs no
+  // search); the holes are closed, order kept, before the list is next read or walked.
+  void Compact() const;
+  mutable std::vector<SpriteRenderer*> renderers_;
+  mutable std::size_t holes_ = 0;
+  mutable std::size_t firstHole_ = 0;  // with holes, the lowest place of one
   std::vector<Animator*> animators_;
-  bool changed_ = false;
+  // During a visibility pass: whether the list has been closed up since the pass began (the
+  // places of the walk then no longer match it), and the renderers added since it began.
+  bool walking_ = false;
+  mutable bool compactedInWalk_ = false;
+  std::vector<SpriteRenderer*> addedInWalk_;
   // Reused by every pass, so a frame allocates nothing: the renderers to walk, and each
   // enabled camera's view as left, right, bottom, top.
   std::vector<SpriteRenderer*> walk_;

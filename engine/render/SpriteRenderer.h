@@ -1,6 +1,7 @@
 #pragma once
 // Draws a sprite at its object's transform. Higher sorting orders draw on top.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,11 +14,24 @@ namespace engine {
 
 class SpriteRenderer : public Behaviour {
  public:
+  // The fields the visibility pass reads every frame come first, together, so checking a
+  // renderer at rest touches as little memory as it can.
   Sprite sprite;
-  Color color;
-  int sortingOrder = 0;
   bool flipX = false;
   bool flipY = false;
+
+ private:
+  friend class RenderWorld;
+  bool visible_ = false;
+  // The visibility pass's box, kept while the transform, sprite and flips stay the same.
+  bool boundsFlipX_ = false, boundsFlipY_ = false;
+  std::uint64_t boundsVersion_ = 0;
+  const SpriteData* boundsSprite_ = nullptr;
+  float bounds_[4] = {0, 0, 0, 0};
+
+ public:
+  Color color;
+  int sortingOrder = 0;
   // Material parameters such as "_Cutoff" for a dissolve; the renderer reads the ones it knows.
   std::map<std::string, float, std::less<>> materialFloats;
 
@@ -36,13 +50,8 @@ class SpriteRenderer : public Behaviour {
   void OnDisable() override;
 
  private:
-  friend class RenderWorld;
-  bool visible_ = false;
-  // The visibility pass's box, kept while the transform, sprite and flips stay the same.
-  std::uint64_t boundsVersion_ = 0;
-  const SpriteData* boundsSprite_ = nullptr;
-  bool boundsFlipX_ = false, boundsFlipY_ = false;
-  float bounds_[4] = {0, 0, 0, 0};
+  // Its place in the render world's list while enabled, else -1.
+  std::ptrdiff_t registryIndex_ = -1;
 };
 
 }  // namespace engine

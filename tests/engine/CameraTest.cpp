@@ -1,6 +1,7 @@
 // Camera conversions and the visibility pass.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,43 @@ TEST_F(CameraVisibility, BoundsFollowPivotFlipScaleAndRotation) {
     e.DestroyImmediate(&r->gameObject());
     Take();
   }
+}
+
+// A renderer that goes during the visibility pass is not walked any more in it, one that goes
+// and comes back in it still is, and the list keeps the order the renderers were enabled in.
+class VisibilityHook : public engine::Behaviour {
+ public:
+  std::function<void()> onVisible;
+
+ protected:
+  void OnBecameVisible() override { onVisible(); }
+};
+
+TEST_F(CameraVisibility, RenderersGoingAndComingBackDuringThePass) {
+  SpriteRenderer* a = Fish({0, 0, 0});
+  SpriteRenderer* b = Fish({1, 0, 0});
+  SpriteRenderer* c = Fish({2, 0, 0});
+  SpriteRenderer* d = Fish({3, 0, 0});
+  a->gameObject().AddComponent<VisibilityHook>()->onVisible = [&] {
+    b->SetEnabled(false);
+    c->SetEnabled(false);
+    c->SetEnabled(true);
+  };
+  e.Step(0.02f);
+  EXPECT_EQ(Take(), (Log{"visible", "visible", "visible"}));
+  EXPECT_TRUE(a->isVisible());
+  EXPECT_FALSE(b->isVisible());
+  EXPECT_TRUE(c->isVisible());
+  EXPECT_TRUE(d->isVisible());
+  using List = std::vector<SpriteRenderer*>;
+  EXPECT_EQ(e.render().renderers(), (List{a, d, c}));
+  b->SetEnabled(true);
+  a->SetEnabled(false);
+  EXPECT_EQ(Take(), Log{"invisible"});
+  EXPECT_EQ(e.render().renderers(), (List{d, c, b}));
+  e.Step(0.02f);
+  EXPECT_EQ(Take(), Log{"visible"});
+  EXPECT_TRUE(b->isVisible());
 }
 
 }  // namespace

@@ -221,6 +221,49 @@ TEST(ExecutionOrder, ABehaviourMadeAfterADestroyedOneStillTakesItsPlace) {
   EXPECT_EQ(log[11], "Ulate");
 }
 
+// Behaviours made out of order, some given their order as they are made and some gone at once,
+// take their places among older ones around holes left by destroyed ones, and every one of them
+// can still be destroyed after the merge.
+TEST(ExecutionOrder, NewBehavioursMergeInAroundHoles) {
+  Engine e;
+  std::vector<std::string> log;
+  auto make = [&](const std::string& name, int order) {
+    auto* r = e.CreateObject(name)->AddComponent<Records>();
+    r->log = &log;
+    if (order != 0) r->SetExecutionOrder(order);
+    return r;
+  };
+  auto updates = [&] {
+    e.Step(0.02f);  // the new ones start
+    log.clear();
+    e.Step(0.02f);
+    std::vector<std::string> u;
+    for (const auto& entry : log)
+      if (entry[0] == 'U') u.push_back(entry.substr(1));
+    return u;
+  };
+  using Names = std::vector<std::string>;
+  std::vector<Records*> p;
+  for (int i = 0; i < 6; ++i) p.push_back(make("p" + std::to_string(i), 0));
+  Records* l0 = make("l0", 100);
+  make("l1", 100);
+  EXPECT_EQ(updates(), (Names{"p0", "p1", "p2", "p3", "p4", "p5", "l0", "l1"}));
+
+  e.DestroyImmediate(&p[1]->gameObject());
+  e.DestroyImmediate(&l0->gameObject());
+  Records* n1 = make("n1", 0);
+  make("m", 50);
+  make("n3", 0);
+  e.DestroyImmediate(&make("x", 0)->gameObject());
+  EXPECT_EQ(updates(), (Names{"p0", "p2", "p3", "p4", "p5", "n1", "n3", "m", "l1"}));
+
+  e.DestroyImmediate(&p[3]->gameObject());
+  e.DestroyImmediate(&n1->gameObject());
+  make("n4", 0);
+  make("early", -1);
+  EXPECT_EQ(updates(), (Names{"early", "p0", "p2", "p4", "p5", "n3", "n4", "m", "l1"}));
+}
+
 // A behaviour whose sequences each log its name on every frame after they start.
 class Ticks : public Behaviour {
  public:

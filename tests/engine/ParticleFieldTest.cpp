@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleField.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -109,6 +110,43 @@ TEST_F(Particles, LeaveTheGamesRandomStreamAlone) {
     return draws;
   };
   EXPECT_EQ(drawsAfterFrames(true), drawsAfterFrames(false));
+}
+
+// The dots draw at the sorting order of the nearest sprite renderer on the emitter's object or a
+// parent, following every change of that order, of the renderers on the way and of the parents.
+TEST_F(Particles, DrawAtTheOrderOfTheNearestRendererUpTheParents) {
+  engine::GameObject* fish = e->CreateObject("fish");
+  auto* body = fish->AddComponent<engine::SpriteRenderer>();
+  body->sortingOrder = 3;
+  engine::GameObject* fin = e->CreateObject("fin", fish);
+  ParticleSystem* ps = fin->AddComponent<ParticleSystem>();
+  ps->rate = 10;
+  ps->Play();
+  const auto order = [this] {
+    Frames(1);
+    return e->particles().emitters().at(0).order;
+  };
+  EXPECT_EQ(order(), 3);
+  body->sortingOrder = 5;
+  EXPECT_EQ(order(), 5);
+  auto* own = fin->AddComponent<engine::SpriteRenderer>();
+  own->sortingOrder = 7;
+  EXPECT_EQ(order(), 7) << "a renderer on the object itself is nearer";
+  e->Destroy(own);
+  Frames(1);
+  EXPECT_EQ(order(), 5) << "back to the parent's once it is gone";
+  engine::GameObject* other = e->CreateObject("other");
+  other->AddComponent<engine::SpriteRenderer>()->sortingOrder = -2;
+  fin->transform().SetParent(&other->transform());
+  EXPECT_EQ(order(), -2) << "a new parent";
+  other->transform().SetParent(&fish->transform());
+  EXPECT_EQ(order(), -2) << "the parent's own renderer is still the nearest";
+  fin->transform().SetParent(nullptr);
+  EXPECT_EQ(order(), 0) << "no renderer on the way";
+  e->Destroy(body);
+  Frames(1);
+  fin->transform().SetParent(&fish->transform());
+  EXPECT_EQ(order(), 0) << "a parent whose renderer went";
 }
 
 }  // namespace
