@@ -69,9 +69,8 @@ void ParticleField::Add(ParticleSystem* system) {
     fresh.particles = std::move(spare_.back());
     spare_.pop_back();
   }
-  // Room for the longest trail and for keeping every emitter's storage when it goes, so a trail
-  // that grows, or comes and goes, allocates nothing after its first time.
-  fresh.particles.reserve(kMaxParticles);
+  // Room for keeping every emitter's storage when it goes, so a trail that comes and goes
+  // allocates nothing after its first time.
   if (spare_.capacity() < emitters_.size() + 1) spare_.reserve(2 * (emitters_.size() + 1));
   emitters_.push_back(std::move(fresh));
 }
@@ -105,6 +104,8 @@ void ParticleField::Step(float gameSeconds) {
     if (ps->isPlaying() && ps->rate > 0 && dt > 0) {
       const std::size_t cap = std::min<std::size_t>(
           kMaxParticles, static_cast<std::size_t>(std::ceil(ps->rate * e.lifetime)) + 2);
+      // Room for the whole trail at once: it grows once, not particle by particle.
+      if (e.particles.capacity() < cap) e.particles.reserve(cap);
       e.pending += ps->rate * dt;
       int n = static_cast<int>(e.pending);
       e.pending -= static_cast<float>(n);

@@ -198,6 +198,8 @@ void RenderWorld::Add(SpriteRenderer* r) {
   if (r->registryIndex_ >= 0) return;
   r->registryIndex_ = static_cast<std::ptrdiff_t>(renderers_.size());
   renderers_.push_back(r);
+  // The visibility pass walks a copy: it grows with the list, not in a later frame.
+  if (walk_.capacity() < renderers_.capacity()) walk_.reserve(renderers_.capacity());
   if (walking_) addedInWalk_.push_back(r);
 }
 void RenderWorld::Remove(SpriteRenderer* r) {
