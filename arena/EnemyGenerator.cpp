@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
+#include "presentation/Moveable.h"
 #include "profile/TolvarUtilities.h"
 #include "services/AdsManager.h"
 
@@ -164,6 +165,7 @@ void EnemyGenerator::LayField() {
   engine::Random& rnd = engine().random();
   engine::GameObject* parent = &gameObject();
   int laid = 0;
+  Moveable* pulled = nullptr;  // any item of the field, to make room for their pulls
   for (int a = 1; yValue < yCoords.y; ++a) {
     xValue = xCoords.x;
     for (int b = 0; xValue < xCoords.y; ++b) {
@@ -193,14 +195,21 @@ void EnemyGenerator::LayField() {
         // nothing.
         if (copy)
           for (const auto& c : copy->components())
-            if (auto* behaviour = dynamic_cast<engine::Behaviour*>(c.get()))
+            if (auto* behaviour = dynamic_cast<engine::Behaviour*>(c.get())) {
               behaviour->ReserveSequences(kGenSequencesPerItem);
+              if (auto* m = dynamic_cast<Moveable*>(behaviour)) pulled = m;
+            }
       }
       ++laid;
     }
   }
   // Room for the whole field eaten at once: eating never grows the queue.
   disabledFood.reserve(static_cast<std::size_t>(laid));
+  // Pulls share their blocks with the fish's own timed work (attacks, deaths, fading bodies):
+  // room for one per fish and a whole magnet's pull on top, made before the crowd swims.
+  if (pulled)
+    pulled->ReservePulls(static_cast<std::size_t>(std::max(0, noOfEnemiesIO)) +
+                         static_cast<std::size_t>(EnemyStatBonus::kMagnetCapacity));
 }
 
 void EnemyGenerator::EnemyGeneration() {

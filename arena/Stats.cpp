@@ -107,6 +107,9 @@ void Stats::Awake() {
   SetLevel(arena ? 100.0f : static_cast<float>(MenuManager::playerLevel));
   if (engine::GameObject* sensor = foodCollider.get()) sensor->SetActive(arena);
   if (isPlayer) playerStat = GetComponent<PlayerStat>();
+  // Its timed work (immunity, the moment after a bite, its end) starts in the frames of its
+  // contacts: room for it now, with the fish.
+  ReserveSequences(kSequencesAtOnce);
 }
 
 void Stats::Start() {

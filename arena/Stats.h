@@ -3,6 +3,7 @@
 // the loser dies, the winner grows. PlayerStat adds the player's counters, EnemyStat an
 // enemy's focus, difficulty class and equipment, EnemyStatBonus the magnet bonus fish.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -73,6 +74,9 @@ class Stats : public engine::Behaviour {
   static void GainBoost(float fraction);
 
  protected:
+  // Timed sequences a fish may run at once without growing its list.
+  static constexpr std::size_t kSequencesAtOnce = 4;
+
   void Awake() override;
   void Start() override;
   // The encounter rule, run by each fish of a touching pair from its own side: the player

@@ -22,6 +22,10 @@ void Moveable::MoveToTarget(engine::Transform& target) {
   pull_ = StartSequence(Pull(&target));
 }
 
+void Moveable::ReservePulls(std::size_t n) {
+  engine::ReserveSequenceFrames(n, [this] { return Pull(nullptr); });
+}
+
 engine::Sequence Moveable::Pull(engine::Ref<engine::Transform> target) {
   float s = 0;
   while (engine::Transform* t = target.get()) {

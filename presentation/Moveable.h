@@ -3,6 +3,7 @@
 // (game time) and, when it is deactivated (eaten, collected), goes back to where it stood before
 // the first pull, so the field keeps its layout.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,9 @@ class Moveable : public engine::Behaviour {
   // off. A second pull before the item went back replaces the first but keeps the place
   // remembered by the first.
   void MoveToTarget(engine::Transform& target);
+  // Room for `n` pulls running at once, of any items (they share their blocks with every other
+  // timed sequence of that size): made at the start of a match, so a pull allocates nothing.
+  void ReservePulls(std::size_t n);
 
  protected:
   void OnDisable() override;

@@ -11,6 +11,9 @@ void PlayerSounds::Awake() {
     audioSource = GetComponent<engine::AudioSource>();
     if (!audioSource) audioSource = gameObject().AddComponent<engine::AudioSource>();
   }
+  // Eating sounds overlap when a fish eats in quick succession: room for a few, made with the
+  // fish rather than at its meals.
+  audioSource->ReserveOneShots(kOverlappingEatSounds);
   if (!eatEnemy) eatEnemy = SoundBank::EatEnemy();
   if (!eatEnemy2) eatEnemy2 = SoundBank::EatEnemy2();
   if (!transformSound) transformSound = SoundBank::Transform();

@@ -2,6 +2,8 @@
 // A fish's eating and growth sounds, played on the sound player of its own object. Silent while
 // SettingsPanel::isSound is off.
 
+#include <cstddef>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
@@ -15,6 +17,8 @@ class PlayerSounds : public engine::Behaviour {
  public:
   // Delay of the growth sound after the transformation starts, real seconds.
   static constexpr float kTransformDelay = 0.1f;
+  // Eating sounds one fish may have sounding at once without allocating.
+  static constexpr std::size_t kOverlappingEatSounds = 4;
 
   engine::Ref<engine::AudioSource> audioSource;
   engine::Clip eatEnemy;

@@ -17,6 +17,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Paint.h"
+#include "engine/render/ParticleField.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -182,6 +183,9 @@ engine::Template FishBodyTemplate(int index, const FishLook& look) {
     fastPs->lifetime = 0.4f;
     fast->SetActive(false);
     data->turboTrail = fast;
+    // Both trails' room is made with the fish: the turbo trail is first switched on mid-match.
+    e.particles().Reserve(*ps);
+    e.particles().Reserve(*fastPs);
 
     GameObject* crown = e.CreateObject("CrownPosition", &o);
     crown->transform().SetLocalPosition({0.1f + rx * 0.35f, ry + 0.12f, 0});

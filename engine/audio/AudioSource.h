@@ -34,6 +34,8 @@ class AudioSource : public Behaviour {
   void PlayDelayed(float seconds);
   // Plays `c` once over whatever else plays, at volume * volumeScale; Stop cuts it too.
   void PlayOneShot(const Clip& c, float volumeScale = 1);
+  // Room for `n` one-shots sounding at once, so that playing them allocates nothing.
+  void ReserveOneShots(std::size_t n) { oneShots_.reserve(n); }
   // Stops the main clip (and its pending start) and every one-shot; the main clip rewinds.
   void Stop();
   // Holds the main clip where it is (a pending delayed start keeps the rest of its wait);

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -160,5 +161,21 @@ struct SequenceSlot {
   // Runs the sequence up to its first wait.
   void Begin();
 };
+
+// Makes sure at least `n` blocks for frames like the one `make()` returns, and for as many slots
+// to run them in, wait freed in this thread's pool: for sequences a busy moment starts by the
+// hundred (a crowd's pulls and deaths), made ahead at a quiet one. The frames made here never
+// run.
+template <typename Make>
+void ReserveSequenceFrames(std::size_t n, Make make) {
+  std::vector<Sequence> frames;
+  std::vector<std::shared_ptr<SequenceSlot>> slots;
+  frames.reserve(n);
+  slots.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    frames.push_back(make());
+    slots.push_back(std::allocate_shared<SequenceSlot>(SequenceAllocator<SequenceSlot>()));
+  }
+}
 
 }  // namespace engine

@@ -66,13 +66,41 @@ void ParticleField::Add(ParticleSystem* system) {
   fresh.random = 0x9E3779B9u * (++emittersMade_) | 1u;
   fresh.order = SortingOrder(fresh, system->gameObject());
   if (!spare_.empty()) {
-    fresh.particles = std::move(spare_.back());
+    // The smallest spare that holds the whole trail, else the newest one.
+    const std::size_t need = TrailCapacity(*system);
+    std::size_t pick = spare_.size() - 1;
+    for (std::size_t i = 0; i < spare_.size(); ++i) {
+      const std::size_t room = spare_[i].capacity();
+      if (room >= need && (spare_[pick].capacity() < need || room < spare_[pick].capacity()))
+        pick = i;
+    }
+    fresh.particles = std::move(spare_[pick]);
+    spare_[pick] = std::move(spare_.back());
     spare_.pop_back();
   }
   // Room for keeping every emitter's storage when it goes, so a trail that comes and goes
   // allocates nothing after its first time.
-  if (spare_.capacity() < emitters_.size() + 1) spare_.reserve(2 * (emitters_.size() + 1));
+  RoomForSpares();
   emitters_.push_back(std::move(fresh));
+}
+
+void ParticleField::Reserve(const ParticleSystem& system) {
+  RoomForSpares();
+  std::vector<Particle> room;
+  room.reserve(TrailCapacity(system));
+  spare_.push_back(std::move(room));
+}
+
+std::size_t ParticleField::TrailCapacity(const ParticleSystem& system) {
+  const float lifetime = std::max(system.lifetime, 0.01f);
+  if (!(system.rate > 0)) return 0;
+  return std::min<std::size_t>(kMaxParticles,
+                               static_cast<std::size_t>(std::ceil(system.rate * lifetime)) + 2);
+}
+
+void ParticleField::RoomForSpares() {
+  const std::size_t all = emitters_.size() + spare_.size() + 1;
+  if (spare_.capacity() < all) spare_.reserve(2 * all);
 }
 
 void ParticleField::Remove(ParticleSystem* system) {

@@ -47,6 +47,10 @@ class ParticleField {
   };
 
   void Add(ParticleSystem* system);
+  // Room, made now, for the whole trail of `system` at its present rate and lifetime, taken when
+  // it is first enabled: a system switched on first in a busy moment (a crowd's turbo trails)
+  // then allocates nothing. For systems made ahead, inactive or not yet playing.
+  void Reserve(const ParticleSystem& system);
   void Remove(ParticleSystem* system);
 
   // Advances every emitter by `gameSeconds` (clamped to 0 to 0.25).
@@ -59,10 +63,15 @@ class ParticleField {
   // The emitter's sorting order, looked up along the parents again only when the way there
   // changed.
   static int SortingOrder(Emitter& e, const GameObject& o);
+  // The most particles the system's trail holds at once.
+  static std::size_t TrailCapacity(const ParticleSystem& system);
+  // Keeps room in `spare_` for the storage of every emitter and every spare one.
+  void RoomForSpares();
 
   std::vector<Emitter> emitters_;
-  // Particle storage of emitters that went, kept for the next ones: a trail that comes and goes
-  // does not allocate each time.
+  // Particle storage of emitters that went, kept for the next ones (a trail that comes and goes
+  // does not allocate each time), and storage reserved ahead; a new emitter takes the smallest
+  // one that holds its whole trail.
   std::vector<std::vector<Particle>> spare_;
   std::uint32_t emittersMade_ = 0;
 };
