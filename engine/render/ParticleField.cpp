@@ -89,6 +89,10 @@ void ParticleField::Reserve(const ParticleSystem& system) {
   std::vector<Particle> room;
   room.reserve(TrailCapacity(system));
   spare_.push_back(std::move(room));
+  // And an emitter for every storage waiting, so the list grows now rather than when the
+  // systems are switched on.
+  const std::size_t emitters = emitters_.size() + spare_.size();
+  if (emitters_.capacity() < emitters) emitters_.reserve(2 * emitters);
 }
 
 std::size_t ParticleField::TrailCapacity(const ParticleSystem& system) {

@@ -48,8 +48,9 @@ class ParticleField {
 
   void Add(ParticleSystem* system);
   // Room, made now, for the whole trail of `system` at its present rate and lifetime, taken when
-  // it is first enabled: a system switched on first in a busy moment (a crowd's turbo trails)
-  // then allocates nothing. For systems made ahead, inactive or not yet playing.
+  // it is first enabled, and for its emitter: a system first switched on in a busy moment (a
+  // crowd's turbo trails) then allocates nothing. For systems made ahead, inactive or not yet
+  // playing.
   void Reserve(const ParticleSystem& system);
   void Remove(ParticleSystem* system);
 

@@ -141,6 +141,34 @@ TEST_P(SteadyFrameWithDeaths, MakeNoHeapAllocation) {
   EXPECT_TRUE(allocating.empty()) << ::testing::PrintToString(allocating);
 }
 
+// A stress arena counted as the game's own frame meter counts it: every frame once the crowd
+// is in, the first times included (a fish's turbo trail switched on, a magnet's first pull of
+// the match, a fish's first bite and death), since with a crowd they come in every frame.
+class SteadyCrowd : public testing::EngineFixture {};
+
+TEST_F(SteadyCrowd, AllocatesInNoFrameOnceTheCrowdIsIn) {
+  LaunchSettings s;
+  s.mode = Modes::UnlimitedIO;
+  s.bot = true;
+  s.crowd = 200;
+  ASSERT_EQ(StartGame(*e, s), "");
+  for (int i = 0; i < 300 && e->activeSceneName() != SceneOfMode(Modes::UnlimitedIO); ++i) Frames(1);
+  ASSERT_EQ(e->activeSceneName(), SceneOfMode(Modes::UnlimitedIO));
+  Seconds(5);
+
+  std::vector<std::string> allocating;
+  for (int i = 0; i < 600; ++i) {
+    const std::uint64_t count = engine::AllocationCount();
+    e->Step(kFrame);
+    const std::uint64_t made = engine::AllocationCount() - count;
+    if (made != 0) allocating.push_back("frame " + std::to_string(i) + ": " + std::to_string(made));
+  }
+  EXPECT_EQ(MatchResult(*e), "running");
+  if (engine::AllocationCountSeesMalloc())
+    GTEST_SKIP() << "the count is pinned by the other builds";
+  EXPECT_TRUE(allocating.empty()) << ::testing::PrintToString(allocating);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SteadyFrame,
                          ::testing::Values(Modes::IO, Modes::UnlimitedIO, Modes::Sword),
                          [](const ::testing::TestParamInfo<Modes>& param) {
