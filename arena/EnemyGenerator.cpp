@@ -92,6 +92,7 @@ void EnemyGenerator::Start() {
                           noOfEnemiesIO / kGenBodiesPerFish + kGenBodiesMore);
   // Every fish may be waiting for a place and for its new level at once, each a sequence here.
   ReserveSequences(static_cast<std::size_t>(2 * std::max(0, noOfEnemiesIO) + kGenBodiesMore));
+  placing_->reserve(static_cast<std::size_t>(std::max(0, noOfEnemiesIO) + kGenBodiesMore));
   if (mode == Modes::Tap) {
     StartSequence(LevelGrid());
   } else if (IsIOMode(mode)) {
