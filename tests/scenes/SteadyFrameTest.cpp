@@ -152,7 +152,8 @@ TEST_F(SteadyCrowd, AllocatesInNoFrameOnceTheCrowdIsIn) {
   s.bot = true;
   s.crowd = 200;
   ASSERT_EQ(StartGame(*e, s), "");
-  for (int i = 0; i < 300 && e->activeSceneName() != SceneOfMode(Modes::UnlimitedIO); ++i) Frames(1);
+  for (int i = 0; i < 300 && e->activeSceneName() != SceneOfMode(Modes::UnlimitedIO); ++i)
+    Frames(1);
   ASSERT_EQ(e->activeSceneName(), SceneOfMode(Modes::UnlimitedIO));
   Seconds(5);
 
