@@ -284,8 +284,7 @@ TEST_F(MenuTest, VideoOptionsGrantTimeAndThePowerUp) {
   ASSERT_TRUE(video->Finish(true));
   EXPECT_EQ(store().GetInt("3xPowerUp"), 1);
   EXPECT_EQ(MenuManager::modeSelected, Modes::IO);
-  for (int i = 0; i < 100 && e->activeSceneName() != Constants::ioLevelsScene; ++i) Frames(1);
-  EXPECT_EQ(e->activeSceneName(), Constants::ioLevelsScene);
+  EXPECT_TRUE(FramesUntilScene(Constants::ioLevelsScene, 100)) << e->activeSceneName();
 }
 
 TEST_F(MenuTest, TheModeHintShowsOnceWithTheTapButtonInFrontOfIt) {
@@ -302,8 +301,7 @@ TEST_F(MenuTest, TheModeHintShowsOnceWithTheTapButtonInFrontOfIt) {
   EXPECT_EQ(store().GetInt("ModeSelectionTut"), 1);
   Seconds(1.2f);
   ClickOn("IO arena");  // the hint takes no pointer
-  for (int i = 0; i < 100 && e->activeSceneName() != Constants::ioLevelsScene; ++i) Frames(1);
-  EXPECT_EQ(e->activeSceneName(), Constants::ioLevelsScene);
+  EXPECT_TRUE(FramesUntilScene(Constants::ioLevelsScene, 100)) << e->activeSceneName();
   e->LoadScene(Constants::menuScene);
   Frames(3);
   MenuManager::instance->PlayBtn();

@@ -32,8 +32,7 @@ class ArenaScene : public testing::EngineFixture {
     Seconds(1);
   }
   void WaitForScene(const std::string& scene) {
-    for (int i = 0; i < 300 && e->activeSceneName() != scene; ++i) Frames(1);
-    ASSERT_EQ(e->activeSceneName(), scene);
+    ASSERT_TRUE(FramesUntilScene(scene)) << e->activeSceneName();
   }
   // The named object, shown or not, under the match's HUD canvas.
   engine::GameObject* InHud(const std::string& name) {

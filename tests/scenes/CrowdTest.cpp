@@ -30,8 +30,7 @@ class Crowd : public testing::EngineFixture {
     s.mode = mode;
     s.crowd = crowd;
     ASSERT_EQ(StartGame(*e, s), "");
-    for (int i = 0; i < 300 && e->activeSceneName() != SceneOfMode(mode); ++i) Frames(1);
-    ASSERT_EQ(e->activeSceneName(), SceneOfMode(mode));
+    ASSERT_TRUE(FramesUntilScene(SceneOfMode(mode))) << e->activeSceneName();
   }
   Arena Read() const {
     Arena a;

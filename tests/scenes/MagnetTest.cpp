@@ -22,7 +22,7 @@ TEST_F(MagnetInArena, ATouchedMagnetFishPullsTheFieldAroundItTowardsThePlayer) {
   LaunchSettings s;
   s.mode = Modes::IO;
   ASSERT_EQ(StartGame(*e, s), "");
-  for (int i = 0; i < 300 && e->activeSceneName() != Constants::ioLevelsScene; ++i) Frames(1);
+  FramesUntilScene(Constants::ioLevelsScene);
   Seconds(1);  // the field is laid and the magnet fish are out
   EnemyStatBonus* magnet = nullptr;
   for (EnemyStatBonus* b : e->FindObjectsOfType<EnemyStatBonus>())

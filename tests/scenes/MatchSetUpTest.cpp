@@ -29,8 +29,7 @@ class MatchSetUp : public testing::EngineFixture {
     Seconds(1);
   }
   void WaitForScene(const std::string& scene) {
-    for (int i = 0; i < 300 && e->activeSceneName() != scene; ++i) Frames(1);
-    ASSERT_EQ(e->activeSceneName(), scene);
+    ASSERT_TRUE(FramesUntilScene(scene)) << e->activeSceneName();
   }
   // Ends the match as lost and waits for the results to pay.
   void LoseMatch() {

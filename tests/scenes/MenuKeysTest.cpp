@@ -22,8 +22,7 @@ class MenuKeys : public testing::EngineFixture {
  protected:
   void OpenMenu() {
     ASSERT_EQ(StartGame(*e, {}), "");
-    for (int i = 0; i < 200 && e->activeSceneName() != Constants::menuScene; ++i) Frames(1);
-    ASSERT_EQ(e->activeSceneName(), Constants::menuScene);
+    ASSERT_TRUE(FramesUntilScene(Constants::menuScene, 200)) << e->activeSceneName();
     Seconds(1.5f);  // the loading cover goes
     menu = MenuManager::instance.get();
     ASSERT_NE(menu, nullptr);
@@ -55,8 +54,7 @@ TEST_F(MenuKeys, AMatchStartsFromTheKeyboardAlone) {
   PressKey(Key::Right);
   Seconds(0.3f);  // Space, which also boosts, presses a focus that has stood a moment
   PressKey(Key::Space);
-  for (int i = 0; i < 300 && e->activeSceneName() != Constants::ioLevelsScene; ++i) Frames(1);
-  EXPECT_EQ(e->activeSceneName(), Constants::ioLevelsScene);
+  EXPECT_TRUE(FramesUntilScene(Constants::ioLevelsScene)) << e->activeSceneName();
   EXPECT_EQ(MenuManager::modeSelected, Modes::IO);
 }
 

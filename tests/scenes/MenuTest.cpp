@@ -24,16 +24,14 @@ class MenuRun : public testing::EngineFixture {
  protected:
   void OpenMenu() {
     ASSERT_EQ(StartGame(*e, {}), "");
-    for (int i = 0; i < 200 && e->activeSceneName() != Constants::menuScene; ++i) Frames(1);
-    ASSERT_EQ(e->activeSceneName(), Constants::menuScene);
+    ASSERT_TRUE(FramesUntilScene(Constants::menuScene, 200)) << e->activeSceneName();
     Frames(2);
     menu = MenuManager::instance.get();
     ASSERT_NE(menu, nullptr);
   }
   bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
   void WaitForScene(const std::string& scene) {
-    for (int i = 0; i < 300 && e->activeSceneName() != scene; ++i) Frames(1);
-    ASSERT_EQ(e->activeSceneName(), scene);
+    ASSERT_TRUE(FramesUntilScene(scene)) << e->activeSceneName();
   }
   // From the second visit on, the daily rewards open by themselves once a day.
   void CloseDailyPanel() {

@@ -29,8 +29,7 @@ class PowerOffer : public testing::EngineFixture {
     LaunchSettings s;
     s.mode = mode;
     ASSERT_EQ(StartGame(*e, s), "");
-    for (int i = 0; i < 300 && e->activeSceneName() != SceneOfMode(mode); ++i) Frames(1);
-    ASSERT_EQ(e->activeSceneName(), SceneOfMode(mode));
+    ASSERT_TRUE(FramesUntilScene(SceneOfMode(mode))) << e->activeSceneName();
     Seconds(1);
     ASSERT_NE(AdsManager::instance.get(), nullptr);
     fake = std::static_pointer_cast<engine::FakeRewardedVideo>(e->platform().video);

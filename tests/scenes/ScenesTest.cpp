@@ -30,8 +30,7 @@ class SceneRun : public testing::EngineFixture {
     s.mode = mode;
     s.bot = bot;
     ASSERT_EQ(StartGame(*e, s), "");
-    for (int i = 0; i < 200 && e->activeSceneName() != SceneOfMode(mode); ++i) Frames(1);
-    ASSERT_EQ(e->activeSceneName(), SceneOfMode(mode));
+    ASSERT_TRUE(FramesUntilScene(SceneOfMode(mode), 200)) << e->activeSceneName();
   }
   std::vector<std::string> Problems() {
     std::vector<std::string> out;

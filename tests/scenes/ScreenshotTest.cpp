@@ -131,8 +131,7 @@ class Screens : public testing::EngineFixture {
   void Launch(LaunchSettings s) {
     ASSERT_EQ(StartGame(*e, s), "");
     const std::string scene = s.mode ? SceneOfMode(*s.mode) : Constants::menuScene;
-    for (int i = 0; i < 300 && e->activeSceneName() != scene; ++i) Frames(1);
-    ASSERT_EQ(e->activeSceneName(), scene);
+    ASSERT_TRUE(FramesUntilScene(scene)) << e->activeSceneName();
   }
 
   std::filesystem::path dir;

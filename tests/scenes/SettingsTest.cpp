@@ -25,8 +25,7 @@ namespace {
 class MenuSettings : public testing::EngineFixture {
  protected:
   void WaitForScene(const std::string& scene) {
-    for (int i = 0; i < 300 && e->activeSceneName() != scene; ++i) Frames(1);
-    ASSERT_EQ(e->activeSceneName(), scene);
+    ASSERT_TRUE(FramesUntilScene(scene)) << e->activeSceneName();
     Seconds(1.5f);  // the loading cover takes the pointer until it has gone
   }
   // Opens the menu's settings panel (out of the way of the daily rewards, which open by

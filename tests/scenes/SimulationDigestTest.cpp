@@ -149,8 +149,7 @@ class SimulationDigest : public testing::EngineFixture {
     s.mode = mode;
     s.bot = true;
     EXPECT_EQ(StartGame(*e, s), "");
-    for (int i = 0; i < 200 && e->activeSceneName() != SceneOfMode(mode); ++i) Frames(1);
-    EXPECT_EQ(e->activeSceneName(), SceneOfMode(mode));
+    EXPECT_TRUE(FramesUntilScene(SceneOfMode(mode), 200)) << e->activeSceneName();
     Fnv h;
     for (int i = 0; i < seconds; ++i) {
       Seconds(1);

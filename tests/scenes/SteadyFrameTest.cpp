@@ -39,8 +39,7 @@ TEST_P(SteadyFrame, MakesNoHeapAllocation) {
   s.mode = GetParam();
   s.bot = true;
   ASSERT_EQ(StartGame(*e, s), "");
-  for (int i = 0; i < 300 && e->activeSceneName() != SceneOfMode(GetParam()); ++i) Frames(1);
-  ASSERT_EQ(e->activeSceneName(), SceneOfMode(GetParam()));
+  ASSERT_TRUE(FramesUntilScene(SceneOfMode(GetParam()))) << e->activeSceneName();
   // Every enemy in, the field being eaten, and the lists that grow with the play (contacts,
   // animated sprites in view, eaten items) grown to this match.
   Seconds(10);
@@ -95,8 +94,7 @@ TEST_P(SteadyFrameWithDeaths, MakeNoHeapAllocation) {
   s.mode = GetParam();
   s.bot = true;
   ASSERT_EQ(StartGame(*e, s), "");
-  for (int i = 0; i < 300 && e->activeSceneName() != SceneOfMode(GetParam()); ++i) Frames(1);
-  ASSERT_EQ(e->activeSceneName(), SceneOfMode(GetParam()));
+  ASSERT_TRUE(FramesUntilScene(SceneOfMode(GetParam()))) << e->activeSceneName();
   std::unordered_set<const void*> everActive;
   for (int i = 0; i < static_cast<int>(10 / kFrame); ++i) {
     e->Step(kFrame);
@@ -152,9 +150,7 @@ TEST_F(SteadyCrowd, AllocatesInNoFrameOnceTheCrowdIsIn) {
   s.bot = true;
   s.crowd = 200;
   ASSERT_EQ(StartGame(*e, s), "");
-  for (int i = 0; i < 300 && e->activeSceneName() != SceneOfMode(Modes::UnlimitedIO); ++i)
-    Frames(1);
-  ASSERT_EQ(e->activeSceneName(), SceneOfMode(Modes::UnlimitedIO));
+  ASSERT_TRUE(FramesUntilScene(SceneOfMode(Modes::UnlimitedIO))) << e->activeSceneName();
   Seconds(5);
 
   std::vector<std::string> allocating;

@@ -46,7 +46,7 @@ TEST_F(StorageDuringMatch, ThePayIsSavedOnceTheDiskHasRoomAgain) {
   s.mode = Modes::IO;
   s.bot = true;
   ASSERT_EQ(StartGame(*e, s), "");
-  for (int i = 0; i < 300 && e->activeSceneName() != Constants::ioLevelsScene; ++i) Frames(1);
+  FramesUntilScene(Constants::ioLevelsScene);
   Frames(50);
   faults->writeFault = SQLITE_FULL;
   for (int i = 0; i < 60 * 200 && !MatchOver(*e); ++i) e->Step(1.0f / 60);
@@ -79,7 +79,7 @@ TEST_P(OddStoredTime, PlaysANormalIOMatch) {
   s.mode = Modes::IO;
   s.bot = true;
   ASSERT_EQ(StartGame(*e, s), "");
-  for (int i = 0; i < 300 && e->activeSceneName() != Constants::ioLevelsScene; ++i) Frames(1);
+  FramesUntilScene(Constants::ioLevelsScene);
   for (int i = 0; i < 60 * 20; ++i) e->Step(1.0f / 60);
   EXPECT_EQ(MatchResult(*e), "running") << "twenty seconds in, the match still runs";
 }

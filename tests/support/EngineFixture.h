@@ -47,6 +47,11 @@ class EngineFixture : public ::testing::Test {
   }
   // Runs whole frames until `seconds` of real time have passed.
   void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+  // Runs frames until `scene` is the active scene, at most `maxFrames`; true once it is.
+  bool FramesUntilScene(const std::string& scene, int maxFrames = 300) {
+    for (int i = 0; i < maxFrames && e->activeSceneName() != scene; ++i) Frames(1);
+    return e->activeSceneName() == scene;
+  }
   // Presses the primary pointer on the centre of the active interface element named `name`
   // for a frame, then releases it for a frame, as a player's click.
   void ClickOn(const std::string& name) {
