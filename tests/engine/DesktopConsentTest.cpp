@@ -15,6 +15,7 @@
 #include "engine/platform/Network.h"
 #include "services/GDPRScript.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 namespace deepfin {
 namespace {
@@ -25,16 +26,6 @@ using engine::DesktopConsent;
 
 class DesktopConsentTest : public testing::EngineFixture {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "deepfin-consent-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    EngineFixture::SetUp();
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    fs::remove_all(dir);
-  }
   void ConfigureEngine(engine::Engine::Options& o) override {
     auto net = std::make_shared<engine::FakeNetworkReachability>();
     net->reachable = online;
@@ -61,7 +52,8 @@ class DesktopConsentTest : public testing::EngineFixture {
     return false;
   }
 
-  fs::path dir;
+  testing::TempFolder folder{"deepfin-consent"};
+  fs::path dir = folder.path();
   bool online = true;
 };
 

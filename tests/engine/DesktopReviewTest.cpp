@@ -11,6 +11,7 @@
 
 #include "engine/platform/UrlOpener.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 namespace deepfin {
 namespace {
@@ -22,16 +23,6 @@ constexpr const char* kStorePage = "https://store.example/deepfin";
 
 class DesktopReviewTest : public testing::EngineFixture {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "deepfin-review-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    EngineFixture::SetUp();
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    fs::remove_all(dir);
-  }
   void ConfigureEngine(engine::Engine::Options& o) override {
     o.platform.review = std::make_shared<DesktopReview>(dir / "review.json", kStorePage);
   }
@@ -55,7 +46,8 @@ class DesktopReviewTest : public testing::EngineFixture {
   engine::FakeUrlOpener& urls() { return static_cast<engine::FakeUrlOpener&>(*e->platform().urls); }
   bool Shown(const char* name) { return e->Find(name) != nullptr; }
 
-  fs::path dir;
+  testing::TempFolder folder{"deepfin-review"};
+  fs::path dir = folder.path();
 };
 
 TEST_F(DesktopReviewTest, ARatingEndsThePromptAndFourOrFiveStarsOfferTheStorePage) {
