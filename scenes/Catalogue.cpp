@@ -218,10 +218,10 @@ engine::Template SwordTemplate(const SwordLook& look) {
     sword->spriteRenderer = r;
     sword->upgradedSprite = upgraded;
     auto* c = o.AddComponent<engine::BoxCollider2D>();
-    c->isTrigger = true;
+    c->SetTrigger(true);
     // The blade only: the hilt stays out of fights.
-    c->size = {length - 0.1f, std::max(look.width * 2, 0.12f)};
-    c->offset = {0.1f + (length - 0.1f) * 0.5f, 0};
+    c->SetSize({length - 0.1f, std::max(look.width * 2, 0.12f)});
+    c->SetOffset({0.1f + (length - 0.1f) * 0.5f, 0});
     // The level-up flash: sparks along the blade, shown by the sword when it levels up.
     GameObject* fx = o.engine().CreateObject("UpgradeEffect", &o);
     fx->transform().SetLocalPosition({0.1f + (length - 0.1f) * 0.5f, 0, 0});

@@ -108,7 +108,7 @@ GameObject* AddFoodSensor(engine::Engine& e, GameObject* fish, float foodAmount)
   GameObject* o = e.CreateObject("FoodSensor", fish);
   o->SetLayer(Layers::FoodSensor);
   auto* c = o->AddComponent<engine::CircleCollider2D>();
-  c->radius = settings::kSensorRadius;
+  c->SetRadius(settings::kSensorRadius);
   o->AddComponent<FoodDetector>()->foodAmount = foodAmount;
   return o;
 }
@@ -117,7 +117,7 @@ void AddFishBody(engine::Engine& e, GameObject* fish, float radius) {
   auto* rb = fish->AddComponent<engine::Rigidbody2D>();
   rb->bodyType = engine::BodyType::Dynamic;
   auto* c = fish->AddComponent<engine::CircleCollider2D>();
-  c->radius = radius;
+  c->SetRadius(radius);
   (void)e;
 }
 
@@ -203,7 +203,7 @@ engine::Template PickupTemplate(const char* name, const char* tag, engine::Sprit
     o.SetTag(tag);
     o.SetLayer(Layers::Pickup);
     auto* c = o.AddComponent<engine::CircleCollider2D>();
-    c->radius = radius;
+    c->SetRadius(radius);
     auto* r = o.AddComponent<engine::SpriteRenderer>();
     r->sprite = sprite;
     r->sortingOrder = -1;
@@ -230,7 +230,7 @@ engine::Template MeatTemplate() {
   return engine::MakeTemplate("Meat", [](GameObject& o) {
     o.SetTag("Meat");
     o.SetLayer(Layers::Pickup);
-    o.AddComponent<engine::CircleCollider2D>()->radius = 0.35f;
+    o.AddComponent<engine::CircleCollider2D>()->SetRadius(0.35f);
     auto* r = o.AddComponent<engine::SpriteRenderer>();
     r->sprite = art::Meat();
     r->sortingOrder = -1;

@@ -144,7 +144,7 @@ engine::Template MagnetFishTemplate() {
     engine::Engine& e = o.engine();
     o.SetLayer(Layers::Bonus);
     o.AddComponent<engine::Rigidbody2D>();
-    o.AddComponent<engine::CircleCollider2D>()->radius = settings::kFishRadius;
+    o.AddComponent<engine::CircleCollider2D>()->SetRadius(settings::kFishRadius);
     o.AddComponent<EnemyStatBonus>();
     auto* ctl = o.AddComponent<EnemyController>();
     ctl->detectionLayer = 0;  // it hunts nothing

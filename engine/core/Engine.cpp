@@ -154,6 +154,14 @@ std::shared_ptr<GameObject> Engine::DetachFromParent(GameObject& o) {
   return nullptr;
 }
 
+void Engine::PoseTouched(Transform& t) {
+  if (physics_) physics_->PoseChanged(t);
+}
+
+void Engine::LayerChanged(GameObject& o) {
+  if (physics_) physics_->LayerChanged(o);
+}
+
 void Engine::Reparent(GameObject& o, GameObject* newParent) {
   bool wasActive = o.activeInHierarchy();
   int scene = o.sceneHandle();

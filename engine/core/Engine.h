@@ -166,6 +166,9 @@ class Engine {
   friend class Behaviour;
   friend class Transform;
   void Reparent(GameObject& o, GameObject* newParent);
+  // A transform that reports its changes changed; an object's layer changed.
+  void PoseTouched(Transform& t);
+  void LayerChanged(GameObject& o);
   void OnComponentAttached(GameObject& o, Component& c);
   void Activate(GameObject& o);
   void Deactivate(GameObject& o);

@@ -37,6 +37,12 @@ void GameObject::SetName(std::string n) {
   engine_.NameTaken(name_);
 }
 
+void GameObject::SetLayer(int l) {
+  if (l == layer_) return;
+  layer_ = l;
+  if (!destroyed()) engine_.LayerChanged(*this);
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || destroyed()) return;
   bool parentActive = !parent_ || parent_->activeInHierarchy();

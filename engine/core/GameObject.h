@@ -40,7 +40,7 @@ class GameObject {
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   // Physics layer, 0 to 31.
   int layer() const { return layer_; }
-  void SetLayer(int l) { layer_ = l; }
+  void SetLayer(int l);
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;

@@ -116,6 +116,10 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
 }
 
+void Transform::Report() {
+  owner_.engine_.PoseTouched(*this);
+}
+
 std::uint64_t Transform::WorldVersion() const {
   std::uint64_t v = 0;
   for (const Transform* t = this; t; t = t->parent()) v = v * 1000003u + t->version_;

@@ -67,8 +67,16 @@ class Transform {
   // Changes whenever this transform or one of its ancestors changed.
   std::uint64_t WorldVersion() const;
 
+  // From now on a change of this transform's local values or parent is also reported to the
+  // engine (Engine::PoseTouched), so what rests on it need not be checked every frame.
+  void ReportChanges() { reportChanges_ = true; }
+
  private:
-  void Touch() { ++version_; }
+  void Touch() {
+    ++version_;
+    if (reportChanges_) Report();
+  }
+  void Report();
   // World pose, worked out again only when this transform or an ancestor changed.
   void Refresh() const;
   struct WorldCache {
@@ -86,6 +94,7 @@ class Transform {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  bool reportChanges_ = false;
 };
 
 }  // namespace engine

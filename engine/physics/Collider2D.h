@@ -14,8 +14,17 @@ class Rigidbody2D;
 
 class Collider2D : public Behaviour {
  public:
-  bool isTrigger = true;
-  Vec2 offset;  // local units
+  // The settings reach the world before the next step or query.
+  bool isTrigger() const { return isTrigger_; }
+  void SetTrigger(bool on) {
+    isTrigger_ = on;
+    Changed();
+  }
+  Vec2 offset() const { return offset_; }  // local units
+  void SetOffset(Vec2 o) {
+    offset_ = o;
+    Changed();
+  }
 
   Rigidbody2D* attachedRigidbody() const;
   // Whether a world point lies inside the shape; false while out of the world.
@@ -27,20 +36,40 @@ class Collider2D : public Behaviour {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  // A setting changed: the world takes it up at its next sync.
+  void Changed();
 
  private:
   friend struct Physics2D::Impl;
   State* state_ = nullptr;
+  bool isTrigger_ = true;
+  Vec2 offset_;
 };
 
 class CircleCollider2D : public Collider2D {
  public:
-  float radius = 0.5f;  // local units
+  float radius() const { return radius_; }  // local units
+  void SetRadius(float r) {
+    radius_ = r;
+    Changed();
+  }
+
+ private:
+  friend struct Physics2D::Impl;
+  float radius_ = 0.5f;
 };
 
 class BoxCollider2D : public Collider2D {
  public:
-  Vec2 size{1, 1};  // local units
+  Vec2 size() const { return size_; }  // local units
+  void SetSize(Vec2 s) {
+    size_ = s;
+    Changed();
+  }
+
+ private:
+  friend struct Physics2D::Impl;
+  Vec2 size_{1, 1};
 };
 
 }  // namespace engine

@@ -172,11 +172,26 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   void RemoveCollider(Collider2D& c);
   // Makes the collider a fixture of its nearest body, of a static body of its own, or leaves
   // it waiting when that body is not in the world.
-  void Attach(Collider2D::State& s);
+  void Attach(Collider2D::State& s) {
+    Join(s);
+    syncDue[s.index] = CheckedEverySync(s);
+  }
+  void Join(Collider2D::State& s);
   void Detach(Collider2D::State& s);
   void ApplySettings(Rigidbody2D::State& b);
 
   void Sync();
+  // The collider is checked again at the next sync (a resting static circle otherwise is not).
+  void Due(const Collider2D::State& st) { syncDue[st.index] = 1; }
+  // Whether the next sync checks the collider when nothing reported a change: every one but
+  // a static circle, which changes only through its settings, layer or transforms.
+  static std::uint8_t CheckedEverySync(const Collider2D::State& st) { return st.cellBody ? 0 : 1; }
+  // A static circle's transform and its parents report their changes from now on.
+  static void ReportChangesAbove(const Collider2D::State& st);
+  // Every collider on `o`, and on `o` and below it, is due.
+  void DueOn(const GameObject& o);
+  void DueFrom(const GameObject& o);
+  std::unique_ptr<Collider2D::State> EraseCollider(std::size_t i);
   void SyncIfDirty() {
     if (dirty) Sync();
   }
@@ -231,6 +246,9 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   bool dirty = false;  // something entered the world since the last Sync
   std::vector<std::unique_ptr<Rigidbody2D::State>> bodies;
   std::vector<std::unique_ptr<Collider2D::State>> colliders;
+  // By place in `colliders`: whether the next sync checks it. The field's thousands of resting
+  // circles are skipped until a setting, their layer or a transform above them changes.
+  std::vector<std::uint8_t> syncDue;
   // States of colliders and bodies that left, kept with their lists' storage for the next to
   // enter: pickups and fish leave and come back all the time, and a frame should allocate
   // nothing.
@@ -407,6 +425,7 @@ void Physics2D::Impl::AddCollider(Collider2D& c) {
   c.state_ = &s;
   s.index = colliders.size();
   colliders.push_back(std::move(owned));
+  syncDue.push_back(1);
   Attach(s);
   dirty = true;
 }
@@ -416,13 +435,36 @@ void Physics2D::Impl::RemoveCollider(Collider2D& c) {
   if (!s) return;
   Detach(*s);
   c.state_ = nullptr;
-  spareColliders.push_back(EraseAt(colliders, s->index));
+  spareColliders.push_back(EraseCollider(s->index));
 }
 
-void Physics2D::Impl::Attach(Collider2D::State& s) {
+std::unique_ptr<Collider2D::State> Physics2D::Impl::EraseCollider(std::size_t i) {
+  syncDue[i] = syncDue.back();
+  syncDue.pop_back();
+  return EraseAt(colliders, i);
+}
+
+void Physics2D::Impl::ReportChangesAbove(const Collider2D::State& st) {
+  // Up to the root every time: a parent that reported already may have been moved under one
+  // that does not.
+  for (Transform* t = &st.object->transform(); t; t = t->parent()) t->ReportChanges();
+}
+
+void Physics2D::Impl::DueOn(const GameObject& o) {
+  for (const auto& c : o.components())
+    if (auto* collider = dynamic_cast<Collider2D*>(c.get()); collider && collider->state_)
+      Due(*collider->state_);
+}
+
+void Physics2D::Impl::DueFrom(const GameObject& o) {
+  DueOn(o);
+  for (const auto& child : o.children()) DueFrom(*child);
+}
+
+void Physics2D::Impl::Join(Collider2D::State& s) {
   Collider2D& c = *s.owner;
   s.layer = LayerOf(c.gameObject());
-  s.sensor = c.isTrigger;
+  s.sensor = c.isTrigger_;
   Rigidbody2D* rb = c.attachedRigidbody();
   if (rb) {
     Rigidbody2D::State* b = rb->state_;
@@ -447,6 +489,7 @@ void Physics2D::Impl::Attach(Collider2D::State& s) {
     Geometry w = OnCell(s.geometry, pose);
     s.cellBody = CellBodyAt(b2Vec2(w.cx, w.cy));
     s.fixture = MakeFixture(s.cellBody, s, w);
+    ReportChangesAbove(s);
     return;
   }
   b2BodyDef def;
@@ -506,6 +549,7 @@ void Physics2D::Impl::Detach(Collider2D::State& s) {
   s.ownBody = nullptr;
   s.cellBody = nullptr;
   s.fixture = nullptr;
+  syncDue[s.index] = 1;
 }
 
 void Physics2D::Impl::ApplySettings(Rigidbody2D::State& b) {
@@ -537,9 +581,9 @@ bool Physics2D::Impl::ChainTo(const Transform& from, const Transform* to,
 
 std::array<float, 4> Physics2D::Impl::ShapeParams(const Collider2D& c, ShapeKind kind) {
   if (kind == ShapeKind::Circle)
-    return {static_cast<const CircleCollider2D&>(c).radius, 0, c.offset.x, c.offset.y};
-  const Vec2 size = static_cast<const BoxCollider2D&>(c).size;
-  return {size.x, size.y, c.offset.x, c.offset.y};
+    return {static_cast<const CircleCollider2D&>(c).radius_, 0, c.offset_.x, c.offset_.y};
+  const Vec2 size = static_cast<const BoxCollider2D&>(c).size_;
+  return {size.x, size.y, c.offset_.x, c.offset_.y};
 }
 
 Geometry Physics2D::Impl::ShapeIn(const Collider2D::State& s, const Transform& bodyTransform,
@@ -557,15 +601,15 @@ Geometry Physics2D::Impl::ShapeIn(const Collider2D::State& s, const Transform& b
     lossy = Vec3::Scale(lossy, t.localScale());
   }
   const Collider2D& c = *s.owner;
-  Vec3 center = pos + rot * Vec3::Scale(lossy, Vec3{c.offset.x, c.offset.y, 0});
+  Vec3 center = pos + rot * Vec3::Scale(lossy, Vec3{c.offset_.x, c.offset_.y, 0});
   Geometry g;
   g.cx = center.x;
   g.cy = center.y;
   if (s.kind == ShapeKind::Circle) {
-    float r = std::max(0.0f, static_cast<const CircleCollider2D&>(c).radius);
+    float r = std::max(0.0f, static_cast<const CircleCollider2D&>(c).radius_);
     g.hx = g.hy = r * std::max(std::fabs(lossy.x), std::fabs(lossy.y));
   } else {
-    Vec2 size = static_cast<const BoxCollider2D&>(c).size;
+    Vec2 size = static_cast<const BoxCollider2D&>(c).size_;
     g.angle = PlaneAngle(rot);
     g.hx = std::max(kMinHalfExtent, 0.5f * std::fabs(size.x * lossy.x));
     g.hy = std::max(kMinHalfExtent, 0.5f * std::fabs(size.y * lossy.y));
@@ -613,26 +657,13 @@ void Physics2D::Impl::Sync() {
     for (auto& c : colliders)
       if (c->fixture) c->fixture->Refilter();
   }
-  // Index loop: a collider moving between bodies changes nothing in this list. Most
-  // colliders are at rest and their check is a few loads from memory far apart, so the
-  // state of colliders further on, and then what they point to, is fetched ahead.
-  constexpr std::size_t kStateAhead = 32, kOwnerAhead = 16;
+  // Index loop: a collider moving between bodies changes nothing in this list. A resting
+  // static circle is not due and costs a byte's read.
   for (std::size_t i = 0; i < colliders.size(); ++i) {
-    if (i + kStateAhead < colliders.size()) {
-      const char* ahead = reinterpret_cast<const char*>(colliders[i + kStateAhead].get());
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-    }
-    if (i + kOwnerAhead < colliders.size()) {
-      const Collider2D::State& next = *colliders[i + kOwnerAhead];
-      // The collider's settings, and its shape's sizes just after them.
-      __builtin_prefetch(&next.owner->isTrigger);
-      __builtin_prefetch(reinterpret_cast<const char*>(next.owner) + sizeof(Collider2D));
-      // The transform's owner and version, and the object's layer and parent just before it.
-      __builtin_prefetch(next.transform);
-      __builtin_prefetch(reinterpret_cast<const char*>(next.transform) - 32);
-    }
-    SyncCollider(*colliders[i]);
+    if (!syncDue[i]) continue;
+    Collider2D::State& st = *colliders[i];
+    SyncCollider(st);
+    syncDue[i] = CheckedEverySync(st);
   }
   for (auto& b : bodies) SyncBody(*b);
 }
@@ -682,6 +713,8 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
         return;
       }
       s.ownVersion = v;
+      // Rearranged, it may have new parents to hear from.
+      if (s.cellBody) ReportChangesAbove(s);
     }
     const std::array<float, 4> params = ShapeParams(c, s.kind);
     bool reshaped = false;
@@ -711,8 +744,8 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
       s.ownBody->SetTransform(s.ownBody->GetPosition(), s.ownBody->GetAngle());
     }
   }
-  if (c.isTrigger != s.sensor) {
-    s.sensor = c.isTrigger;
+  if (c.isTrigger_ != s.sensor) {
+    s.sensor = c.isTrigger_;
     s.fixture->SetSensor(s.sensor);
   }
   int layer = LayerOf(*s.object);
@@ -1014,6 +1047,12 @@ void Physics2D::SyncTransforms() {
 void Physics2D::Step(float dt) {
   impl_->Step(dt);
 }
+void Physics2D::PoseChanged(const Transform& t) {
+  impl_->DueFrom(t.gameObject());
+}
+void Physics2D::LayerChanged(const GameObject& o) {
+  impl_->DueOn(o);
+}
 void Physics2D::DispatchTriggers() {
   impl_->Dispatch();
 }
@@ -1065,6 +1104,10 @@ void Rigidbody2D::OnEnable() {
 }
 void Rigidbody2D::OnDisable() {
   engine().physics().Remove(*this);
+}
+
+void Collider2D::Changed() {
+  if (state_) engine().physics().impl().Due(*state_);
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {

@@ -24,6 +24,8 @@
 namespace engine {
 
 class Engine;
+class GameObject;
+class Transform;
 class Collider2D;
 class Rigidbody2D;
 
@@ -68,6 +70,11 @@ class Physics2D {
   // Engine use: one step of `dt` seconds, then the trigger contacts that began in it.
   void Step(float dt);
   void DispatchTriggers();
+
+  // Engine use: a transform that asked to report its changes changed (its colliders and
+  // those below it are synced again); an object's layer changed.
+  void PoseChanged(const Transform& t);
+  void LayerChanged(const GameObject& o);
 
   // Component use.
   void Add(Rigidbody2D& body);

@@ -59,13 +59,13 @@ class Physics : public ::testing::Test {
   GameObject* Fish(const std::string& name, Vec2 at, float radius = 0.5f, int layer = 0) {
     GameObject* o = Object(name, at, layer);
     o->AddComponent<Rigidbody2D>();
-    o->AddComponent<CircleCollider2D>()->radius = radius;
+    o->AddComponent<CircleCollider2D>()->SetRadius(radius);
     return o;
   }
   // A trigger circle without a body: static.
   GameObject* Pickup(const std::string& name, Vec2 at, float radius = 0.25f, int layer = 0) {
     GameObject* o = Object(name, at, layer);
-    o->AddComponent<CircleCollider2D>()->radius = radius;
+    o->AddComponent<CircleCollider2D>()->SetRadius(radius);
     return o;
   }
   void Frame() { e.Step(0.02f); }
@@ -118,7 +118,7 @@ TEST_F(Physics, WhichBodiesTouch) {
       o->transform().SetPosition(at);
       o->AddComponent<Toucher>()->log = &got;
       if (body != kNoBody) o->AddComponent<Rigidbody2D>()->bodyType = static_cast<BodyType>(body);
-      o->AddComponent<CircleCollider2D>()->isTrigger = trigger;
+      o->AddComponent<CircleCollider2D>()->SetTrigger(trigger);
     };
     make("a", c.bodyA, c.triggerA, {0, 0});
     make("b", c.bodyB, c.triggerB, {0.8f, 0});
@@ -354,7 +354,7 @@ TEST_F(Physics, QueriesSeeCollidersSetUpThisFrame) {
   Frame();
   GameObject* rock = Pickup("rock", {10, 0}, 2);
   auto* box = rock->AddComponent<BoxCollider2D>();
-  box->size = {1, 8};
+  box->SetSize({1, 8});
   EXPECT_EQ(physics().OverlapPoint({11.5f, 0}), rock->GetComponent<CircleCollider2D>());
   EXPECT_EQ(physics().OverlapPoint({10, 3.5f}), box);
   EXPECT_TRUE(box->OverlapPoint({10, -3.5f}));
@@ -427,11 +427,11 @@ TEST_F(Physics, FastMovesThroughTriggersBeginContacts) {
     fish->transform().SetPosition(c.from);
     fish->AddComponent<Toucher>()->log = &got;
     auto* rb = fish->AddComponent<Rigidbody2D>();
-    fish->AddComponent<CircleCollider2D>()->radius = 0.25f;
+    fish->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
     GameObject* pickup = local.CreateObject("pickup");
     pickup->SetLayer(2);
     pickup->AddComponent<Toucher>()->log = &got;
-    pickup->AddComponent<CircleCollider2D>()->radius = 0.1f;
+    pickup->AddComponent<CircleCollider2D>()->SetRadius(0.1f);
     local.Step(0.02f);
     ASSERT_TRUE(got.empty());
 
@@ -493,14 +493,14 @@ TEST_F(Physics, BoxShapeMatchesTheTransformOfItsObject) {
   sword->transform().SetLocalRotation(Quat::AroundZ(90));
   sword->transform().SetLocalScale({1, -1.5f, 1});  // mirrored, as a flipped fish body
   auto* box = sword->AddComponent<BoxCollider2D>();
-  box->size = {1, 0.5f};
-  box->offset = {0.2f, 0.1f};
+  box->SetSize({1, 0.5f});
+  box->SetOffset({0.2f, 0.1f});
   const engine::Transform& t = sword->transform();
   Frame();
   for (Vec2 corner :
        {Vec2{0.5f, 0.25f}, Vec2{-0.5f, 0.25f}, Vec2{0.5f, -0.25f}, Vec2{-0.5f, -0.25f}}) {
-    Vec2 inside = t.TransformPoint(box->offset + corner * 0.9f).xy();
-    Vec2 outside = t.TransformPoint(box->offset + corner * 1.1f).xy();
+    Vec2 inside = t.TransformPoint(box->offset() + corner * 0.9f).xy();
+    Vec2 outside = t.TransformPoint(box->offset() + corner * 1.1f).xy();
     EXPECT_TRUE(box->OverlapPoint(inside)) << corner.x << "," << corner.y;
     EXPECT_FALSE(box->OverlapPoint(outside)) << corner.x << "," << corner.y;
   }
@@ -640,15 +640,15 @@ Log RunField(bool bodyPerPickup) {
       }
       if (bodyPerPickup) p->AddComponent<Rigidbody2D>()->bodyType = BodyType::Static;
       auto* c = p->AddComponent<CircleCollider2D>();
-      c->radius = 0.2f;
-      if (i % 3 == 0) c->offset = {0.15f, -0.05f};
+      c->SetRadius(0.2f);
+      if (i % 3 == 0) c->SetOffset({0.15f, -0.05f});
       pickups.push_back(p);
     }
   }
   for (int k = 0; k < 5; ++k) {
     GameObject* fish = make("fish" + std::to_string(k), {-7.0f + k * 0.3f, -2.2f + k * 1.1f});
     fish->AddComponent<Rigidbody2D>()->SetVelocity({3.0f + 0.4f * k, 0.5f - 0.25f * k});
-    fish->AddComponent<CircleCollider2D>()->radius = 0.35f;
+    fish->AddComponent<CircleCollider2D>()->SetRadius(0.35f);
     fish->GetComponent<Toucher>()->react = [&](Collider2D& other) {
       GameObject& item = other.gameObject();
       if (item.name()[0] != 'p' || !item.activeInHierarchy()) return;
@@ -710,11 +710,11 @@ TEST_F(Physics, ChangesToOneRestingPickupLeaveItsNeighboursAlone) {
        },
        {3, 3}},
       {"grown",
-       [](GameObject& o) { o.GetComponent<CircleCollider2D>()->radius = 0.6f; },
+       [](GameObject& o) { o.GetComponent<CircleCollider2D>()->SetRadius(0.6f); },
        {1.75f, 0}},
       {"offset",
        [](GameObject& o) {
-         o.GetComponent<CircleCollider2D>()->offset = {0, 1};
+         o.GetComponent<CircleCollider2D>()->SetOffset({0, 1});
        },
        {1.2f, 1}},
       {"scaled",
@@ -724,7 +724,7 @@ TEST_F(Physics, ChangesToOneRestingPickupLeaveItsNeighboursAlone) {
        {1.85f, 0}},
       {"turned with an offset",
        [](GameObject& o) {
-         o.GetComponent<CircleCollider2D>()->offset = {0.5f, 0};
+         o.GetComponent<CircleCollider2D>()->SetOffset({0.5f, 0});
          o.transform().SetRotation(Quat::AroundZ(90));
        },
        {1.2f, 0.5f}},
@@ -737,7 +737,7 @@ TEST_F(Physics, ChangesToOneRestingPickupLeaveItsNeighboursAlone) {
       GameObject* o = local.CreateObject(name);
       o->transform().SetPosition(at);
       o->AddComponent<Toucher>()->log = &got;
-      o->AddComponent<CircleCollider2D>()->radius = 0.25f;
+      o->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
       return o;
     };
     GameObject* fish = make("fish", {0, 0});
@@ -776,13 +776,13 @@ TEST_F(Physics, ColliderOnAMovingBodyFollowsWhatItsShapeDependsOn) {
       {"nothing", [](GameObject&, GameObject&, GameObject&) {}, {1, 0}, false},
       {"radius",
        [](GameObject&, GameObject&, GameObject& p) {
-         p.GetComponent<CircleCollider2D>()->radius = 0.5f;
+         p.GetComponent<CircleCollider2D>()->SetRadius(0.5f);
        },
        {1.45f, 0},
        false},
       {"collider offset",
        [](GameObject&, GameObject&, GameObject& p) {
-         p.GetComponent<CircleCollider2D>()->offset = {0, 1};
+         p.GetComponent<CircleCollider2D>()->SetOffset({0, 1});
        },
        {1, 1},
        true},
@@ -816,7 +816,7 @@ TEST_F(Physics, ColliderOnAMovingBodyFollowsWhatItsShapeDependsOn) {
     GameObject* part = local.CreateObject("part", mid);
     part->transform().SetLocalPosition({1, 0});
     auto* circle = part->AddComponent<CircleCollider2D>();
-    circle->radius = 0.1f;
+    circle->SetRadius(0.1f);
     for (int i = 0; i < 3; ++i) local.Step(0.02f);
     c.change(*root, *mid, *part);
     for (int i = 0; i < 3; ++i) local.Step(0.02f);

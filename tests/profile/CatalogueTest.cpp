@@ -119,7 +119,7 @@ TEST_F(Catalogue, EveryBodyCarriesItsPartsAndEveryPictureDiffers) {
     EXPECT_EQ(sword->layer(), Layers::Sword);
     auto* blade = sword->GetComponent<engine::Collider2D>();
     ASSERT_NE(blade, nullptr);
-    EXPECT_TRUE(blade->isTrigger);
+    EXPECT_TRUE(blade->isTrigger());
     engine::PixelBuffer buf = Painted(sword->GetComponent<engine::SpriteRenderer>()->sprite);
     EXPECT_GT(OpaquePixels(buf), 100);
     EXPECT_TRUE(pictures.insert(buf.rgba).second);

@@ -16,7 +16,7 @@ void AddBody(engine::GameObject& o, int layer, engine::Vec3 at) {
   o.SetLayer(layer);
   o.transform().SetPosition(at);
   o.AddComponent<engine::Rigidbody2D>();
-  o.AddComponent<engine::CircleCollider2D>()->radius = 0.5f;
+  o.AddComponent<engine::CircleCollider2D>()->SetRadius(0.5f);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ Stats* MakePrey(engine::Engine& e, engine::Vec3 at, float level) {
     engine::GameObject* o = e.CreateObject("Prey");
     o->SetLayer(Layers::Fish);
     o->transform().SetPosition(at);
-    o->AddComponent<engine::CircleCollider2D>()->radius = 0.3f;
+    o->AddComponent<engine::CircleCollider2D>()->SetRadius(0.3f);
     s = o->AddComponent<Stats>();
   }
   s->SetLevel(level);  // after its creation step, which sets the arena's start level

@@ -60,7 +60,7 @@ Fish Build(engine::Engine& e, const char* name, engine::Vec3 position, bool play
   if (player) f.root->SetTag("Player");
   f.root->AddComponent<engine::Rigidbody2D>();
   f.collider = f.root->AddComponent<engine::CircleCollider2D>();
-  f.collider->isTrigger = true;
+  f.collider->SetTrigger(true);
   // The player's controller wears a body from the catalogue; the others get one here.
   if (!player) e.Instantiate(TestDatabase().fishList[0].bodyTemplate, f.root);
   f.sensor = e.CreateObject("FoodSensor", f.root);

@@ -63,9 +63,9 @@ const Database& SwordDatabase() {
       s->spriteRenderer = r;
       s->upgradedSprite = UpgradedSwordPicture();
       auto* c = o.AddComponent<engine::BoxCollider2D>();
-      c->isTrigger = true;
-      c->size = {1.0f, 0.2f};  // the blade, from 0.1 to 1.1 along +x
-      c->offset = {0.6f, 0};
+      c->SetTrigger(true);
+      c->SetSize({1.0f, 0.2f});  // the blade, from 0.1 to 1.1 along +x
+      c->SetOffset({0.6f, 0});
     }));
     return d;
   }();
