@@ -728,6 +728,27 @@ TEST_F(Physics, ChangesToOneRestingPickupLeaveItsNeighboursAlone) {
          o.transform().SetRotation(Quat::AroundZ(90));
        },
        {1.2f, 0.5f}},
+      // A resting pickup is checked only when something above it moves.
+      {"carried by its parent",
+       [](GameObject& o) {
+         GameObject* holder = o.engine().CreateObject("holder");
+         o.transform().SetParent(&holder->transform());
+         o.engine().Step(0.02f);
+         holder->transform().SetPosition(Vec3{1.8f, 3});
+       },
+       {3, 3}},
+      {"carried by a parent's new parent",
+       [](GameObject& o) {
+         Engine& world = o.engine();
+         GameObject* holder = world.CreateObject("holder");
+         o.transform().SetParent(&holder->transform());
+         world.Step(0.02f);
+         GameObject* outer = world.CreateObject("outer");
+         holder->transform().SetParent(&outer->transform());
+         world.Step(0.02f);
+         outer->transform().SetPosition(Vec3{1.8f, 3});
+       },
+       {3, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
