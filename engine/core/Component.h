@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -113,9 +114,25 @@ class Behaviour : public Component {
   bool startQueued_ = false;
   bool skipUpdate_ = false, skipLateUpdate_ = false, skipFixedUpdate_ = false;
   bool inSequenceWalk_ = false;  // in the engine's list of behaviours that run sequences
+  // Its class has OnBecameVisible or OnBecameInvisible of its own (set when it is added).
+  bool hearsVisibility_ = false;
   int executionOrder_ = 0;
   std::size_t registryIndex_ = 0;  // place in the engine's list of behaviours
   std::vector<std::shared_ptr<SequenceSlot>> sequences_;
+};
+
+// Whether T has OnBecameVisible or OnBecameInvisible of its own: a class derived from T sees
+// the hooks as T declares them (protected or public), and an own one has T's type, not
+// Behaviour's. A final class cannot be looked into and is taken to have them.
+template <typename T, bool = std::is_final_v<T>>
+struct HearsVisibility : T {
+  static constexpr bool value =
+      !std::is_same_v<decltype(&HearsVisibility::OnBecameVisible), void (Behaviour::*)()> ||
+      !std::is_same_v<decltype(&HearsVisibility::OnBecameInvisible), void (Behaviour::*)()>;
+};
+template <typename T>
+struct HearsVisibility<T, true> {
+  static constexpr bool value = true;
 };
 
 }  // namespace engine

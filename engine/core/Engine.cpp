@@ -12,6 +12,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/ParticleField.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
 
@@ -160,6 +161,11 @@ void Engine::PoseTouched(Transform& t) {
 
 void Engine::LayerChanged(GameObject& o) {
   if (physics_) physics_->LayerChanged(o);
+}
+
+void Engine::VisibilityHeard(GameObject& o) {
+  for (const auto& c : o.components())
+    if (auto* r = dynamic_cast<SpriteRenderer*>(c.get())) render_->Watch(*r);
 }
 
 void Engine::Reparent(GameObject& o, GameObject* newParent) {

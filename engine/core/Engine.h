@@ -169,6 +169,8 @@ class Engine {
   // A transform that reports its changes changed; an object's layer changed.
   void PoseTouched(Transform& t);
   void LayerChanged(GameObject& o);
+  // A behaviour that hears of visibility was first added to `o`.
+  void VisibilityHeard(GameObject& o);
   void OnComponentAttached(GameObject& o, Component& c);
   void Activate(GameObject& o);
   void Deactivate(GameObject& o);

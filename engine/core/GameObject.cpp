@@ -71,6 +71,10 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   Component& ref = *c;
   components_.push_back(std::move(c));
   RenewStructureStamp();
+  if (auto* b = dynamic_cast<Behaviour*>(&ref); b && b->hearsVisibility_ && !hearsVisibility_) {
+    hearsVisibility_ = true;
+    engine_.VisibilityHeard(*this);
+  }
   engine_.OnComponentAttached(*this, ref);
 }
 

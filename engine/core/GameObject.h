@@ -56,6 +56,9 @@ class GameObject {
   const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
   // The template this object was instantiated from, if any.
   const Template& sourceTemplate() const { return template_; }
+  // Whether a behaviour that hears of visibility (OnBecameVisible, OnBecameInvisible) was ever
+  // added to it: only the renderers of such objects are followed by the visibility pass.
+  bool hearsVisibility() const { return hearsVisibility_; }
   // 0 for objects that survive scene loads, otherwise the scene they belong to.
   int sceneHandle() const;
 
@@ -64,6 +67,8 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+      raw->hearsVisibility_ = HearsVisibility<T>::value;
     Attach(std::move(c));
     return raw;
   }
@@ -132,6 +137,7 @@ class GameObject {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool hearsVisibility_ = false;
   int scene_ = 0;  // meaningful on roots
   GameObject* parent_ = nullptr;
   std::uint64_t structureStamp_ = NewStructureStamp();

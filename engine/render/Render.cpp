@@ -194,35 +194,56 @@ void RenderWorld::Add(Camera* c) {
 void RenderWorld::Remove(Camera* c) {
   std::erase(cameras_, c);
 }
+const std::vector<SpriteRenderer*>& RenderWorld::renderers() const {
+  renderers_.Compact();
+  return renderers_.items();
+}
 void RenderWorld::Add(SpriteRenderer* r) {
   if (r->registryIndex_ >= 0) return;
-  r->registryIndex_ = static_cast<std::ptrdiff_t>(renderers_.size());
-  renderers_.push_back(r);
-  // The visibility pass walks a copy: it grows with the list, not in a later frame.
-  if (walk_.capacity() < renderers_.capacity()) walk_.reserve(renderers_.capacity());
-  if (walking_) addedInWalk_.push_back(r);
+  renderers_.PushBack(r);
+  r->enabledAt_ = ++enabledCount_;
+  if (r->asked_ || r->gameObject().hearsVisibility()) {
+    const bool closed = watched_.PushBack(r);
+    // The pass walks a copy: it grows with the list, not in a later frame.
+    if (walk_.capacity() < watched_.capacity()) walk_.reserve(watched_.capacity());
+    if (walking_) {
+      reorderedInWalk_ = reorderedInWalk_ || closed;
+      addedInWalk_.push_back(r);
+    }
+  }
 }
 void RenderWorld::Remove(SpriteRenderer* r) {
   if (r->registryIndex_ < 0) return;
-  const auto place = static_cast<std::size_t>(r->registryIndex_);
-  renderers_[place] = nullptr;
-  r->registryIndex_ = -1;
-  if (holes_++ == 0 || place < firstHole_) firstHole_ = place;
-  if (walking_) std::erase(addedInWalk_, r);
-}
-void RenderWorld::Compact() const {
-  if (holes_ == 0) return;
-  // Everything before the first hole stays where it is.
-  std::size_t kept = firstHole_;
-  for (std::size_t i = firstHole_; i < renderers_.size(); ++i) {
-    SpriteRenderer* r = renderers_[i];
-    if (!r) continue;
-    r->registryIndex_ = static_cast<std::ptrdiff_t>(kept);
-    renderers_[kept++] = r;
+  renderers_.Remove(r);
+  if (r->watchIndex_ >= 0) {
+    watched_.Remove(r);
+    if (walking_) std::erase(addedInWalk_, r);
   }
-  renderers_.resize(kept);
-  holes_ = 0;
-  if (walking_) compactedInWalk_ = true;
+}
+void RenderWorld::Watch(SpriteRenderer& r) {
+  if (r.registryIndex_ < 0 || r.watchIndex_ >= 0) return;
+  if (r.enabledAt_ <= enabledByLastPass_) {
+    RefreshBounds(r);
+    r.visible_ = Seen(r.bounds_);
+  }
+  watched_.Insert(&r, [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    return a->enabledAt_ < b->enabledAt_;
+  });
+  if (walk_.capacity() < watched_.capacity()) walk_.reserve(watched_.capacity());
+  if (walking_) {
+    reorderedInWalk_ = true;
+    addedInWalk_.push_back(&r);
+  }
+}
+
+bool SpriteRenderer::isVisible() const {
+  // Asking starts the following; nothing that is drawn changes.
+  if (!asked_) {
+    auto& self = const_cast<SpriteRenderer&>(*this);
+    self.asked_ = true;
+    engine().render().Watch(self);
+  }
+  return visible_;
 }
 void RenderWorld::Add(Animator* a) {
   if (std::find(animators_.begin(), animators_.end(), a) == animators_.end())
@@ -261,71 +282,61 @@ Box BoundsOf(const SpriteRenderer& r) {
 
 }  // namespace
 
+void RenderWorld::RefreshBounds(SpriteRenderer& r) {
+  const std::uint64_t version = r.gameObject().transform().WorldVersion();
+  if (version == r.boundsVersion_ && r.sprite.get() == r.boundsSprite_ &&
+      r.flipX == r.boundsFlipX_ && r.flipY == r.boundsFlipY_)
+    return;
+  Box fresh = BoundsOf(r);
+  r.bounds_[0] = fresh.minX;
+  r.bounds_[1] = fresh.maxX;
+  r.bounds_[2] = fresh.minY;
+  r.bounds_[3] = fresh.maxY;
+  r.boundsVersion_ = version;
+  r.boundsSprite_ = r.sprite.get();
+  r.boundsFlipX_ = r.flipX;
+  r.boundsFlipY_ = r.flipY;
+}
+
+bool RenderWorld::Seen(const float* b) const {
+  // Touching an edge is not seen.
+  for (std::size_t k = 0; k + 3 < views_.size(); k += 4) {
+    const View v{views_[k], views_[k + 1], views_[k + 2], views_[k + 3]};
+    if (b[1] > v.left && b[0] < v.right && b[3] > v.bottom && b[2] < v.top) return true;
+  }
+  return false;
+}
+
 void RenderWorld::UpdateVisibility() {
   // The pass steps over holes; closing them (which renews the places of every renderer after
-  // the first) waits until they are a quarter of the list, or until the list is read.
-  if (holes_ * 4 > renderers_.size()) Compact();
-  if (renderers_.size() == holes_) return;
+  // the first) waits until they are a quarter of the list.
+  if (watched_.holes() * 4 > watched_.size()) watched_.Compact();
   views_.clear();
   for (Camera* c : cameras_) {
     View v = ViewOf(*c);
     views_.insert(views_.end(), {v.left, v.right, v.bottom, v.top});
   }
+  enabledByLastPass_ = enabledCount_;
+  if (watched_.empty()) return;
   // Hooks may enable or disable renderers: walk a copy.
-  walk_.assign(renderers_.begin(), renderers_.end());
+  const std::vector<SpriteRenderer*>& list = watched_.items();
+  walk_.assign(list.begin(), list.end());
   walking_ = true;
-  compactedInWalk_ = false;
+  reorderedInWalk_ = false;
   addedInWalk_.clear();
-  // Most renderers rest, and checking one is a few loads from memory far apart: renderers
-  // further on, and then their transforms, are fetched ahead.
-  constexpr std::size_t kRendererAhead = 32, kTransformAhead = 16;
   const std::size_t count = walk_.size();
   for (std::size_t i = 0; i < count; ++i) {
     SpriteRenderer* r = walk_[i];
-    if (i + kRendererAhead < count && walk_[i + kRendererAhead]) {
-      const SpriteRenderer* ahead = walk_[i + kRendererAhead];
-      __builtin_prefetch(ahead);           // its object
-      __builtin_prefetch(&ahead->sprite);  // the sprite, flips and the kept box
-      __builtin_prefetch(&ahead->bounds_[3]);
-    }
-    if (i + kTransformAhead < count && walk_[i + kTransformAhead]) {
-      // The transform's owner and version, and the object's parent just before it.
-      const char* t =
-          reinterpret_cast<const char*>(&walk_[i + kTransformAhead]->gameObject().transform());
-      __builtin_prefetch(t);
-      __builtin_prefetch(t - 32);
-    }
     if (!r) continue;  // a hole
-    // Skip one that went during the pass. Until the list is closed up, one that is still
-    // there is at its place of the walk or among those added since (pointers compared only:
-    // one that went may be freed).
-    if (compactedInWalk_ ? std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()
-                         : renderers_[i] != r && std::find(addedInWalk_.begin(), addedInWalk_.end(),
-                                                           r) == addedInWalk_.end())
+    // Skip one that went during the pass. Until the list is closed up or added into, one
+    // that is still there is at its place of the walk or among those added since (pointers
+    // compared only: one that went may be freed).
+    if (reorderedInWalk_ ? std::find(list.begin(), list.end(), r) == list.end()
+                         : list[i] != r && std::find(addedInWalk_.begin(), addedInWalk_.end(), r) ==
+                                               addedInWalk_.end())
       continue;
-    const std::uint64_t version = r->gameObject().transform().WorldVersion();
-    if (version != r->boundsVersion_ || r->sprite.get() != r->boundsSprite_ ||
-        r->flipX != r->boundsFlipX_ || r->flipY != r->boundsFlipY_) {
-      Box fresh = BoundsOf(*r);
-      r->bounds_[0] = fresh.minX;
-      r->bounds_[1] = fresh.maxX;
-      r->bounds_[2] = fresh.minY;
-      r->bounds_[3] = fresh.maxY;
-      r->boundsVersion_ = version;
-      r->boundsSprite_ = r->sprite.get();
-      r->boundsFlipX_ = r->flipX;
-      r->boundsFlipY_ = r->flipY;
-    }
-    const Box b{r->bounds_[0], r->bounds_[1], r->bounds_[2], r->bounds_[3]};
-    bool seen = false;
-    // Touching an edge is not seen.
-    for (std::size_t k = 0; k + 3 < views_.size(); k += 4) {
-      const View v{views_[k], views_[k + 1], views_[k + 2], views_[k + 3]};
-      if (b.maxX > v.left && b.minX < v.right && b.maxY > v.bottom && b.minY < v.top) {
-        seen = true;
-        break;
-      }
-    }
+    RefreshBounds(*r);
+    const bool seen = Seen(r->bounds_);
     if (seen != r->visible_) {
       r->visible_ = seen;
       engine_.SendVisibility(r->gameObject(), seen);

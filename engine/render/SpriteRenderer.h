@@ -23,6 +23,8 @@ class SpriteRenderer : public Behaviour {
  private:
   friend class RenderWorld;
   bool visible_ = false;
+  // Asked whether it is visible: followed by the visibility pass from then on.
+  bool asked_ = false;
   // The visibility pass's box, kept while the transform, sprite and flips stay the same.
   bool boundsFlipX_ = false, boundsFlipY_ = false;
   std::uint64_t boundsVersion_ = 0;
@@ -40,8 +42,10 @@ class SpriteRenderer : public Behaviour {
     auto it = materialFloats.find(name);
     return it == materialFloats.end() ? 0.0f : it->second;
   }
-  // Whether a camera saw it in the last visibility pass.
-  bool isVisible() const { return visible_; }
+  // Whether a camera saw it in the last visibility pass. The pass follows only the renderers
+  // of objects that hear of visibility and those asked this; the first answer for another
+  // one is worked out from its box now and the views of the last pass.
+  bool isVisible() const;
   // World-space half extents of the drawn rectangle (axis-aligned, rotation ignored).
   Vec2 HalfExtents() const;
 
@@ -50,8 +54,11 @@ class SpriteRenderer : public Behaviour {
   void OnDisable() override;
 
  private:
-  // Its place in the render world's list while enabled, else -1.
+  // Its place in the render world's list while enabled, else -1; its place in the list of
+  // those the visibility pass follows, else -1; and when it was enabled, counted by the world.
   std::ptrdiff_t registryIndex_ = -1;
+  std::ptrdiff_t watchIndex_ = -1;
+  std::uint64_t enabledAt_ = 0;
 };
 
 }  // namespace engine

@@ -79,8 +79,13 @@ std::vector<std::string>* journal = nullptr;
 
 class VisibilityLog : public engine::Behaviour {
  protected:
-  void OnBecameVisible() override { journal->push_back("visible"); }
-  void OnBecameInvisible() override { journal->push_back("invisible"); }
+  // The engine outlives the journal: a fish seen at the end hides as the engine goes.
+  void OnBecameVisible() override {
+    if (journal) journal->push_back("visible");
+  }
+  void OnBecameInvisible() override {
+    if (journal) journal->push_back("invisible");
+  }
 };
 
 class CameraVisibility : public ::testing::Test {
@@ -167,6 +172,51 @@ TEST_F(CameraVisibility, BoundsFollowPivotFlipScaleAndRotation) {
     e.DestroyImmediate(&r->gameObject());
     Take();
   }
+}
+
+// The pass follows only renderers whose objects hear of visibility, or that were asked.
+class HearsNothing : public engine::Behaviour {};
+class HearsLeaving : public engine::Behaviour {
+ protected:
+  void OnBecameInvisible() override {}
+};
+class HearsThroughItsBase : public VisibilityLog {};
+class SealedListener final : public engine::Behaviour {};
+static_assert(!engine::HearsVisibility<HearsNothing>::value);
+static_assert(engine::HearsVisibility<HearsLeaving>::value);
+static_assert(engine::HearsVisibility<HearsThroughItsBase>::value);
+static_assert(engine::HearsVisibility<SealedListener>::value);  // cannot be looked into
+
+TEST_F(CameraVisibility, ARendererNobodyHearsAnswersFromItsFirstQuestionOn) {
+  GameObject* o = e.CreateObject("pickup");
+  o->transform().SetPosition({20, 0, 0});
+  auto* r = o->AddComponent<SpriteRenderer>();
+  e.Step(0.02f);
+  o->transform().SetPosition({0, 0, 0});
+  e.Step(0.02f);
+  EXPECT_TRUE(r->isVisible());
+  o->transform().SetPosition({20, 0, 0});
+  e.Step(0.02f);
+  EXPECT_FALSE(r->isVisible());
+}
+
+TEST_F(CameraVisibility, AListenerAddedLaterHearsOnlyWhatChangesAfterIt) {
+  GameObject* o = e.CreateObject("fish");
+  auto* r = o->AddComponent<SpriteRenderer>();  // in view, nobody listening
+  e.Step(0.02f);
+  o->AddComponent<VisibilityLog>();
+  e.Step(0.02f);
+  EXPECT_EQ(Take(), Log{}) << "it was seen all along";
+  EXPECT_TRUE(r->isVisible());
+  o->transform().SetPosition({20, 0, 0});
+  e.Step(0.02f);
+  EXPECT_EQ(Take(), Log{"invisible"});
+  // One enabled after the last pass has not been seen yet, so its first pass is a change.
+  GameObject* late = e.CreateObject("late");
+  late->AddComponent<SpriteRenderer>();
+  late->AddComponent<VisibilityLog>();
+  e.Step(0.02f);
+  EXPECT_EQ(Take(), Log{"visible"});
 }
 
 // A renderer that goes during the visibility pass is not walked any more in it, one that goes
