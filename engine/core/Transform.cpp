@@ -62,9 +62,25 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Touch();
 }
 
-void Transform::Refresh() const {
-  const std::uint64_t v = WorldVersion();
-  if (v == world_.version) return;
+namespace {
+// World versions, shared by every engine: a value is never handed out twice.
+std::uint64_t NextWorldVersion() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+}  // namespace
+
+Transform::Transform(GameObject& owner) : owner_(owner) {
+  world_.version = NextWorldVersion();
+}
+
+void Transform::InvalidateTree() {
+  world_.stale = true;
+  world_.version = NextWorldVersion();
+  for (auto& child : owner_.children_) child->transform_.Invalidate();
+}
+
+void Transform::Recompute() const {
   if (const Transform* p = parent()) {
     p->Refresh();
     const WorldCache& pw = p->world_;
@@ -76,7 +92,7 @@ void Transform::Refresh() const {
     world_.scale = localScale_;
     world_.position = localPosition_;
   }
-  world_.version = v;
+  world_.stale = false;
 }
 
 Vec3 Transform::position() const {
@@ -118,12 +134,6 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::Report() {
   owner_.engine_.PoseTouched(*this);
-}
-
-std::uint64_t Transform::WorldVersion() const {
-  std::uint64_t v = 0;
-  for (const Transform* t = this; t; t = t->parent()) v = v * 1000003u + t->version_;
-  return v;
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  explicit Transform(GameObject& owner);
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -64,8 +64,12 @@ class Transform {
   // Grows by one on every change of this transform's local values; parent changes are not
   // counted here (see WorldVersion).
   std::uint64_t version() const { return version_; }
-  // Changes whenever this transform or one of its ancestors changed.
-  std::uint64_t WorldVersion() const;
+  // Changes whenever this transform or one of its ancestors changed (to a value no transform
+  // has had), and only then.
+  std::uint64_t WorldVersion() const {
+    Refresh();
+    return world_.version;
+  }
 
   // From now on a change of this transform's local values or parent is also reported to the
   // engine (Engine::PoseTouched), so what rests on it need not be checked every frame.
@@ -74,20 +78,31 @@ class Transform {
  private:
   void Touch() {
     ++version_;
+    Invalidate();
     if (reportChanges_) Report();
   }
   void Report();
+  // Marks the world pose of this transform and everything below it stale. A stale transform's
+  // whole subtree is stale already (reading any of them refreshes its parents first), so
+  // the walk stops there: moving an object many times between reads walks its subtree once.
+  void Invalidate() {
+    if (!world_.stale) InvalidateTree();
+  }
+  void InvalidateTree();
   // World pose, worked out again only when this transform or an ancestor changed.
-  void Refresh() const;
+  void Refresh() const {
+    if (world_.stale) Recompute();
+  }
+  void Recompute() const;
   struct WorldCache {
-    std::uint64_t version = 0;
+    bool stale = true;
+    std::uint64_t version = 0;  // renewed whenever it goes stale
     Vec3 position;
     Quat rotation;
     Vec3 scale{1, 1, 1};
   };
-  // The owner and the version first: WorldVersion reads only these and the parent, and the
-  // owner's layer and parent sit just before this transform in the game object, so checking
-  // whether a resting object moved touches as little memory as can be.
+  // The owner, the version and whether the world pose is stale first: checking whether a
+  // resting object moved touches as little memory as can be.
   GameObject& owner_;
   std::uint64_t version_ = 1;
   mutable WorldCache world_;

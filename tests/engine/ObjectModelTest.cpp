@@ -254,3 +254,53 @@ TEST_F(ObjectModel, SceneLoadsKeepOnlySurvivors) {
 }
 
 }  // namespace
+
+namespace {
+
+void ExpectNear(engine::Vec3 got, engine::Vec3 want) {
+  EXPECT_NEAR(got.x, want.x, 1e-5f);
+  EXPECT_NEAR(got.y, want.y, 1e-5f);
+  EXPECT_NEAR(got.z, want.z, 1e-5f);
+}
+
+}  // namespace
+
+// World poses are kept, not worked out on every read: every change above a transform, read
+// in between or not, must still reach it, and its world version must change with it.
+TEST_F(ObjectModel, AChildsWorldPoseFollowsEveryChangeAboveIt) {
+  GameObject* top = e.CreateObject("top");
+  GameObject* mid = e.CreateObject("mid", top);
+  GameObject* leaf = e.CreateObject("leaf", mid);
+  mid->transform().SetLocalPosition({1, 0, 0});
+  leaf->transform().SetLocalPosition({0, 1, 0});
+  const engine::Transform& t = leaf->transform();
+  std::uint64_t seen = t.WorldVersion();
+  ExpectNear(t.position(), {1, 1, 0});
+  EXPECT_EQ(t.WorldVersion(), seen) << "reading changes nothing";
+
+  // Moved twice with no read in between.
+  top->transform().SetPosition({10, 0, 0});
+  top->transform().SetPosition({20, 0, 0});
+  EXPECT_NE(t.WorldVersion(), seen);
+  seen = t.WorldVersion();
+  ExpectNear(t.position(), {21, 1, 0});
+
+  // Scaled, then the middle alone is read, then turned.
+  top->transform().SetLocalScale({2, 2, 1});
+  ExpectNear(mid->transform().position(), {22, 0, 0});
+  top->transform().SetRotation(engine::Quat::AroundZ(90));
+  EXPECT_NE(t.WorldVersion(), seen);
+  seen = t.WorldVersion();
+  ExpectNear(t.position(), {18, 2, 0});
+  ExpectNear(t.lossyScale(), {2, 2, 1});
+
+  // Moved under another parent, keeping its local values.
+  GameObject* other = e.CreateObject("other");
+  other->transform().SetPosition({0, -5, 0});
+  mid->transform().SetParent(&other->transform(), false);
+  EXPECT_NE(t.WorldVersion(), seen);
+  ExpectNear(t.position(), {1, -4, 0});
+  seen = t.WorldVersion();
+  top->transform().SetPosition({0, 0, 0});
+  EXPECT_EQ(t.WorldVersion(), seen) << "its old parent is no longer above it";
+}
