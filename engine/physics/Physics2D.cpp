@@ -190,6 +190,7 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   static void ReportChangesAbove(const Collider2D::State& st);
   // Every collider on `o`, and on `o` and below it, is due.
   void DueOn(const GameObject& o);
+  void LayerChanged(const GameObject& o);
   void DueFrom(const GameObject& o);
   std::unique_ptr<Collider2D::State> EraseCollider(std::size_t i);
   void SyncIfDirty() {
@@ -234,10 +235,16 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   static Rigidbody2D::State* StateOf(b2Body* b) {
     return reinterpret_cast<Rigidbody2D::State*>(b->GetUserData().pointer);
   }
-  // On the collider object's current layer, which may have changed since the last Sync.
-  static bool Layered(b2Fixture* f, LayerMask mask) {
-    return (mask & LayerBit(LayerOf(*StateOf(f)->object))) != 0;
+  // The layer of a fixture's object is kept in the fixture's group (the collision matrix, not
+  // Box2D's own filter, decides what touches, so Box2D never reads it), written whenever the
+  // object's layer changes: a query or a pairing reads it from the fixture at hand, not from
+  // two objects elsewhere in memory.
+  static int LayerIn(const b2Fixture* f) { return f->GetFilterData().groupIndex; }
+  static void KeepLayer(b2Fixture* f, int layer) {
+    const_cast<b2Filter&>(f->GetFilterData()).groupIndex = static_cast<std::int16_t>(layer);
   }
+  // On the collider object's current layer, which may have changed since the last Sync.
+  static bool Layered(b2Fixture* f, LayerMask mask) { return (mask & LayerBit(LayerIn(f))) != 0; }
 
   Engine& engine;
   b2World world{b2Vec2(0, 0)};
@@ -310,9 +317,7 @@ Physics2D::Impl::~Impl() {
 }
 
 bool Physics2D::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-  const Collider2D::State* sa = StateOf(a);
-  const Collider2D::State* sb = StateOf(b);
-  return matrix[LayerOf(*sa->object)][LayerOf(*sb->object)];
+  return matrix[LayerIn(a)][LayerIn(b)];
 }
 
 void Physics2D::Impl::BeginContact(b2Contact* contact) {
@@ -448,6 +453,16 @@ void Physics2D::Impl::ReportChangesAbove(const Collider2D::State& st) {
   // Up to the root every time: a parent that reported already may have been moved under one
   // that does not.
   for (Transform* t = &st.object->transform(); t; t = t->parent()) t->ReportChanges();
+}
+
+void Physics2D::Impl::LayerChanged(const GameObject& o) {
+  // The fixtures take the layer at once; the contacts are filtered again at the next sync.
+  for (const auto& c : o.components())
+    if (auto* collider = dynamic_cast<Collider2D*>(c.get()); collider && collider->state_) {
+      Collider2D::State& st = *collider->state_;
+      if (st.fixture) KeepLayer(st.fixture, LayerOf(o));
+      Due(st);
+    }
 }
 
 void Physics2D::Impl::DueOn(const GameObject& o) {
@@ -632,6 +647,7 @@ b2Fixture* Physics2D::Impl::MakeFixture(b2Body* body, Collider2D::State& s, cons
   // Mass comes from Rigidbody2D::mass, not from the shapes.
   def.density = 0;
   def.isSensor = s.sensor;
+  def.filter.groupIndex = static_cast<std::int16_t>(LayerOf(*s.object));
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&s);
   return body->CreateFixture(&def);
 }
@@ -1051,7 +1067,7 @@ void Physics2D::PoseChanged(const Transform& t) {
   impl_->DueFrom(t.gameObject());
 }
 void Physics2D::LayerChanged(const GameObject& o) {
-  impl_->DueOn(o);
+  impl_->LayerChanged(o);
 }
 void Physics2D::DispatchTriggers() {
   impl_->Dispatch();
