@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -254,6 +255,8 @@ class UiInput {
   class Engine& engine_;
   std::vector<Press> presses_;
   std::vector<Canvas*> canvases_;
+  // Hit's storage for the root canvases and their places in the hierarchy, reused.
+  mutable std::vector<std::pair<std::vector<int>, const Canvas*>> hitRoots_;
   mutable std::vector<Button*> focusable_;
   bool mouseHeld_ = false;  // a mouse press was sent and its release not yet
   Vec2 lastMouse_;

@@ -12,13 +12,12 @@ namespace engine {
 
 namespace {
 
-// Sibling indices from the root down: comparing two paths gives hierarchy order.
-std::vector<int> HierarchyPath(const GameObject& o) {
-  std::vector<int> path;
+// Sibling indices from the root down, into `path`: comparing two paths gives hierarchy order.
+void HierarchyPath(const GameObject& o, std::vector<int>& path) {
+  path.clear();
   for (const GameObject* g = &o; g; g = g->parent())
     path.push_back(g->transform().GetSiblingIndex());
   std::reverse(path.begin(), path.end());
-  return path;
 }
 
 bool HasCanvasAbove(const GameObject& o) {
@@ -77,14 +76,21 @@ PointerHandler* Receiver(const Ref<Behaviour>& handler) {
 }  // namespace
 
 RectTransform* UiInput::Hit(Vec2 screen) const {
-  std::vector<std::pair<std::vector<int>, const Canvas*>> roots;
+  // The canvases' paths go into kept storage: a tap, or a focus checked every frame, makes no
+  // allocation once the canvases have been seen.
+  std::size_t roots = 0;
   for (const Canvas* c : canvases_)
-    if (!c->destroyed() && !HasCanvasAbove(c->gameObject()))
-      roots.emplace_back(HierarchyPath(c->gameObject()), c);
-  std::sort(roots.begin(), roots.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!c->destroyed() && !HasCanvasAbove(c->gameObject())) {
+      if (roots == hitRoots_.size()) hitRoots_.emplace_back();
+      auto& [path, canvas] = hitRoots_[roots++];
+      HierarchyPath(c->gameObject(), path);
+      canvas = c;
+    }
+  const auto end = hitRoots_.begin() + static_cast<std::ptrdiff_t>(roots);
+  std::sort(hitRoots_.begin(), end, [](const auto& a, const auto& b) { return a.first < b.first; });
   HitSearch search{screen};
-  for (auto& [path, c] : roots) search.Visit(c->gameObject(), c->sortingOrder);
+  for (auto it = hitRoots_.begin(); it != end; ++it)
+    search.Visit(it->second->gameObject(), it->second->sortingOrder);
   return search.best;
 }
 

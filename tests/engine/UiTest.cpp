@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AllocationCount.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderWorld.h"
@@ -286,6 +287,23 @@ TEST_F(UiPointer, TopmostRaycastTargetTakesThePress) {
   b->GetComponent<Image>()->SetEnabled(true);
   c->GetComponent<Canvas>()->SetEnabled(false);
   EXPECT_EQ(HitName(both), "top");  // nothing of a disabled canvas is hit
+}
+
+TEST_F(UiPointer, HitTestsAllocateNothingOnceTheCanvasesAreKnown) {
+  // A tap, or a focus checked every frame, tests hits; the canvases' places are kept storage.
+  GameObject* back = MakeCanvas("back", 0);
+  GameObject* front = MakeCanvas("front", 1);
+  Box(back, "a", {100, 100}, {100, 100});
+  Box(front, "b", {400, 100}, {100, 100});
+  EXPECT_EQ(HitName({240, 200}), "a");
+  const std::uint64_t before = engine::AllocationCount();
+  bool right = true;
+  for (int i = 0; i < 10; ++i) {
+    const RectTransform* hit = e.ui().Hit({800, 200});
+    right = right && hit && hit->gameObject().name() == "b";
+  }
+  EXPECT_EQ(engine::AllocationCount() - before, 0u);
+  EXPECT_TRUE(right);
 }
 
 TEST_F(UiPointer, PressGoesToTheNearestActiveHandler) {
