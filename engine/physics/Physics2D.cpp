@@ -48,8 +48,8 @@ constexpr float kSweepFraction = 0.5f;
 // Side of the square cells that group static circles onto shared bodies, in world units. A
 // cell body's contact list is walked when a pair is added or a fixture leaves, and its fixture
 // list when one leaves, so cells stay small; but Box2D walks every body several times a step,
-// and a big arena has thousands of cells (16: about a thousand at 1,000 fish, against four
-// thousand at 8). A circle stays on the cell it entered in, wherever it moves.
+// and a big arena has thousands of cells (at 1,000 fish about 1,200 of 16 units, against
+// 4,800 of 8). A circle stays on the cell it entered in, wherever it moves.
 constexpr float kCellSize = 16;
 // Scratch lists' room from the start, and each collider state's room for its chain to a body.
 constexpr std::size_t kScratchRoom = 256;
