@@ -126,13 +126,22 @@ struct Quat {
   static Quat Slerp(Quat a, Quat b, float t);
   // Turns `from` towards `to` by at most `maxDegrees`.
   static Quat RotateTowards(Quat from, Quat to, float maxDegrees);
-  Quat Normalized() const;
+  // In the header, with the products below: transforms call them for every pose they work out.
+  Quat Normalized() const {
+    float l = std::sqrt(x * x + y * y + z * z + w * w);
+    if (l < 1e-9f) return Identity();
+    return {x / l, y / l, z / l, w / l};
+  }
   Quat Inverse() const { return {-x, -y, -z, w}; }
   Quat operator*(Quat o) const {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
             w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
   }
-  Vec3 operator*(Vec3 v) const;
+  Vec3 operator*(Vec3 v) const {
+    Vec3 q{x, y, z};
+    Vec3 t = Vec3::Cross(q, v) * 2.0f;
+    return v + t * w + Vec3::Cross(q, t);
+  }
   // Euler angles in degrees, each in [0, 360).
   Vec3 EulerAngles() const;
   bool operator==(const Quat&) const = default;
