@@ -304,6 +304,9 @@ Physics2D::Impl::Impl(Engine& e) : engine(e) {
   world.SetContactListener(this);
   // Teleported bodies must see their new contacts, and sleeping bodies would not.
   world.SetAllowSleeping(false);
+  // No force is ever applied (impulses and velocities only, no gravity), so there are none to
+  // clear after each step: a walk over every body, the cells' included, saved.
+  world.SetAutoClearForces(false);
   // Room for a busy step's contacts and sweeps from the start, so the first deaths and
   // returns of a match do not grow them.
   began.reserve(kScratchRoom);
