@@ -16,6 +16,7 @@
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
 #include "scenes/Game.h"
+#include "scenes/GameStatics.h"
 
 namespace bench {
 
@@ -99,6 +100,8 @@ class LiveMatch {
   void Restart() {
     if (e_) ++restarts_;
     e_.reset();
+    // A match of one benchmark plays the same whether the others ran before it or not.
+    deepfin::ResetGameStatics();
     e_ = WarmBotMatch(mode_, crowd_, seed_++);
   }
 

@@ -27,9 +27,7 @@
 //     after:  IO 71 us / 96 ns, crowd 100: 161 us / 71 ns, 300: 587 us / 72 ns,
 //             1,000: 3.4 ms / 113 ns.
 //   Most of what is left in the large arenas is physics (syncing every collider, the solver,
-//   Box2D's timers), the visibility pass and the transforms' world cache. Game statics carry
-//   over from one benchmark to the next, so a match can play differently when run alone
-//   (--benchmark_filter).
+//   Box2D's timers), the visibility pass and the transforms' world cache.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMatch.h"

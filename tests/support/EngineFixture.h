@@ -13,11 +13,11 @@
 #include "engine/input/Input.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
+#include "scenes/GameStatics.h"
 
 namespace deepfin::testing {
 
-// Every static the game keeps, back to its start value.
-void ResetGameStatics();
+using deepfin::ResetGameStatics;
 
 class EngineFixture : public ::testing::Test {
  protected:

@@ -1,3 +1,5 @@
+#include "scenes/GameStatics.h"
+
 // Add every new static of the game here.
 #include "arena/DeadBodyPool.h"
 #include "arena/EnemyGenerator.h"
@@ -19,9 +21,8 @@
 #include "services/GDPRScript.h"
 #include "services/InAppReviewManager.h"
 #include "services/MemoryCheck.h"
-#include "support/EngineFixture.h"
 
-namespace deepfin::testing {
+namespace deepfin {
 
 void ResetGameStatics() {
   MenuManager::ResetStatics();
@@ -46,4 +47,4 @@ void ResetGameStatics() {
   HudKeepOut::ResetStatics();
 }
 
-}  // namespace deepfin::testing
+}  // namespace deepfin
