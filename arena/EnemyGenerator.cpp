@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "arena/DeadBodyPool.h"
+#include "arena/MeatPool.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -87,9 +88,13 @@ void EnemyGenerator::Start() {
   // Bodies for the deaths to come, built now rather than in the frames of the deaths. About a
   // third of the fish die within the time a body takes to fade in a busy arena; past that the
   // pool grows as it needs.
-  if (GameManager* gm = GameManager::instance.get(); gm && IsArenaMode(mode))
-    DeadBodyPool::Reserve(engine(), gm->deadBody,
-                          noOfEnemiesIO / kGenBodiesPerFish + kGenBodiesMore);
+  if (GameManager* gm = GameManager::instance.get(); gm && IsArenaMode(mode)) {
+    const int bodies = noOfEnemiesIO / kGenBodiesPerFish + kGenBodiesMore;
+    DeadBodyPool::Reserve(engine(), gm->deadBody, bodies);
+    // And the meat of as many deaths, in the sword modes.
+    if (IsSwordMode(mode))
+      MeatPool::Reserve(engine(), gm->meat, MeatPool::kPiecesPerDeath * bodies);
+  }
   // Every fish may be waiting for a place and for its new level at once, each a sequence here.
   ReserveSequences(static_cast<std::size_t>(2 * std::max(0, noOfEnemiesIO) + kGenBodiesMore));
   placing_->reserve(static_cast<std::size_t>(std::max(0, noOfEnemiesIO) + kGenBodiesMore));

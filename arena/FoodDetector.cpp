@@ -1,6 +1,7 @@
 #include "arena/FoodDetector.h"
 
 #include "arena/EnemyGenerator.h"
+#include "arena/MeatPool.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -50,8 +51,8 @@ void FoodDetector::OnTriggerEnter(engine::Collider2D& other) {
   } else if (item.CompareTag("Meat")) {
     s->SetLevel(s->level + meatAmount);
     if (s->isPlayer) Stats::GainBoost(kMeatBoost);
-    item.SetActive(false);  // out of the world now, gone at the end of the frame
-    engine().Destroy(&item);
+    item.SetActive(false);  // out of the world now: kept for a later death, or gone at the end
+    if (!MeatPool::Return(item)) engine().Destroy(&item);  // of the frame
   }
 }
 

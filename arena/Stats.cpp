@@ -11,6 +11,7 @@
 #include "arena/EnemyBoss.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/LevelText.h"
+#include "arena/MeatPool.h"
 #include "arena/PlayerController.h"
 #include "arena/Sword.h"
 #include "engine/core/Engine.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr float kLateDataDelay = 0.1f;  // seconds of game time from death to respawn level
 constexpr float kTapGrowDelay = 0.5f;   // seconds of game time
 constexpr float kImmunityLead = 0.1f;   // seconds of real time
-constexpr int kMeatPerDeath = 4;
 
 // A level stored as a whole number: truncated towards zero, saturated at the int range (a float
 // level can outgrow any int, so labels are written from the float), NaN as 0.
@@ -242,7 +242,8 @@ void Stats::Death() {
   if (gm && gm->deadBody)
     DeadBodyPool::Place(engine(), gm->deadBody, position, rotation, transform().localScale());
   if (gm && gm->meat && IsSwordMode(mode)) {
-    for (int i = 0; i < kMeatPerDeath; ++i) engine().Instantiate(gm->meat, position, rotation);
+    for (int i = 0; i < MeatPool::kPiecesPerDeath; ++i)
+      MeatPool::Place(engine(), gm->meat, position, rotation);
   }
   if (!gm) spdlog::warn("fish '{}' died without a match manager", gameObject().name());
 

@@ -34,7 +34,7 @@ using engine::GameObject;
 using engine::Vec2;
 
 const Color kPanel = Color::FromRgba8(4, 22, 48, 215);
-const Color kGold = Color::FromRgba8(255, 210, 80);
+const Color kAidsGold = Color::FromRgba8(255, 210, 80);
 const Color kDanger = Color::FromRgba8(255, 80, 70);
 
 constexpr int kArrowTurns = 16;  // pictures of the danger arrow, one every 22.5 degrees
@@ -91,7 +91,7 @@ void BuildLeaderboard(engine::Engine& e, GameObject* holder) {
   GameObject* panel = &back->gameObject();
   panel->AddComponent<HudKeepOut>();
   auto* board = panel->AddComponent<Leaderboard>();
-  board->playerColor = kGold;
+  board->playerColor = kAidsGold;
   const float top = height / 2;
   ui::MakeText(e, panel, "Title", ui::kCenter, {0, top - 10}, {kWidth, 14}, "LEADERBOARD", 11,
                Color::FromRgba8(150, 195, 235));
@@ -146,8 +146,8 @@ GameObject* BuildMinimap(engine::Engine& e, GameObject* holder) {
   // The player on top of the dots: gold on a dark rim.
   engine::Image* rim = Quiet(ui::MakeImage(e, a, "PlayerRim", corner, {}, {9, 9},
                                            Color::FromRgba8(20, 20, 30), art::Disc()));
-  Quiet(
-      ui::MakeImage(e, &rim->gameObject(), "Player", ui::kCenter, {}, {6, 6}, kGold, art::Disc()));
+  Quiet(ui::MakeImage(e, &rim->gameObject(), "Player", ui::kCenter, {}, {6, 6}, kAidsGold,
+                      art::Disc()));
   map->playerDot = rim->gameObject().GetComponent<engine::RectTransform>();
   return panel;
 }

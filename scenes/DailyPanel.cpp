@@ -34,7 +34,7 @@ constexpr float kSlotStep = 96;  // from one day's centre to the next
 constexpr float kFootY = -62;    // the claim button, padlock and tick, from the slot's centre
 
 const Color kCaption = Color::FromRgba8(170, 205, 235);
-const Color kGold = Color::FromRgba8(255, 220, 90);
+const Color kDailyGold = Color::FromRgba8(255, 220, 90);
 const Color kCard = Color::FromRgba8(12, 48, 90, 235);
 const Color kLastCard = Color::FromRgba8(70, 50, 110, 235);
 const Color kClaim = Color::FromRgba8(40, 160, 90, 240);
@@ -152,7 +152,8 @@ void BuildDay(engine::Engine& e, GameObject* days, int day, PassReward reward) {
   slot->img = ui::MakeImage(e, c, "Icon", ui::kCenter, {0, 22}, Fit(reward.icon, {72, 52}),
                             {1, 1, 1, reward.icon ? 1.0f : 0.0f});
   slot->img->raycastTarget = false;
-  slot->amountText = ui::MakeText(e, c, "Amount", ui::kCenter, {0, -22}, {88, 26}, "", 21, kGold);
+  slot->amountText =
+      ui::MakeText(e, c, "Amount", ui::kCenter, {0, -22}, {88, 26}, "", 21, kDailyGold);
   // An item says what it is, or that the player has it already (claiming it then adds
   // nothing).
   if (const char* prefix = ItemOwnershipPrefix(reward.rewardType)) {

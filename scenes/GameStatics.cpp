@@ -3,6 +3,7 @@
 // Add every new static of the game here.
 #include "arena/DeadBodyPool.h"
 #include "arena/EnemyGenerator.h"
+#include "arena/MeatPool.h"
 #include "arena/Stats.h"
 #include "match/ArenaRoster.h"
 #include "match/GameManager.h"
@@ -32,6 +33,7 @@ void ResetGameStatics() {
   UiManager::ResetStatics();
   EnemyGenerator::ResetStatics();
   DeadBodyPool::ResetStatics();
+  MeatPool::ResetStatics();
   DatabaseManager::ResetStatics();
   GlobalManager::ResetStatics();
   TimeManager::ResetStatics();

@@ -11,6 +11,7 @@
 #include "arena/CharacterController.h"
 #include "arena/EnemyBoss.h"
 #include "arena/EnemyGenerator.h"
+#include "arena/MeatPool.h"
 #include "arena/PlayerController.h"
 #include "arena/Sword.h"
 #include "engine/core/AllocationCount.h"
@@ -542,7 +543,7 @@ TEST_F(StatsTest, DeathLeavesABodyOfTheFishSizeAndMeatInTheSwordModes) {
       if (r->name() == "DeadBody") body = r.get();
     EXPECT_EQ(body->transform().position(), (engine::Vec3{4, -2, 0}));
     EXPECT_EQ(body->transform().localScale(), f.root->transform().localScale());
-    EXPECT_EQ(testing::CountNamed(*e, "Meat"), IsSwordMode(mode) ? 4 : 0);
+    EXPECT_EQ(testing::CountInPlay(*e, "Meat"), IsSwordMode(mode) ? 4 : 0);
   }
 }
 
@@ -593,6 +594,44 @@ TEST_F(StatsTest, AKeptDeadBodyReplaysAFreshOnesFramesWithoutAllocating) {
   EXPECT_GT(freshAllocations, 0u);
   if (!engine::AllocationCountSeesMalloc()) {
     EXPECT_EQ(keptAllocations, 0u);
+  }
+}
+
+// Eaten meat is kept and placed again for a later death as a fresh piece: the template's
+// sprite until its Start draws a cut, a push, a place in the physics world, and no allocation.
+TEST_F(StatsTest, EatenMeatComesBackForTheNextDeathAsAFreshPiece) {
+  Begin(Modes::Sword);
+  Settle();
+  const engine::Template meat = MeatTemplate();
+  engine::GameObject* first = MeatPool::Place(*e, meat, {2, 2, 0}, {});
+  ASSERT_NE(first, nullptr);
+  auto* sprite = first->GetComponent<engine::SpriteRenderer>();
+  const engine::Sprite made = sprite->sprite;
+  Frames(3);
+  ASSERT_NE(sprite->sprite, made) << "its Start drew a cut";
+
+  first->SetActive(false);  // eaten
+  ASSERT_TRUE(MeatPool::Return(*first));
+  engine::GameObject* stranger = e->CreateObject("Meat");
+  stranger->SetActive(false);
+  EXPECT_FALSE(MeatPool::Return(*stranger)) << "not one of the pool's";
+
+  const std::uint64_t before = engine::AllocationCount();
+  engine::GameObject* again = MeatPool::Place(*e, meat, {-3, 1, 0}, {});
+  const std::uint64_t placing = engine::AllocationCount() - before;
+  EXPECT_EQ(again, first);
+  EXPECT_TRUE(again->activeInHierarchy());
+  EXPECT_EQ(sprite->sprite, made);
+  Frames(1);
+  EXPECT_NE(sprite->sprite, made);
+  const engine::Vec3 at = again->transform().position();
+  EXPECT_NE(at, (engine::Vec3{-3, 1, 0})) << "pushed on its way";
+  EXPECT_LT(engine::Vec3::Distance(at, {-3, 1, 0}), 1);
+  EXPECT_EQ(e->physics().OverlapPoint(at.xy()), again->GetComponent<engine::Collider2D>());
+  // Another death with every kept piece in play builds a new one.
+  EXPECT_NE(MeatPool::Place(*e, meat, {0, 0, 0}, {}), first);
+  if (!engine::AllocationCountSeesMalloc()) {
+    EXPECT_EQ(placing, 0u);
   }
 }
 

@@ -98,7 +98,7 @@ TEST_F(SwordTest, KillsWhateverTheLevelsButLeavesAnImmuneFishAlone) {
 
   Strike(*sword, victim);
   EXPECT_EQ(Deaths(), 1);
-  EXPECT_EQ(testing::CountNamed(*e, "Meat"), 4);
+  EXPECT_EQ(testing::CountInPlay(*e, "Meat"), 4);
   EXPECT_EQ(sword->currentFishKilled, 1);
   EXPECT_EQ(sword->othersStats.get(), victim.stats);
   EXPECT_FLOAT_EQ(m.boost->value(), boost + 0.1f);

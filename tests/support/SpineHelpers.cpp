@@ -171,4 +171,11 @@ int CountNamed(engine::Engine& e, const std::string& name) {
   return n;
 }
 
+int CountInPlay(engine::Engine& e, const std::string& name) {
+  int n = 0;
+  for (auto& r : e.roots())
+    if (!r->destroyed() && r->activeInHierarchy() && r->name() == name) ++n;
+  return n;
+}
+
 }  // namespace deepfin::testing

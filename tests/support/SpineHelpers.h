@@ -82,5 +82,7 @@ Match MakeMatch(engine::Engine& e);
 
 // Dead bodies and meat copies made so far.
 int CountNamed(engine::Engine& e, const std::string& name);
+// Those of them in play (kept ones wait inactive).
+int CountInPlay(engine::Engine& e, const std::string& name);
 
 }  // namespace deepfin::testing

@@ -1,0 +1,81 @@
+#include "arena/MeatPool.h"
+
+#include <algorithm>
+
+namespace deepfin {
+
+void MeatPool::Keep(engine::GameObject& piece, bool waiting) {
+  // A place left by a piece gone with its scene is taken first.
+  auto gone = std::find_if(pieces_.begin(), pieces_.end(), [](const Piece& p) { return !p.root; });
+  engine::SpriteRenderer* sr = piece.GetComponent<engine::SpriteRenderer>();
+  Piece kept{&piece, sr, sr ? sr->sprite : engine::Sprite{}};
+  std::size_t place = 0;
+  if (gone != pieces_.end()) {
+    place = static_cast<std::size_t>(gone - pieces_.begin());
+    std::erase(waiting_, place);
+    *gone = std::move(kept);
+  } else {
+    place = pieces_.size();
+    pieces_.push_back(std::move(kept));
+  }
+  // Room to list every piece as waiting, so a return never grows the list.
+  if (waiting_.capacity() < pieces_.size()) waiting_.reserve(2 * pieces_.size());
+  if (waiting) waiting_.push_back(place);
+}
+
+void MeatPool::ShowAgain(Piece& p, engine::Engine& e, engine::Vec3 position,
+                         engine::Quat rotation) {
+  engine::GameObject& o = *p.root;
+  if (engine::SpriteRenderer* sr = p.sprite.get()) sr->sprite = p.made;
+  for (const auto& c : o.components())
+    if (auto* b = dynamic_cast<engine::Behaviour*>(c.get()); b && !b->destroyed())
+      e.RearmStart(*b);
+  // A copy's hooks run after its pose is set, at the end of its build.
+  o.transform().SetPosition(position);
+  o.transform().SetRotation(rotation);
+  o.SetActive(true);
+}
+
+engine::GameObject* MeatPool::Place(engine::Engine& e, const engine::Template& t,
+                                    engine::Vec3 position, engine::Quat rotation) {
+  while (!waiting_.empty()) {
+    Piece& p = pieces_[waiting_.back()];
+    waiting_.pop_back();
+    engine::GameObject* o = p.root.get();
+    if (!o || &o->engine() != &e || o->activeSelf() || !(o->sourceTemplate() == t)) continue;
+    ShowAgain(p, e, position, rotation);
+    return o;
+  }
+  engine::GameObject* piece = e.Instantiate(t, position, rotation);
+  if (piece) Keep(*piece, false);
+  return piece;
+}
+
+bool MeatPool::Return(engine::GameObject& piece) {
+  if (piece.destroyed() || piece.activeSelf()) return false;
+  for (std::size_t i = 0; i < pieces_.size(); ++i) {
+    if (pieces_[i].root.get() != &piece) continue;
+    if (std::find(waiting_.begin(), waiting_.end(), i) == waiting_.end()) waiting_.push_back(i);
+    return true;
+  }
+  return false;
+}
+
+void MeatPool::Reserve(engine::Engine& e, const engine::Template& t, int n) {
+  if (!t || n <= 0) return;
+  pieces_.reserve(pieces_.size() + static_cast<std::size_t>(n));
+  // Built under an inactive holder, a copy runs no hook; switched off itself, it then moves to
+  // the scene's roots, where a fresh piece would be, still without a hook.
+  engine::GameObject* holder = e.CreateObject("MeatReserve");
+  holder->SetActive(false);
+  for (int i = 0; i < n; ++i) {
+    engine::GameObject* piece = e.Instantiate(t, holder);
+    if (!piece) break;
+    piece->SetActive(false);
+    piece->transform().SetParent(nullptr, false);
+    Keep(*piece, true);
+  }
+  e.DestroyImmediate(holder);
+}
+
+}  // namespace deepfin

@@ -1,0 +1,53 @@
+#pragma once
+// The meat a fish leaves in the sword modes, kept when it is eaten and placed again for a later
+// death instead of built and destroyed each time: a crowded sword arena sees several deaths a
+// second, four pieces each. A piece placed again starts as a fresh copy would: the template's
+// sprite, Start again for every behaviour (its cut and its push are drawn then), its hooks run
+// at the moment a copy's would, and it enters the physics world as a new body.
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace deepfin {
+
+class MeatPool {
+ public:
+  static constexpr int kPiecesPerDeath = 4;
+
+  // A piece from `t` at this pose, in play: a kept one of the same template, or a new copy.
+  static engine::GameObject* Place(engine::Engine& e, const engine::Template& t,
+                                   engine::Vec3 position, engine::Quat rotation);
+  // An eaten piece, already out of play: kept if the pool made it (true), else left to the
+  // caller to destroy.
+  static bool Return(engine::GameObject& piece);
+  // Builds `n` pieces from `t` ahead, waiting for their first death, as inactive roots that
+  // have run no hook yet.
+  static void Reserve(engine::Engine& e, const engine::Template& t, int n);
+  static void ResetStatics() {
+    pieces_.clear();
+    waiting_.clear();
+  }
+
+ private:
+  struct Piece {
+    engine::Ref<engine::GameObject> root;
+    engine::Ref<engine::SpriteRenderer> sprite;  // may be absent
+    engine::Sprite made;                         // the sprite the template gave it
+  };
+  static void Keep(engine::GameObject& piece, bool waiting);
+  static void ShowAgain(Piece& p, engine::Engine& e, engine::Vec3 position,
+                        engine::Quat rotation);
+
+  // Every piece the pool made that still exists, and the places in it of those waiting.
+  static inline std::vector<Piece> pieces_;
+  static inline std::vector<std::size_t> waiting_;
+};
+
+}  // namespace deepfin
