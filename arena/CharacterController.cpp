@@ -69,16 +69,32 @@ void CharacterController::SetAnimatorTrue() {
   if (animator) animator->SetBool("loop", true);
 }
 
+float CharacterController::HeadingDegrees(engine::Quat rotation) {
+  // The z branch of Quat::EulerAngles, step for step, so the result is the same to the bit.
+  const engine::Quat q = rotation.Normalized();
+  const float sinx = 2 * (q.w * q.x - q.y * q.z);
+  if (std::fabs(sinx) >= 0.99999f) return 0;
+  float z =
+      std::atan2(2 * (q.x * q.y + q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z)) * engine::kRad2Deg;
+  z = std::fmod(z, 360.0f);
+  if (z < 0) z += 360.0f;
+  if (z >= 360.0f) z -= 360.0f;
+  return z;
+}
+
 void CharacterController::Flip() {
-  if (!gfx) return;
-  float z = gfx->rotation().EulerAngles().z;
+  if (engine::Transform* body = gfx.get()) Flip(*body);
+}
+
+void CharacterController::Flip(engine::Transform& body) {
+  float z = HeadingDegrees(body.rotation());
   if (z > 180) z -= 360;
   bool headsLeft = z < -90 - kVerticalSlack || z > 90 + kVerticalSlack;
   if (movingRight != headsLeft) return;
   movingRight = !headsLeft;
-  engine::Vec3 s = gfx->localScale();
+  engine::Vec3 s = body.localScale();
   s.y = std::fabs(s.y) * (movingRight ? 1.0f : -1.0f);
-  gfx->SetLocalScale(s);
+  body.SetLocalScale(s);
 }
 
 void CharacterController::TapMove() {

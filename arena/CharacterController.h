@@ -52,6 +52,10 @@ class CharacterController : public engine::Behaviour {
   // Refreshes currentFishData and animator after the body changed.
   virtual void GetBodyData();
 
+  // The turn about the view axis of a world rotation, in degrees in [0, 360): exactly
+  // rotation.EulerAngles().z, without working out the other two angles.
+  static float HeadingDegrees(engine::Quat rotation);
+
  protected:
   // Creation step: rb and selfStats. Derived classes call it from their Awake.
   void Awake() override;
@@ -60,6 +64,8 @@ class CharacterController : public engine::Behaviour {
   void OnDisable() override;
   // Mirrors the body vertically when its heading crosses the vertical.
   void Flip();
+  // The same for a body already looked up (gfx, alive).
+  void Flip(engine::Transform& body);
   // One frame of straight movement towards targetPosition at moveSpeed.
   void TapMove();
 

@@ -64,7 +64,6 @@ void ParticleField::Add(ParticleSystem* system) {
   fresh.live = true;
   fresh.lastPosition = system->transform().position().xy();
   fresh.random = 0x9E3779B9u * (++emittersMade_) | 1u;
-  fresh.order = SortingOrder(fresh, system->gameObject());
   if (!spare_.empty()) {
     // The smallest spare that holds the whole trail, else the newest one.
     const std::size_t need = TrailCapacity(*system);
@@ -109,7 +108,18 @@ void ParticleField::RoomForSpares() {
 
 void ParticleField::Remove(ParticleSystem* system) {
   for (auto& e : emitters_)
-    if (e.system.get() == system) e.live = false;
+    if (e.system.get() == system) {
+      // The dots left fade out at the order the system had while it ran.
+      if (e.live) e.knownOrder = SortingOrder(e, system->gameObject());
+      e.live = false;
+    }
+}
+
+int ParticleField::SortingOrderOf(std::size_t index) {
+  Emitter& e = emitters_.at(index);
+  if (ParticleSystem* ps = e.live ? e.system.get() : nullptr)
+    e.knownOrder = SortingOrder(e, ps->gameObject());
+  return e.knownOrder;
 }
 
 void ParticleField::Step(float gameSeconds) {
@@ -120,7 +130,6 @@ void ParticleField::Step(float gameSeconds) {
       e.color = ps->color;
       e.lifetime = std::max(ps->lifetime, 0.01f);
       e.size = std::max(ps->size, 0.0f);
-      e.order = SortingOrder(e, ps->gameObject());
     }
     for (auto& p : e.particles) {
       p.age += dt;

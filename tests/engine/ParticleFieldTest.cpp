@@ -124,7 +124,7 @@ TEST_F(Particles, DrawAtTheOrderOfTheNearestRendererUpTheParents) {
   ps->Play();
   const auto order = [this] {
     Frames(1);
-    return e->particles().emitters().at(0).order;
+    return e->particles().SortingOrderOf(0);
   };
   EXPECT_EQ(order(), 3);
   body->sortingOrder = 5;
