@@ -67,8 +67,7 @@ void EnemyController::OnEnable() {
 void EnemyController::Update() {
   engine::Engine& e = engine();
   if (AdsManager::deviceCaliber != DeviceCaliber::lowDevice) PreySearch(e);
-  // Turning moves only the body, so the fish's own position holds for the whole frame until
-  // Moving asks the body for its heading.
+  // Turning moves only the body: the fish's own position read here holds for Moving too.
   engine::Transform* body = gfx.get();
   const engine::Vec3 own = transform().position();
   Turning(e, body, own);

@@ -2,6 +2,9 @@
 // step, and what each activation resets.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "arena/EnemyController.h"
@@ -79,6 +82,36 @@ TEST_F(CharacterControllerTest, TheBodyIsMirroredOnlyWhileItHeadsLeft) {
     m->Flip();
     EXPECT_EQ(m->movingRight, !s.mirrored) << s.heading;
     EXPECT_EQ(m->gfx->localScale(), Vec3(1.5f, s.mirrored ? -1.5f : 1.5f, 0.5f)) << s.heading;
+  }
+}
+
+// The heading the flip reads is the z of the rotation's Euler angles to the bit, for turns about
+// the view axis, rotations near and at the poles of the other axes, unnormalised and degenerate
+// ones: the seeded matches depend on it.
+TEST(CharacterControllerHeading, IsTheEulerZOfTheRotationToTheBit) {
+  std::vector<Quat> rotations;
+  for (int d = -720; d <= 720; d += 7) {
+    rotations.push_back(Quat::AroundZ(static_cast<float>(d) + 0.37f));
+    rotations.push_back(Quat::Euler(static_cast<float>(d) * 0.25f, static_cast<float>(d) * 0.5f,
+                                    static_cast<float>(d)));
+    rotations.push_back(Quat::Euler(90, 0, static_cast<float>(d)));  // x at the pole
+    rotations.push_back(Quat::Euler(-89.9f, 0, static_cast<float>(d)));
+  }
+  rotations.push_back({0, 0, 0, 1});
+  rotations.push_back({0, 0, 1, 0});  // half a turn
+  rotations.push_back({0, 0, -1e-8f, -1});
+  rotations.push_back({0.1f, -0.2f, 3, 4});  // not normalised
+  rotations.push_back({0, 0, 0, 0});         // degenerate: the identity
+  rotations.push_back({std::nanf(""), 0, 0, 1});
+  for (const Quat& q : rotations) {
+    const float expected = q.EulerAngles().z;
+    const float heading = CharacterController::HeadingDegrees(q);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(heading));
+      continue;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(heading), std::bit_cast<std::uint32_t>(expected))
+        << q.x << " " << q.y << " " << q.z << " " << q.w << ": " << heading << " vs " << expected;
   }
 }
 
