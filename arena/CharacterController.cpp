@@ -82,6 +82,12 @@ float CharacterController::HeadingDegrees(engine::Quat rotation) {
   return z;
 }
 
+engine::Quat CharacterController::HeadingRotation(float degrees) {
+  // Euler turns about y and then x, each the identity for 0 degrees, before the turn about z.
+  // The product with the identity stays: it makes a negative zero positive.
+  return engine::Quat::Identity() * engine::Quat::AngleAxis(degrees, {0, 0, 1});
+}
+
 void CharacterController::Flip() {
   if (engine::Transform* body = gfx.get()) Flip(*body);
 }

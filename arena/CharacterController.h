@@ -55,6 +55,8 @@ class CharacterController : public engine::Behaviour {
   // The turn about the view axis of a world rotation, in degrees in [0, 360): exactly
   // rotation.EulerAngles().z, without working out the other two angles.
   static float HeadingDegrees(engine::Quat rotation);
+  // Exactly Quat::Euler(0, 0, degrees), without the two turns by 0 degrees.
+  static engine::Quat HeadingRotation(float degrees);
 
  protected:
   // Creation step: rb and selfStats. Derived classes call it from their Awake.

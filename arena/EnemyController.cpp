@@ -125,7 +125,7 @@ void EnemyController::Turning(engine::Engine& e, engine::Transform* body, engine
   difference = (targetPosition - own).Normalized();
   float angle = defaultRot ? 180.0f : std::atan2(difference.y, difference.x) * engine::kRad2Deg;
   targetRotation = {0, 0, angle};
-  body->SetRotation(engine::Quat::Nlerp(body->rotation(), engine::Quat::Euler(targetRotation),
+  body->SetRotation(engine::Quat::Nlerp(body->rotation(), HeadingRotation(angle),
                                         rotationSpeed * e.time().deltaTime));
   Flip(*body);
 }

@@ -64,6 +64,9 @@ void ParticleField::Add(ParticleSystem* system) {
   fresh.live = true;
   fresh.lastPosition = system->transform().position().xy();
   fresh.random = 0x9E3779B9u * (++emittersMade_) | 1u;
+  fresh.systemAt = system;
+  fresh.aliveAt = LifetimeOf(system).flag;
+  fresh.transformAt = &system->transform();
   if (!spare_.empty()) {
     // The smallest spare that holds the whole trail, else the newest one.
     const std::size_t need = TrailCapacity(*system);
@@ -124,7 +127,27 @@ int ParticleField::SortingOrderOf(std::size_t index) {
 
 void ParticleField::Step(float gameSeconds) {
   const float dt = Clamp(gameSeconds, 0.0f, 0.25f);
-  for (auto& e : emitters_) {
+  // The emitters' systems and objects lie all over memory and each is read a few times only:
+  // what an emitter further on reads is fetched ahead, its liveness, system, object and dots
+  // first, then, once those have arrived, the object's parent, whose pose its position needs.
+  constexpr std::size_t kFirstAhead = 8, kParentAhead = 4;
+  const std::size_t count = emitters_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kFirstAhead < count) {
+      const Emitter& ahead = emitters_[i + kFirstAhead];
+      __builtin_prefetch(ahead.aliveAt);
+      __builtin_prefetch(ahead.systemAt);
+      // The transform, and its object's parent just before it.
+      __builtin_prefetch(ahead.transformAt);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead.transformAt) - 32);
+      __builtin_prefetch(ahead.particles.data());
+    }
+    if (i + kParentAhead < count) {
+      const Emitter& ahead = emitters_[i + kParentAhead];
+      if (ahead.live && ahead.system)
+        if (const Transform* parent = ahead.transformAt->parent()) __builtin_prefetch(parent);
+    }
+    Emitter& e = emitters_[i];
     ParticleSystem* ps = e.live ? e.system.get() : nullptr;
     if (ps) {
       e.color = ps->color;

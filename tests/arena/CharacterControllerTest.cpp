@@ -2,9 +2,11 @@
 // step, and what each activation resets.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "arena/EnemyController.h"
@@ -113,6 +115,23 @@ TEST(CharacterControllerHeading, IsTheEulerZOfTheRotationToTheBit) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(heading), std::bit_cast<std::uint32_t>(expected))
         << q.x << " " << q.y << " " << q.z << " " << q.w << ": " << heading << " vs " << expected;
   }
+}
+
+// The rotation an enemy turns towards is the one of its Euler angles to the bit, signed zeros
+// and all.
+TEST(CharacterControllerHeading, RotationIsTheEulerRotationToTheBit) {
+  std::vector<float> angles = {
+      0.0f,         -0.0f,  180,     -180, 90,
+      -90,          1e-30f, -1e-30f, 1e9f, std::numeric_limits<float>::infinity(),
+      std::nanf("")};
+  for (int d = -3600; d <= 3600; ++d) angles.push_back(static_cast<float>(d) * 0.1f);
+  auto bits = [](const Quat& q) {
+    return std::array<std::uint32_t, 4>{
+        std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+        std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+  };
+  for (float a : angles)
+    EXPECT_EQ(bits(CharacterController::HeadingRotation(a)), bits(Quat::Euler(0, 0, a))) << a;
 }
 
 TEST_F(CharacterControllerTest, BoostSpeedsAreOneAndAHalfForThePlayerAndOnePointTwoForEnemies) {

@@ -3,6 +3,7 @@
 // fade under the HUD.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,33 @@ TEST_F(Aids, EnemiesKeepTheirNamesAndEveryNameDiffers) {
   std::vector<std::string> after;
   for (const auto& s : roster().ranking()) after.push_back(roster().NameOf(s));
   EXPECT_EQ(after, before);
+}
+
+// Every look finds the enemies as the objects are now: one that an object already looked at
+// becomes, and a new one on an object whose stats went, which is a new fish.
+TEST_F(Aids, TheRosterFollowsEnemiesThatComeAndGoOnObjectsItHasSeen) {
+  Begin(1, {{{10, 0, 0}, 5}});
+  GameObject* rock = testing::MakePickup(*e, "Food", {20, 0, 0});
+  roster().Refresh();
+  const std::size_t before = roster().fish().size();
+  auto onRoster = [this](const Stats* s) {
+    return std::any_of(roster().fish().begin(), roster().fish().end(),
+                       [s](const ArenaRoster::Fish& f) { return f.stats.get() == s; });
+  };
+  EnemyStat* first = rock->AddComponent<EnemyStat>();
+  roster().Refresh();
+  EXPECT_TRUE(onRoster(first));
+  EXPECT_EQ(roster().fish().size(), before + 1);
+  e->Destroy(first);
+  Frames(1);
+  roster().Refresh();
+  EXPECT_EQ(roster().fish().size(), before);
+  EnemyStat* second = rock->AddComponent<EnemyStat>();
+  roster().Refresh();
+  EXPECT_TRUE(onRoster(second));
+  EXPECT_EQ(roster().fish().size(), before + 1);
+  roster().Refresh();
+  EXPECT_EQ(roster().fish().size(), before + 1) << "a second look adds nothing";
 }
 
 TEST_F(Aids, TheMinimapShowsTheBoundsThePlayerAndOnlyTheBiggerFish) {
