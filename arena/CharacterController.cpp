@@ -92,10 +92,25 @@ void CharacterController::Flip() {
   if (engine::Transform* body = gfx.get()) Flip(*body);
 }
 
-void CharacterController::Flip(engine::Transform& body) {
-  float z = HeadingDegrees(body.rotation());
+bool CharacterController::HeadsLeft(engine::Quat rotation) {
+  const engine::Quat& q = rotation;
+  // The heading's cosine and the pole test of HeadingDegrees, both times the squared length,
+  // so that no root is taken: the cosine's sign settles the answer, except within a few
+  // hundredths of a degree of the vertical and near the pole, where the heading is worked out.
+  const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  const float sinx = 2 * (q.w * q.x - q.y * q.z);
+  const float cosz = q.w * q.w + q.y * q.y - q.x * q.x - q.z * q.z;
+  if (n2 > 1e-12f && n2 < 1e12f && std::fabs(sinx) <= 0.9f * n2) {
+    if (cosz > 1e-4f * n2) return false;  // 89.994 degrees at most
+    if (cosz < -1e-3f * n2) return true;  // 90.057 degrees at least
+  }
+  float z = HeadingDegrees(rotation);
   if (z > 180) z -= 360;
-  bool headsLeft = z < -90 - kVerticalSlack || z > 90 + kVerticalSlack;
+  return z < -90 - kVerticalSlack || z > 90 + kVerticalSlack;
+}
+
+void CharacterController::Flip(engine::Transform& body) {
+  const bool headsLeft = HeadsLeft(body.rotation());
   if (movingRight != headsLeft) return;
   movingRight = !headsLeft;
   engine::Vec3 s = body.localScale();

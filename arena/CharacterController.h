@@ -55,6 +55,9 @@ class CharacterController : public engine::Behaviour {
   // The turn about the view axis of a world rotation, in degrees in [0, 360): exactly
   // rotation.EulerAngles().z, without working out the other two angles.
   static float HeadingDegrees(engine::Quat rotation);
+  // Whether a body turned by `rotation` heads left: its heading (HeadingDegrees, taken into
+  // (-180, 180]) lies beyond 90 degrees by more than a thousandth of a degree either way.
+  static bool HeadsLeft(engine::Quat rotation);
   // Exactly Quat::Euler(0, 0, degrees), without the two turns by 0 degrees.
   static engine::Quat HeadingRotation(float degrees);
 

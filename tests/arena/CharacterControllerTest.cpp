@@ -117,6 +117,40 @@ TEST(CharacterControllerHeading, IsTheEulerZOfTheRotationToTheBit) {
   }
 }
 
+// The quick answer to whether a body heads left is the one its heading gives, most of all at
+// the vertical, where the thousandth of a degree of slack decides; also for tilted, unnormalised
+// and degenerate rotations.
+TEST(CharacterControllerHeading, HeadsLeftAsItsHeadingSays) {
+  auto byHeading = [](const Quat& q) {
+    float z = CharacterController::HeadingDegrees(q);
+    if (z > 180) z -= 360;
+    return z < -90.001f || z > 90.001f;
+  };
+  std::vector<Quat> rotations;
+  for (float around : {90.0f, -90.0f, 270.0f})
+    for (int i = -3000; i <= 3000; ++i) {
+      const float d = around + static_cast<float>(i) * 2e-5f;
+      rotations.push_back(Quat::AroundZ(d));
+      rotations.push_back(Quat::Euler(30, -40, d));
+    }
+  for (int d = -720; d <= 720; ++d) {
+    const float a = static_cast<float>(d) * 0.5f;
+    rotations.push_back(Quat::AroundZ(a));
+    rotations.push_back(Quat::Euler(89.9f, 0, a));  // near the pole
+    rotations.push_back(Quat::Euler(a * 0.7f, a * 1.3f, a));
+    const Quat q = Quat::AroundZ(a);
+    rotations.push_back({q.x * 3, q.y * 3, q.z * 3, q.w * 3});  // not normalised
+    rotations.push_back({q.x * 1e-7f, q.y, q.z * 1e-7f, q.w * 1e-7f});
+  }
+  rotations.push_back({0, 0, 0, 0});
+  rotations.push_back({0, 0, 1e-20f, -1e-20f});
+  rotations.push_back({0, 0, 1e20f, 1e20f});
+  rotations.push_back({std::nanf(""), 0, 0, 1});
+  for (const Quat& q : rotations)
+    EXPECT_EQ(CharacterController::HeadsLeft(q), byHeading(q))
+        << q.x << " " << q.y << " " << q.z << " " << q.w;
+}
+
 // The rotation an enemy turns towards is the one of its Euler angles to the bit, signed zeros
 // and all.
 TEST(CharacterControllerHeading, RotationIsTheEulerRotationToTheBit) {
