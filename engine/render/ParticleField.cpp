@@ -54,8 +54,10 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleField::Add(ParticleSystem* system) {
+  // The address first: checking every emitter's system for life would fetch each one's
+  // liveness from memory, at every switch of a trail in a crowd.
   for (auto& e : emitters_)
-    if (e.system.get() == system) {
+    if (e.systemAt == system && e.system.get() == system) {
       e.live = true;
       return;
     }
@@ -111,7 +113,7 @@ void ParticleField::RoomForSpares() {
 
 void ParticleField::Remove(ParticleSystem* system) {
   for (auto& e : emitters_)
-    if (e.system.get() == system) {
+    if (e.systemAt == system && e.system.get() == system) {
       // The dots left fade out at the order the system had while it ran.
       if (e.live) e.knownOrder = SortingOrder(e, system->gameObject());
       e.live = false;
