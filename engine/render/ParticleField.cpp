@@ -67,6 +67,7 @@ void ParticleField::Add(ParticleSystem* system) {
   fresh.lastPosition = system->transform().position().xy();
   fresh.random = 0x9E3779B9u * (++emittersMade_) | 1u;
   fresh.systemAt = system;
+  fresh.settingsAt = &system->color;
   fresh.aliveAt = LifetimeOf(system).flag;
   fresh.transformAt = &system->transform();
   if (!spare_.empty()) {
@@ -138,16 +139,22 @@ void ParticleField::Step(float gameSeconds) {
     if (i + kFirstAhead < count) {
       const Emitter& ahead = emitters_[i + kFirstAhead];
       __builtin_prefetch(ahead.aliveAt);
-      __builtin_prefetch(ahead.systemAt);
+      __builtin_prefetch(ahead.settingsAt);
       // The transform, and its object's parent just before it.
       __builtin_prefetch(ahead.transformAt);
       __builtin_prefetch(reinterpret_cast<const char*>(ahead.transformAt) - 32);
-      __builtin_prefetch(ahead.particles.data());
+      const char* dots = reinterpret_cast<const char*>(ahead.particles.data());
+      const std::size_t bytes =
+          std::min<std::size_t>(ahead.particles.size() * sizeof(Particle), 512);
+      for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(dots + at);
     }
     if (i + kParentAhead < count) {
       const Emitter& ahead = emitters_[i + kParentAhead];
       if (ahead.live && ahead.system)
-        if (const Transform* parent = ahead.transformAt->parent()) __builtin_prefetch(parent);
+        if (const Transform* parent = ahead.transformAt->parent()) {
+          __builtin_prefetch(parent);
+          __builtin_prefetch(reinterpret_cast<const char*>(parent) - 32);
+        }
     }
     Emitter& e = emitters_[i];
     ParticleSystem* ps = e.live ? e.system.get() : nullptr;

@@ -47,10 +47,11 @@ class ParticleField {
     std::uint64_t orderStamp = 0;
     Color color;
     float lifetime = 1, size = 0.1f;  // as of the last step the system was live
-    // Where the system, its liveness flag and its object's transform lie in memory: compared,
-    // and fetched ahead while the emitters before are stepped, never read through (the system
-    // may be gone).
+    // Where the system, its settings (colour to the playing flag), its liveness flag and its
+    // object's transform lie in memory: compared, and fetched ahead while the emitters before
+    // are stepped, never read through (the system may be gone).
     const void* systemAt = nullptr;
+    const void* settingsAt = nullptr;
     const void* aliveAt = nullptr;
     const Transform* transformAt = nullptr;
   };
