@@ -69,16 +69,53 @@ void CharacterController::SetAnimatorTrue() {
   if (animator) animator->SetBool("loop", true);
 }
 
+float CharacterController::HeadingDegrees(engine::Quat rotation) {
+  // The z branch of Quat::EulerAngles, step for step, so the result is the same to the bit.
+  const engine::Quat q = rotation.Normalized();
+  const float sinx = 2 * (q.w * q.x - q.y * q.z);
+  if (std::fabs(sinx) >= 0.99999f) return 0;
+  float z =
+      std::atan2(2 * (q.x * q.y + q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z)) * engine::kRad2Deg;
+  z = std::fmod(z, 360.0f);
+  if (z < 0) z += 360.0f;
+  if (z >= 360.0f) z -= 360.0f;
+  return z;
+}
+
+engine::Quat CharacterController::HeadingRotation(float degrees) {
+  // Euler turns about y and then x, each the identity for 0 degrees, before the turn about z.
+  // The product with the identity stays: it makes a negative zero positive.
+  return engine::Quat::Identity() * engine::Quat::AngleAxis(degrees, {0, 0, 1});
+}
+
 void CharacterController::Flip() {
-  if (!gfx) return;
-  float z = gfx->rotation().EulerAngles().z;
+  if (engine::Transform* body = gfx.get()) Flip(*body);
+}
+
+bool CharacterController::HeadsLeft(engine::Quat rotation) {
+  const engine::Quat& q = rotation;
+  // The heading's cosine and the pole test of HeadingDegrees, both times the squared length,
+  // so that no root is taken: the cosine's sign settles the answer, except within a few
+  // hundredths of a degree of the vertical and near the pole, where the heading is worked out.
+  const float n2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  const float sinx = 2 * (q.w * q.x - q.y * q.z);
+  const float cosz = q.w * q.w + q.y * q.y - q.x * q.x - q.z * q.z;
+  if (n2 > 1e-12f && n2 < 1e12f && std::fabs(sinx) <= 0.9f * n2) {
+    if (cosz > 1e-4f * n2) return false;  // 89.994 degrees at most
+    if (cosz < -1e-3f * n2) return true;  // 90.057 degrees at least
+  }
+  float z = HeadingDegrees(rotation);
   if (z > 180) z -= 360;
-  bool headsLeft = z < -90 - kVerticalSlack || z > 90 + kVerticalSlack;
+  return z < -90 - kVerticalSlack || z > 90 + kVerticalSlack;
+}
+
+void CharacterController::Flip(engine::Transform& body) {
+  const bool headsLeft = HeadsLeft(body.rotation());
   if (movingRight != headsLeft) return;
   movingRight = !headsLeft;
-  engine::Vec3 s = gfx->localScale();
+  engine::Vec3 s = body.localScale();
   s.y = std::fabs(s.y) * (movingRight ? 1.0f : -1.0f);
-  gfx->SetLocalScale(s);
+  body.SetLocalScale(s);
 }
 
 void CharacterController::TapMove() {

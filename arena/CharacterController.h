@@ -52,6 +52,15 @@ class CharacterController : public engine::Behaviour {
   // Refreshes currentFishData and animator after the body changed.
   virtual void GetBodyData();
 
+  // The turn about the view axis of a world rotation, in degrees in [0, 360): exactly
+  // rotation.EulerAngles().z, without working out the other two angles.
+  static float HeadingDegrees(engine::Quat rotation);
+  // Whether a body turned by `rotation` heads left: its heading (HeadingDegrees, taken into
+  // (-180, 180]) lies beyond 90 degrees by more than a thousandth of a degree either way.
+  static bool HeadsLeft(engine::Quat rotation);
+  // Exactly Quat::Euler(0, 0, degrees), without the two turns by 0 degrees.
+  static engine::Quat HeadingRotation(float degrees);
+
  protected:
   // Creation step: rb and selfStats. Derived classes call it from their Awake.
   void Awake() override;
@@ -60,6 +69,8 @@ class CharacterController : public engine::Behaviour {
   void OnDisable() override;
   // Mirrors the body vertically when its heading crosses the vertical.
   void Flip();
+  // The same for a body already looked up (gfx, alive).
+  void Flip(engine::Transform& body);
   // One frame of straight movement towards targetPosition at moveSpeed.
   void TapMove();
 

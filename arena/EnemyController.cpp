@@ -65,14 +65,17 @@ void EnemyController::OnEnable() {
 }
 
 void EnemyController::Update() {
-  if (AdsManager::deviceCaliber != DeviceCaliber::lowDevice) PreySearch();
-  Turning();
-  Moving();
+  engine::Engine& e = engine();
+  if (AdsManager::deviceCaliber != DeviceCaliber::lowDevice) PreySearch(e);
+  // Turning moves only the body: the fish's own position read here holds for Moving too.
+  engine::Transform* body = gfx.get();
+  const engine::Vec3 own = transform().position();
+  Turning(e, body, own);
+  Moving(e, body, own);
 }
 
-void EnemyController::PreySearch() {
+void EnemyController::PreySearch(engine::Engine& e) {
   const float k = static_cast<float>(DifficultyFactor());
-  engine::Engine& e = engine();
   if (target) {
     currentInterestTimer -= e.time().deltaTime;
     if (currentInterestTimer < 0) {
@@ -117,29 +120,32 @@ void EnemyController::PreySearch() {
   if (closestEnemy) target = &closestEnemy->transform();
 }
 
-void EnemyController::Turning() {
-  if (!gfx) return;
-  difference = (targetPosition - transform().position()).Normalized();
+void EnemyController::Turning(engine::Engine& e, engine::Transform* body, engine::Vec3 own) {
+  if (!body) return;
+  difference = (targetPosition - own).Normalized();
   float angle = defaultRot ? 180.0f : std::atan2(difference.y, difference.x) * engine::kRad2Deg;
   targetRotation = {0, 0, angle};
-  gfx->SetRotation(engine::Quat::Nlerp(gfx->rotation(), engine::Quat::Euler(targetRotation),
-                                       rotationSpeed * engine().time().deltaTime));
-  Flip();
+  body->SetRotation(engine::Quat::Nlerp(body->rotation(), HeadingRotation(angle),
+                                        rotationSpeed * e.time().deltaTime));
+  Flip(*body);
 }
 
-void EnemyController::Moving() {
+void EnemyController::Moving(engine::Engine& e, engine::Transform* body, engine::Vec3 own) {
   if (!move) return;
   // A chased fish that died (inactive until its respawn) is no longer prey.
-  if (target && !target->gameObject().activeInHierarchy()) target = nullptr;
-  if (target) targetPosition = target->position();
-  engine::Engine& e = engine();
-  const engine::Vec3 own = transform().position();
+  if (engine::Transform* chased = target.get()) {
+    if (chased->gameObject().activeInHierarchy())
+      targetPosition = chased->position();
+    else
+      target = nullptr;
+  }
   const bool arena = IsArenaMode(MenuManager::modeSelected);
   if (engine::Vec3::Distance(own, targetPosition) > 0.25f) {
     if (!arena) {
       TapMove();
-    } else if (rb && gfx) {
-      rb->MovePosition(own.xy() + gfx->right().xy() * (currentMoveSpeed * e.time().fixedDeltaTime));
+    } else if (engine::Rigidbody2D* body2d = rb.get(); body2d && body) {
+      body2d->MovePosition(own.xy() +
+                           body->right().xy() * (currentMoveSpeed * e.time().fixedDeltaTime));
     }
     return;
   }

@@ -15,7 +15,8 @@
 
 namespace engine {
 class Collider2D;
-}
+class Engine;
+}  // namespace engine
 
 namespace deepfin {
 
@@ -49,9 +50,10 @@ class EnemyController : public CharacterController {
   void Update() override;
 
  private:
-  void PreySearch();
-  void Turning();
-  void Moving();
+  void PreySearch(engine::Engine& e);
+  // Turns the body (alive, or nullptr) towards targetPosition from `own`, the fish's position.
+  void Turning(engine::Engine& e, engine::Transform* body, engine::Vec3 own);
+  void Moving(engine::Engine& e, engine::Transform* body, engine::Vec3 own);
 };
 
 }  // namespace deepfin

@@ -62,8 +62,17 @@ void ArenaRoster::Refresh() {
   std::sort(known_.begin(), known_.end());
   Stats* player = GameManager::playerStats.get();
   if (player && !hasPlayer) fish_.push_back({player, {}, true, true});
-  for (const auto& root : engine().roots()) {
+  const auto& roots = engine().roots();
+  // Room to spare, so a scene that grows by a few roots does not reallocate at every look.
+  if (seenRoots_.capacity() < roots.size()) seenRoots_.reserve(2 * roots.size());
+  seenRoots_.resize(roots.size());
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    const engine::GameObject* root = roots[i].get();
     if (root->destroyed()) continue;
+    SeenRoot& seen = seenRoots_[i];
+    const std::uint64_t stamp = root->structureStamp();
+    if (seen.object == root && seen.stamp == stamp) continue;
+    seen = {root, stamp};
     EnemyStat* enemy = root->GetComponent<EnemyStat>();
     if (!enemy) continue;
     const Stats* asStats = enemy;

@@ -66,6 +66,14 @@ class ArenaRoster : public engine::Behaviour {
   std::vector<Standing> ranking_;
   std::vector<int> nameOrder_;
   std::vector<const Stats*> known_;  // the roster's fish by address, sorted, during a look
+  // Each root as of the last look, by its place among the roots: a root seen there before with
+  // the same structure stamp has the same components, so it is on the roster already or
+  // carries no enemy, and is passed over without a look at its components.
+  struct SeenRoot {
+    const engine::GameObject* object = nullptr;  // compared, never read: it may have gone
+    std::uint64_t stamp = 0;
+  };
+  std::vector<SeenRoot> seenRoots_;
   int namesGiven_ = 0;
   int playerRank_ = 0;
   float untilRefresh_ = 0;

@@ -77,10 +77,13 @@ void DangerArrows::LateUpdate() {
   };
   std::array<Threat, kMostArrows> threats{};
   std::size_t found = 0;
+  const float playerLevel = player->Level();
   for (const ArenaRoster::Fish& f : roster->fish()) {
     const Stats* s = f.stats.get();
-    if (f.player || !s || !s->gameObject().activeInHierarchy() || s->IsDead()) continue;
-    if (!(s->Level() > player->Level())) continue;
+    // The level first: it is on the fish's stats, read already, and rules out most of them
+    // before their objects are looked at.
+    if (f.player || !s || !(s->Level() > playerLevel) || s->IsDead()) continue;
+    if (!s->gameObject().activeInHierarchy()) continue;
     const engine::Vec3 p = s->transform().position();
     if (std::fabs(p.x - centre.x) < halfW && std::fabs(p.y - centre.y) < halfH) continue;
     const float dist = std::hypot(p.x - centre.x, p.y - centre.y);

@@ -26,6 +26,7 @@ class HudKeepOut : public engine::Behaviour {
   static void ResetStatics() {
     shown_.clear();
     rects_.clear();
+    boxed_ = false;
     rectsFrame_ = -1;
     rectsEngine_ = nullptr;
   }
@@ -38,6 +39,10 @@ class HudKeepOut : public engine::Behaviour {
  private:
   static inline std::vector<HudKeepOut*> shown_;
   static inline std::vector<engine::Rect> rects_;
+  // The box around rects_, from the smallest left and bottom edges to the largest right and top
+  // ones as Covers works them out: a point outside it, grown by a margin, is in none of them.
+  static inline float left_ = 0, bottom_ = 0, right_ = 0, top_ = 0;
+  static inline bool boxed_ = false;  // some rectangle is in the box
   static inline long rectsFrame_ = -1;
   static inline const engine::Engine* rectsEngine_ = nullptr;
 };

@@ -2,6 +2,8 @@
 // On an enemy's level label: green when the player can eat it, red when it can eat the player.
 // Colour is not the only cue: a dangerous fish's level is also framed by warning marks.
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -21,6 +23,17 @@ class Indicator : public engine::Behaviour {
  protected:
   void Start() override;
   void LateUpdate() override;
+
+ private:
+  // The level and edibility the label was last written for, and what was written: the text is
+  // worked out again only when one of them changes or someone else wrote the label since.
+  std::string written_;
+  float writtenLevel_ = 0;
+  bool writtenEdible_ = false;
+  bool hasWritten_ = false;
+
+  // Whether `text` is what was last written.
+  bool LabelShows(const std::string& text) const;
 };
 
 }  // namespace deepfin

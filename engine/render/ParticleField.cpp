@@ -54,8 +54,10 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleField::Add(ParticleSystem* system) {
+  // The address first: checking every emitter's system for life would fetch each one's
+  // liveness from memory, at every switch of a trail in a crowd.
   for (auto& e : emitters_)
-    if (e.system.get() == system) {
+    if (e.systemAt == system && e.system.get() == system) {
       e.live = true;
       return;
     }
@@ -64,7 +66,10 @@ void ParticleField::Add(ParticleSystem* system) {
   fresh.live = true;
   fresh.lastPosition = system->transform().position().xy();
   fresh.random = 0x9E3779B9u * (++emittersMade_) | 1u;
-  fresh.order = SortingOrder(fresh, system->gameObject());
+  fresh.systemAt = system;
+  fresh.settingsAt = &system->color;
+  fresh.aliveAt = LifetimeOf(system).flag;
+  fresh.transformAt = &system->transform();
   if (!spare_.empty()) {
     // The smallest spare that holds the whole trail, else the newest one.
     const std::size_t need = TrailCapacity(*system);
@@ -109,18 +114,54 @@ void ParticleField::RoomForSpares() {
 
 void ParticleField::Remove(ParticleSystem* system) {
   for (auto& e : emitters_)
-    if (e.system.get() == system) e.live = false;
+    if (e.systemAt == system && e.system.get() == system) {
+      // The dots left fade out at the order the system had while it ran.
+      if (e.live) e.knownOrder = SortingOrder(e, system->gameObject());
+      e.live = false;
+    }
+}
+
+int ParticleField::SortingOrderOf(std::size_t index) {
+  Emitter& e = emitters_.at(index);
+  if (ParticleSystem* ps = e.live ? e.system.get() : nullptr)
+    e.knownOrder = SortingOrder(e, ps->gameObject());
+  return e.knownOrder;
 }
 
 void ParticleField::Step(float gameSeconds) {
   const float dt = Clamp(gameSeconds, 0.0f, 0.25f);
-  for (auto& e : emitters_) {
+  // The emitters' systems and objects lie all over memory and each is read a few times only:
+  // what an emitter further on reads is fetched ahead, its liveness, system, object and dots
+  // first, then, once those have arrived, the object's parent, whose pose its position needs.
+  constexpr std::size_t kFirstAhead = 8, kParentAhead = 4;
+  const std::size_t count = emitters_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kFirstAhead < count) {
+      const Emitter& ahead = emitters_[i + kFirstAhead];
+      __builtin_prefetch(ahead.aliveAt);
+      __builtin_prefetch(ahead.settingsAt);
+      // The transform, and its object's parent just before it.
+      __builtin_prefetch(ahead.transformAt);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead.transformAt) - 32);
+      const char* dots = reinterpret_cast<const char*>(ahead.particles.data());
+      const std::size_t bytes =
+          std::min<std::size_t>(ahead.particles.size() * sizeof(Particle), 512);
+      for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(dots + at);
+    }
+    if (i + kParentAhead < count) {
+      const Emitter& ahead = emitters_[i + kParentAhead];
+      if (ahead.live && ahead.system)
+        if (const Transform* parent = ahead.transformAt->parent()) {
+          __builtin_prefetch(parent);
+          __builtin_prefetch(reinterpret_cast<const char*>(parent) - 32);
+        }
+    }
+    Emitter& e = emitters_[i];
     ParticleSystem* ps = e.live ? e.system.get() : nullptr;
     if (ps) {
       e.color = ps->color;
       e.lifetime = std::max(ps->lifetime, 0.01f);
       e.size = std::max(ps->size, 0.0f);
-      e.order = SortingOrder(e, ps->gameObject());
     }
     for (auto& p : e.particles) {
       p.age += dt;

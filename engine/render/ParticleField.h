@@ -20,6 +20,7 @@ namespace engine {
 
 class GameObject;
 class SpriteRenderer;
+class Transform;
 
 class ParticleField {
  public:
@@ -36,7 +37,9 @@ class ParticleField {
     Vec2 lastPosition;
     float pending = 0;  // particles owed to the rate, fractional
     std::uint32_t random = 1;
-    int order = 0;  // sorting order of the nearest sprite renderer on the object or a parent
+    // Sorting order of the nearest sprite renderer on the object or a parent, as of the last
+    // lookup (SortingOrderOf, and when the system stops being live).
+    int knownOrder = 0;
     // That renderer (none: nullptr), the object holding it (compared, never read: it may have
     // gone) and the newest structure stamp on the way up to it as of the lookup; 0 before one.
     const SpriteRenderer* orderRenderer = nullptr;
@@ -44,6 +47,13 @@ class ParticleField {
     std::uint64_t orderStamp = 0;
     Color color;
     float lifetime = 1, size = 0.1f;  // as of the last step the system was live
+    // Where the system, its settings (colour to the playing flag), its liveness flag and its
+    // object's transform lie in memory: compared, and fetched ahead while the emitters before
+    // are stepped, never read through (the system may be gone).
+    const void* systemAt = nullptr;
+    const void* settingsAt = nullptr;
+    const void* aliveAt = nullptr;
+    const Transform* transformAt = nullptr;
   };
 
   void Add(ParticleSystem* system);
@@ -59,6 +69,12 @@ class ParticleField {
 
   // In the order their systems were first enabled.
   const std::vector<Emitter>& emitters() const { return emitters_; }
+
+  // The sorting order the dots of emitters()[index] draw at: the nearest sprite renderer's on
+  // the system's object or a parent, looked up now while the system is live (only drawing
+  // needs it, so a frame that draws nothing looks nothing up), else as it was when the system
+  // stopped.
+  int SortingOrderOf(std::size_t index);
 
  private:
   // The emitter's sorting order, looked up along the parents again only when the way there

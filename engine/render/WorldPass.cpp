@@ -477,10 +477,11 @@ struct WorldPass::Impl {
       if (!r->sprite || !r->isActiveAndEnabled()) continue;
       items.push_back({r->sortingOrder, 1, static_cast<int>(i), i});
     }
-    const auto& emitters = engine.particles().emitters();
+    ParticleField& particles = engine.particles();
+    const auto& emitters = particles.emitters();
     for (std::size_t i = 0; i < emitters.size(); ++i)
       if (!emitters[i].particles.empty())
-        items.push_back({emitters[i].order, 0, static_cast<int>(i), i});
+        items.push_back({particles.SortingOrderOf(i), 0, static_cast<int>(i), i});
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
       if (a.order != b.order) return a.order < b.order;
       if (a.kind != b.kind) return a.kind < b.kind;

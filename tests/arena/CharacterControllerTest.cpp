@@ -2,6 +2,11 @@
 // step, and what each activation resets.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "arena/EnemyController.h"
@@ -80,6 +85,87 @@ TEST_F(CharacterControllerTest, TheBodyIsMirroredOnlyWhileItHeadsLeft) {
     EXPECT_EQ(m->movingRight, !s.mirrored) << s.heading;
     EXPECT_EQ(m->gfx->localScale(), Vec3(1.5f, s.mirrored ? -1.5f : 1.5f, 0.5f)) << s.heading;
   }
+}
+
+// The heading the flip reads is the z of the rotation's Euler angles to the bit, for turns about
+// the view axis, rotations near and at the poles of the other axes, unnormalised and degenerate
+// ones: the seeded matches depend on it.
+TEST(CharacterControllerHeading, IsTheEulerZOfTheRotationToTheBit) {
+  std::vector<Quat> rotations;
+  for (int d = -720; d <= 720; d += 7) {
+    rotations.push_back(Quat::AroundZ(static_cast<float>(d) + 0.37f));
+    rotations.push_back(Quat::Euler(static_cast<float>(d) * 0.25f, static_cast<float>(d) * 0.5f,
+                                    static_cast<float>(d)));
+    rotations.push_back(Quat::Euler(90, 0, static_cast<float>(d)));  // x at the pole
+    rotations.push_back(Quat::Euler(-89.9f, 0, static_cast<float>(d)));
+  }
+  rotations.push_back({0, 0, 0, 1});
+  rotations.push_back({0, 0, 1, 0});  // half a turn
+  rotations.push_back({0, 0, -1e-8f, -1});
+  rotations.push_back({0.1f, -0.2f, 3, 4});  // not normalised
+  rotations.push_back({0, 0, 0, 0});         // degenerate: the identity
+  rotations.push_back({std::nanf(""), 0, 0, 1});
+  for (const Quat& q : rotations) {
+    const float expected = q.EulerAngles().z;
+    const float heading = CharacterController::HeadingDegrees(q);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(heading));
+      continue;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(heading), std::bit_cast<std::uint32_t>(expected))
+        << q.x << " " << q.y << " " << q.z << " " << q.w << ": " << heading << " vs " << expected;
+  }
+}
+
+// The quick answer to whether a body heads left is the one its heading gives, most of all at
+// the vertical, where the thousandth of a degree of slack decides; also for tilted, unnormalised
+// and degenerate rotations.
+TEST(CharacterControllerHeading, HeadsLeftAsItsHeadingSays) {
+  auto byHeading = [](const Quat& q) {
+    float z = CharacterController::HeadingDegrees(q);
+    if (z > 180) z -= 360;
+    return z < -90.001f || z > 90.001f;
+  };
+  std::vector<Quat> rotations;
+  for (float around : {90.0f, -90.0f, 270.0f})
+    for (int i = -3000; i <= 3000; ++i) {
+      const float d = around + static_cast<float>(i) * 2e-5f;
+      rotations.push_back(Quat::AroundZ(d));
+      rotations.push_back(Quat::Euler(30, -40, d));
+    }
+  for (int d = -720; d <= 720; ++d) {
+    const float a = static_cast<float>(d) * 0.5f;
+    rotations.push_back(Quat::AroundZ(a));
+    rotations.push_back(Quat::Euler(89.9f, 0, a));  // near the pole
+    rotations.push_back(Quat::Euler(a * 0.7f, a * 1.3f, a));
+    const Quat q = Quat::AroundZ(a);
+    rotations.push_back({q.x * 3, q.y * 3, q.z * 3, q.w * 3});  // not normalised
+    rotations.push_back({q.x * 1e-7f, q.y, q.z * 1e-7f, q.w * 1e-7f});
+  }
+  rotations.push_back({0, 0, 0, 0});
+  rotations.push_back({0, 0, 1e-20f, -1e-20f});
+  rotations.push_back({0, 0, 1e20f, 1e20f});
+  rotations.push_back({std::nanf(""), 0, 0, 1});
+  for (const Quat& q : rotations)
+    EXPECT_EQ(CharacterController::HeadsLeft(q), byHeading(q))
+        << q.x << " " << q.y << " " << q.z << " " << q.w;
+}
+
+// The rotation an enemy turns towards is the one of its Euler angles to the bit, signed zeros
+// and all.
+TEST(CharacterControllerHeading, RotationIsTheEulerRotationToTheBit) {
+  std::vector<float> angles = {
+      0.0f,         -0.0f,  180,     -180, 90,
+      -90,          1e-30f, -1e-30f, 1e9f, std::numeric_limits<float>::infinity(),
+      std::nanf("")};
+  for (int d = -3600; d <= 3600; ++d) angles.push_back(static_cast<float>(d) * 0.1f);
+  auto bits = [](const Quat& q) {
+    return std::array<std::uint32_t, 4>{
+        std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+        std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+  };
+  for (float a : angles)
+    EXPECT_EQ(bits(CharacterController::HeadingRotation(a)), bits(Quat::Euler(0, 0, a))) << a;
 }
 
 TEST_F(CharacterControllerTest, BoostSpeedsAreOneAndAHalfForThePlayerAndOnePointTwoForEnemies) {

@@ -124,7 +124,7 @@ TEST_F(Particles, DrawAtTheOrderOfTheNearestRendererUpTheParents) {
   ps->Play();
   const auto order = [this] {
     Frames(1);
-    return e->particles().emitters().at(0).order;
+    return e->particles().SortingOrderOf(0);
   };
   EXPECT_EQ(order(), 3);
   body->sortingOrder = 5;
@@ -147,6 +147,30 @@ TEST_F(Particles, DrawAtTheOrderOfTheNearestRendererUpTheParents) {
   Frames(1);
   fin->transform().SetParent(&fish->transform());
   EXPECT_EQ(order(), 0) << "a parent whose renderer went";
+}
+
+// Dots left by a system that was switched off keep fading at the order it had when it went off,
+// however the renderers change after, and although nothing asked for the order in its last
+// frames.
+TEST_F(Particles, FadeAtTheOrderTheirSystemHadWhenItWentOff) {
+  engine::GameObject* fish = e->CreateObject("fish");
+  auto* body = fish->AddComponent<engine::SpriteRenderer>();
+  body->sortingOrder = 3;
+  engine::GameObject* fin = e->CreateObject("fin", fish);
+  ParticleSystem* ps = fin->AddComponent<ParticleSystem>();
+  ps->rate = 50;
+  ps->Play();
+  Frames(2);
+  ASSERT_EQ(e->particles().SortingOrderOf(0), 3);
+  body->sortingOrder = 5;
+  Frames(2);
+  fin->SetActive(false);
+  body->sortingOrder = 9;
+  Frames(1);
+  ASSERT_FALSE(e->particles().emitters().at(0).particles.empty());
+  EXPECT_EQ(e->particles().SortingOrderOf(0), 5);
+  fin->SetActive(true);
+  EXPECT_EQ(e->particles().SortingOrderOf(0), 9) << "running again, it follows the renderer";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // fade under the HUD.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,33 @@ TEST_F(Aids, EnemiesKeepTheirNamesAndEveryNameDiffers) {
   EXPECT_EQ(after, before);
 }
 
+// Every look finds the enemies as the objects are now: one that an object already looked at
+// becomes, and a new one on an object whose stats went, which is a new fish.
+TEST_F(Aids, TheRosterFollowsEnemiesThatComeAndGoOnObjectsItHasSeen) {
+  Begin(1, {{{10, 0, 0}, 5}});
+  GameObject* rock = testing::MakePickup(*e, "Food", {20, 0, 0});
+  roster().Refresh();
+  const std::size_t before = roster().fish().size();
+  auto onRoster = [this](const Stats* s) {
+    return std::any_of(roster().fish().begin(), roster().fish().end(),
+                       [s](const ArenaRoster::Fish& f) { return f.stats.get() == s; });
+  };
+  EnemyStat* first = rock->AddComponent<EnemyStat>();
+  roster().Refresh();
+  EXPECT_TRUE(onRoster(first));
+  EXPECT_EQ(roster().fish().size(), before + 1);
+  e->Destroy(first);
+  Frames(1);
+  roster().Refresh();
+  EXPECT_EQ(roster().fish().size(), before);
+  EnemyStat* second = rock->AddComponent<EnemyStat>();
+  roster().Refresh();
+  EXPECT_TRUE(onRoster(second));
+  EXPECT_EQ(roster().fish().size(), before + 1);
+  roster().Refresh();
+  EXPECT_EQ(roster().fish().size(), before + 1) << "a second look adds nothing";
+}
+
 TEST_F(Aids, TheMinimapShowsTheBoundsThePlayerAndOnlyTheBiggerFish) {
   // Arena -80..80 x -45..45 on a 144 x 81 map.
   Begin(20, {{{40, 0, 0}, 30},
@@ -310,6 +338,38 @@ TEST(ShortLevel, ReadsShortAndNeverSaturates) {
   for (const Case& c : cases) EXPECT_EQ(ShortLevel(c.level), c.text) << c.level;
 }
 
+// A point is under the HUD when it lies in one of its keep-outs grown by the margin, whichever
+// of them it is and wherever the others are; a keep-out of no size covers nothing.
+TEST_F(Aids, KeepOutsCoverThePointsInAnyOfThemGrownByTheMargin) {
+  Begin(20, {});
+  // Only the zones made here.
+  for (HudKeepOut* k : e->FindObjectsOfType<HudKeepOut>()) k->SetEnabled(false);
+  auto zone = [this](engine::Vec2 at, engine::Vec2 size) {
+    engine::Engine::ConstructionScope scope(*e);
+    auto* rt = e->CreateObject("Zone", m.ui->hudPanel.get())->AddComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->anchoredPosition = at;
+    rt->sizeDelta = size;
+    rt->gameObject().AddComponent<HudKeepOut>();
+  };
+  zone({100, 100}, {std::nanf(""), 20});
+  zone({300, 200}, {40, 20});
+  zone({80, 60}, {20, 30});
+  const std::vector<engine::Rect> rects = HudKeepOut::ScreenRects(*e);
+  ASSERT_EQ(rects.size(), 3u);
+  const engine::Vec2 margin{6, 4};
+  for (const engine::Rect& r : {rects[1], rects[2]}) {
+    const float right = r.x + r.width, top = r.y + r.height;
+    EXPECT_TRUE(HudKeepOut::Covers(*e, r.center(), {}));
+    EXPECT_TRUE(HudKeepOut::Covers(*e, {right + 5, top + 3}, margin));
+    EXPECT_TRUE(HudKeepOut::Covers(*e, {r.x - 5, r.y - 3}, margin));
+    EXPECT_FALSE(HudKeepOut::Covers(*e, {right + 7, r.center().y}, margin));
+    EXPECT_FALSE(HudKeepOut::Covers(*e, {r.center().x, r.y - 5}, margin));
+  }
+  EXPECT_FALSE(HudKeepOut::Covers(*e, {-1000, -1000}, margin));
+  EXPECT_FALSE(HudKeepOut::Covers(*e, rects[0].center(), margin)) << "the zone of no size";
+}
+
 TEST_F(Aids, EnemyLabelsFadeUnderTheHudAndTheBossWearsItsTitle) {
   Begin(20, {{{2, 2, 0}, 10}, {{-2, -2, 0}, 10}});
   // A keep-out where the first enemy's label shows; each label carries the finishing touches.
@@ -336,7 +396,7 @@ TEST_F(Aids, EnemyLabelsFadeUnderTheHudAndTheBossWearsItsTitle) {
   EXPECT_NEAR(fish[0].label->color.a, covered->hiddenAlpha, 1e-6f);
   EXPECT_EQ(clear->fade(), 1);
   EXPECT_TRUE(clear->boss());
-  fish[1].label->text = "10";  // as the indicator writes it each frame
+  fish[1].label->text = "10";  // as a new level writes it
   Frames(1);
   EXPECT_EQ(fish[1].label->text, "BOSS\n10");
   Frames(1);

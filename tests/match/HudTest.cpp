@@ -61,7 +61,11 @@ TEST_F(Hud, AnEnemyLabelSaysWhetherThePlayerCanEatIt) {
     bool edible;
     const char* text;
   };
-  const Case cases[] = {{50, 40, true, "40"}, {50, 50, true, "50"}, {50, 60.7f, false, "! 60 !"}};
+  // Setting a level writes the bare number on the label, the same level again too.
+  const Case cases[] = {{50, 40, true, "40"},
+                        {50, 50, true, "50"},
+                        {50, 60.7f, false, "! 60 !"},
+                        {50, 60.7f, false, "! 60 !"}};
   for (const Case& c : cases) {
     player.stats->SetLevel(c.player);
     enemy.stats->SetLevel(c.enemy);
@@ -69,6 +73,13 @@ TEST_F(Hud, AnEnemyLabelSaysWhetherThePlayerCanEatIt) {
     EXPECT_EQ(enemy.label->text, c.text);
     EXPECT_EQ(enemy.label->color.g > enemy.label->color.r, c.edible) << c.text;
   }
+  // Only the player's level changes: the label follows all the same.
+  player.stats->SetLevel(70);
+  Frames(2);
+  EXPECT_EQ(enemy.label->text, "60");
+  player.stats->SetLevel(50);
+  Frames(2);
+  EXPECT_EQ(enemy.label->text, "! 60 !");
   (void)indicator;
 }
 
