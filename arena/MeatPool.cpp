@@ -28,8 +28,7 @@ void MeatPool::ShowAgain(Piece& p, engine::Engine& e, engine::Vec3 position,
   engine::GameObject& o = *p.root;
   if (engine::SpriteRenderer* sr = p.sprite.get()) sr->sprite = p.made;
   for (const auto& c : o.components())
-    if (auto* b = dynamic_cast<engine::Behaviour*>(c.get()); b && !b->destroyed())
-      e.RearmStart(*b);
+    if (auto* b = dynamic_cast<engine::Behaviour*>(c.get()); b && !b->destroyed()) e.RearmStart(*b);
   // A copy's hooks run after its pose is set, at the end of its build.
   o.transform().SetPosition(position);
   o.transform().SetRotation(rotation);

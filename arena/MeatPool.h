@@ -42,8 +42,7 @@ class MeatPool {
     engine::Sprite made;                         // the sprite the template gave it
   };
   static void Keep(engine::GameObject& piece, bool waiting);
-  static void ShowAgain(Piece& p, engine::Engine& e, engine::Vec3 position,
-                        engine::Quat rotation);
+  static void ShowAgain(Piece& p, engine::Engine& e, engine::Vec3 position, engine::Quat rotation);
 
   // Every piece the pool made that still exists, and the places in it of those waiting.
   static inline std::vector<Piece> pieces_;

@@ -182,10 +182,10 @@ void ParticleField::Step(float gameSeconds) {
       e.pending += ps->rate * dt;
       int n = static_cast<int>(e.pending);
       e.pending -= static_cast<float>(n);
-      for (int i = 0; i < n; ++i) {
+      for (int k = 0; k < n; ++k) {
         // Spread over the path of this frame so a fast object leaves an even trail; the
         // newest dot is at the object, older ones have aged accordingly.
-        float t = static_cast<float>(i + 1) / static_cast<float>(n);
+        float t = static_cast<float>(k + 1) / static_cast<float>(n);
         Particle p;
         p.position = e.lastPosition + (now - e.lastPosition) * t;
         p.age = dt * (1 - t);
