@@ -275,6 +275,7 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   std::vector<Began> dispatching;
   // Reused scratch, so a step allocates nothing once warm.
   std::vector<const Transform*> chainScratch;
+  std::vector<std::size_t> dueScratch;  // places of the colliders a sync checks
   std::vector<Collider2D::State*> detachScratch;
   std::vector<Collider2D*> belowScratch;
   std::vector<b2Fixture*> sweepCandidates;
@@ -436,6 +437,7 @@ void Physics2D::Impl::AddCollider(Collider2D& c) {
   s.index = colliders.size();
   colliders.push_back(std::move(owned));
   syncDue.push_back(1);
+  if (dueScratch.capacity() < colliders.size()) dueScratch.reserve(2 * colliders.size());
   Attach(s);
   dirty = true;
 }
@@ -678,13 +680,40 @@ void Physics2D::Impl::Sync() {
     for (auto& c : colliders)
       if (c->fixture) c->fixture->Refilter();
   }
-  // Index loop: a collider moving between bodies changes nothing in this list. A resting
-  // static circle is not due and costs a byte's read.
-  for (std::size_t i = 0; i < colliders.size(); ++i) {
-    if (!syncDue[i]) continue;
-    Collider2D::State& st = *colliders[i];
+  // A resting static circle is not due and costs a byte's read. The due ones (a crowd's
+  // fish, thousands) are each a few loads from memory far apart: listed first, the states
+  // further on, and then what they point to, are fetched ahead. A sync changes nothing in
+  // the collider list, so the places stay right.
+  dueScratch.clear();
+  for (std::size_t i = 0; i < colliders.size(); ++i)
+    if (syncDue[i]) dueScratch.push_back(i);
+  constexpr std::size_t kStateAhead = 16, kPartsAhead = 8, kBodyAhead = 4;
+  const std::size_t due = dueScratch.size();
+  for (std::size_t k = 0; k < due; ++k) {
+    if (k + kStateAhead < due) {
+      const char* ahead =
+          reinterpret_cast<const char*>(colliders[dueScratch[k + kStateAhead]].get());
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
+    if (k + kPartsAhead < due) {
+      const Collider2D::State& next = *colliders[dueScratch[k + kPartsAhead]];
+      // The collider's settings and shape, its transform with the object's layer and parent
+      // just before it, and its body's state.
+      __builtin_prefetch(next.owner);
+      __builtin_prefetch(reinterpret_cast<const char*>(next.owner) + sizeof(Collider2D));
+      __builtin_prefetch(next.transform);
+      __builtin_prefetch(reinterpret_cast<const char*>(next.transform) - 32);
+      if (next.body) __builtin_prefetch(next.body);
+    }
+    if (k + kBodyAhead < due) {
+      // The body's transform, reached through its component.
+      const Collider2D::State& next = *colliders[dueScratch[k + kBodyAhead]];
+      if (next.body) __builtin_prefetch(&next.body->owner->transform());
+    }
+    Collider2D::State& st = *colliders[dueScratch[k]];
     SyncCollider(st);
-    syncDue[i] = CheckedEverySync(st);
+    syncDue[dueScratch[k]] = CheckedEverySync(st);
   }
   for (auto& b : bodies) SyncBody(*b);
 }
