@@ -32,15 +32,15 @@ class Transform {
   Vec3 localScale() const { return localScale_; }
   void SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    Touch();
+    Touch(kMoved);
   }
   void SetLocalRotation(Quat q) {
     localRotation_ = q.Normalized();
-    Touch();
+    Touch(kTurned);
   }
   void SetLocalScale(Vec3 s) {
     localScale_ = s;
-    Touch();
+    Touch(kScaled);
   }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
@@ -71,15 +71,19 @@ class Transform {
     return world_.version;
   }
 
-  // From now on a change of this transform's local values or parent is also reported to the
-  // engine (Engine::PoseTouched), so what rests on it need not be checked every frame.
-  void ReportChanges() { reportChanges_ = true; }
+  // The kinds of change a transform can report.
+  static constexpr std::uint8_t kMoved = 1, kTurned = 2, kScaled = 4, kReparented = 8,
+                                kAnyChange = kMoved | kTurned | kScaled | kReparented;
+  // From now on a change of these kinds (of its local values or its parent) is also reported
+  // to the engine (Engine::PoseTouched), so what rests on it need not be checked every frame.
+  // Kinds only add up.
+  void ReportChanges(std::uint8_t kinds = kAnyChange) { reportKinds_ |= kinds; }
 
  private:
-  void Touch() {
+  void Touch(std::uint8_t kind) {
     ++version_;
     Invalidate();
-    if (reportChanges_) Report();
+    if (reportKinds_ & kind) Report();
   }
   void Report();
   // Marks the world pose of this transform and everything below it stale. A stale transform's
@@ -109,7 +113,7 @@ class Transform {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
-  bool reportChanges_ = false;
+  std::uint8_t reportKinds_ = 0;
 };
 
 }  // namespace engine

@@ -183,12 +183,16 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   void ApplySettings(Rigidbody2D::State& b);
 
   void Sync();
-  // The collider is checked again at the next sync (a resting static circle otherwise is not).
+  // The collider is checked again at the next sync.
   void Due(const Collider2D::State& st) { syncDue[st.index] = 1; }
-  // Whether the next sync checks the collider when nothing reported a change: every one but
-  // a static circle, which changes only through its settings, layer or transforms.
-  static std::uint8_t CheckedEverySync(const Collider2D::State& st) { return st.cellBody ? 0 : 1; }
-  // A static circle's transform and its parents report their changes from now on.
+  // Whether the next sync checks the collider when nothing reported a change: one waiting for
+  // its body, and a static one of another shape. A static circle and a collider on a body
+  // change only through their settings, their layer or the transforms above them.
+  static std::uint8_t CheckedEverySync(const Collider2D::State& st) {
+    return st.cellBody || st.body ? 0 : 1;
+  }
+  // The transforms above a static circle or a collider on a body report, from now on, the
+  // changes that reach its shape.
   static void ReportChangesAbove(const Collider2D::State& st);
   // Every collider on `o`, and on `o` and below it, is due.
   void DueOn(const GameObject& o);
@@ -256,7 +260,8 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   std::vector<std::unique_ptr<Rigidbody2D::State>> bodies;
   std::vector<std::unique_ptr<Collider2D::State>> colliders;
   // By place in `colliders`: whether the next sync checks it. The field's thousands of resting
-  // circles are skipped until a setting, their layer or a transform above them changes.
+  // circles and a crowd's fish are skipped until a setting, their layer or a transform above
+  // them changes.
   std::vector<std::uint8_t> syncDue;
   // States of colliders and bodies that left, kept with their lists' storage for the next to
   // enter: pickups and fish leave and come back all the time, and a frame should allocate
@@ -457,9 +462,17 @@ std::unique_ptr<Collider2D::State> Physics2D::Impl::EraseCollider(std::size_t i)
 }
 
 void Physics2D::Impl::ReportChangesAbove(const Collider2D::State& st) {
-  // Up to the root every time: a parent that reported already may have been moved under one
-  // that does not.
-  for (Transform* t = &st.object->transform(); t; t = t->parent()) t->ReportChanges();
+  // A static circle lies where its transform's world pose puts it: every change above it
+  // counts. A collider on a body has its shape in the body's frame: every change between it
+  // and the body counts, and from the body up only scales (the body's world scale) and new
+  // parents; the body's own moves are the sync's of bodies. Up to the root every time: a
+  // parent that reported already may have been moved under one that does not.
+  const Transform* bodyAt = st.body ? &st.body->owner->transform() : nullptr;
+  std::uint8_t kinds = Transform::kAnyChange;
+  for (Transform* t = &st.object->transform(); t; t = t->parent()) {
+    if (t == bodyAt) kinds = Transform::kScaled | Transform::kReparented;
+    t->ReportChanges(kinds);
+  }
 }
 
 void Physics2D::Impl::LayerChanged(const GameObject& o) {
@@ -499,6 +512,7 @@ void Physics2D::Impl::Join(Collider2D::State& s) {
     s.bodyScale = rb->transform().lossyScale();
     s.geometry = ShapeIn(s, rb->transform(), s.chain);
     s.fixture = MakeFixture(b->body, s, s.geometry);
+    ReportChangesAbove(s);
     return;
   }
   const Transform& t = c.transform();
@@ -680,10 +694,10 @@ void Physics2D::Impl::Sync() {
     for (auto& c : colliders)
       if (c->fixture) c->fixture->Refilter();
   }
-  // A resting static circle is not due and costs a byte's read. The due ones (a crowd's
-  // fish, thousands) are each a few loads from memory far apart: listed first, the states
-  // further on, and then what they point to, are fetched ahead. A sync changes nothing in
-  // the collider list, so the places stay right.
+  // A collider nothing changed for is not due and costs a byte's read. The due ones are each
+  // a few loads from memory far apart: listed first, the states further on, and then what
+  // they point to, are fetched ahead. A sync changes nothing in the collider list, so the
+  // places stay right.
   dueScratch.clear();
   for (std::size_t i = 0; i < colliders.size(); ++i)
     if (syncDue[i]) dueScratch.push_back(i);
@@ -737,6 +751,7 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
       }
       s.chain = chainScratch;
       rearranged = true;
+      ReportChangesAbove(s);
     }
     // The shape in the body's frame depends only on these; the body's own moves leave it.
     const std::array<float, 4> params = ShapeParams(c, s.kind);

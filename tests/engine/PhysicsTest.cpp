@@ -825,6 +825,24 @@ TEST_F(Physics, ColliderOnAMovingBodyFollowsWhatItsShapeDependsOn) {
        },
        {2, 0},
        true},
+      // A collider on a body is checked only when something between it and its body, or a
+      // scale or parent from the body up, changes.
+      {"body itself scaled",
+       [](GameObject&, GameObject& mid, GameObject&) {
+         mid.transform().parent()->SetLocalScale({2, 2, 1});
+       },
+       {2, 0},
+       true},
+      {"turned under a new parent in the body",
+       [](GameObject&, GameObject& mid, GameObject& p) {
+         Engine& world = p.engine();
+         GameObject* holder = world.CreateObject("holder", &mid.transform().parent()->gameObject());
+         mid.transform().SetParent(&holder->transform());
+         world.Step(0.02f);
+         holder->transform().SetLocalRotation(Quat::AroundZ(90));
+       },
+       {0, 1},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
