@@ -24,11 +24,19 @@
 namespace deepfin {
 namespace {
 
+constexpr std::size_t kButtonRoom = 32;
+
 bool BotPanelShown(const engine::Ref<engine::GameObject>& p) {
   return p && p->activeInHierarchy();
 }
 
 }  // namespace
+
+void BotPilot::Start() {
+  // Room for the buttons of any panel, so answering one in the middle of a match (a revive)
+  // allocates nothing.
+  buttons_.reserve(kButtonRoom);
+}
 
 void BotPilot::Update() {
   engine::Input& in = engine().input();
@@ -113,9 +121,9 @@ bool BotPilot::AnswerPanels() {
 }
 
 bool BotPilot::Click(engine::GameObject& panel, const std::string& label) {
-  std::vector<engine::Button*> buttons;
-  panel.GetComponentsInChildren(buttons);
-  for (engine::Button* b : buttons) {
+  buttons_.clear();
+  panel.GetComponentsInChildren(buttons_);
+  for (engine::Button* b : buttons_) {
     auto* text = b->GetComponentInChildren<engine::Text>();
     auto* rect = b->GetComponent<engine::RectTransform>();
     if (!text || !rect || text->text != label) continue;

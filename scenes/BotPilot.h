@@ -8,11 +8,13 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
+class Button;
 class Collider2D;
 class GameObject;
 }  // namespace engine
@@ -24,6 +26,7 @@ class BotPilot : public engine::Behaviour {
   float sightRadius = 14;  // world units around the fish
 
  protected:
+  void Start() override;
   void Update() override;
 
  private:
@@ -43,6 +46,8 @@ class BotPilot : public engine::Behaviour {
   // Presses the button labelled `label` under `panel` through the interface.
   bool Click(engine::GameObject& panel, const std::string& label);
   std::array<engine::Collider2D*, 48> seen_{};
+  // The buttons of a panel being answered, in a list kept from one answer to the next.
+  std::vector<engine::Button*> buttons_;
   bool mouseHeld_ = false;  // a click, released next frame
   bool stickHeld_ = false;  // the on-screen stick, held while steering
   engine::Vec2 wander_;

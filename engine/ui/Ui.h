@@ -197,7 +197,8 @@ class InputField : public Behaviour, public PointerHandler {
 // of that press even if it comes back before the release.
 class UiInput {
  public:
-  explicit UiInput(class Engine& engine) : engine_(engine) {}
+  // Room for a few presses at once from the start, so the first tap of a run allocates none.
+  explicit UiInput(class Engine& engine) : engine_(engine) { presses_.reserve(kPressRoom); }
   // Reads the mouse and touches of this frame and sends the matching pointer events.
   void Process();
   void PointerDown(int pointerId, Vec2 screen);
@@ -236,6 +237,7 @@ class UiInput {
   void NoteEditing(InputField* field);
 
  private:
+  static constexpr std::size_t kPressRoom = 8;
   struct Press {
     int pointerId;
     Vec2 pressPosition;
