@@ -16,6 +16,8 @@ namespace deepfin {
 
 class PlayAnimationOnEnable : public engine::Behaviour {
  public:
+  // Room for its sequence from the start, so the first showing of its panel allocates none.
+  PlayAnimationOnEnable() { ReserveSequences(1); }
   bool isLegacy = false;
   float delay = 0;  // game seconds
   engine::Ref<engine::Animator> _animator;

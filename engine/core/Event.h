@@ -14,6 +14,9 @@ class Event {
   using Handle = std::uint64_t;
   using Handler = std::function<void(Args...)>;
 
+  // Room for `n` handlers, so adding them later allocates no list: for events whose handlers
+  // come when a panel is first shown.
+  void Reserve(std::size_t n) { entries_.reserve(n); }
   Handle Add(Handler handler) {
     Handle h = ++lastHandle_;
     entries_.push_back({h, std::move(handler)});

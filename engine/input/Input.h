@@ -43,6 +43,12 @@ struct Touch {
 
 class Input {
  public:
+  // Room for a frame's worth of input fed mid-frame from the start: the first click or key of
+  // a run allocates nothing.
+  Input() {
+    pending_.reserve(kFeedRoom);
+    applying_.reserve(kFeedRoom);
+  }
   // "Horizontal" or "Vertical": arrows, WASD and the gamepad's left stick, in [-1, 1].
   // Unknown names read 0.
   float GetAxis(std::string_view name) const;
@@ -121,6 +127,7 @@ class Input {
     else
       apply();
   }
+  static constexpr std::size_t kFeedRoom = 16;
   bool inFrame_ = false;
   // Input fed during a frame, and the list being applied; both keep their storage.
   std::vector<std::function<void()>> pending_, applying_;

@@ -2,8 +2,9 @@
 // A small animator: the state it plays and named booleans. Game code drives it; the renderer
 // reads it to pose the sprites on its object and below it (see Pose).
 
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -41,8 +42,9 @@ class Animator : public Behaviour {
   void Play(const std::string& state);
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const {
-    auto it = bools_.find(name);
-    return it != bools_.end() && it->second;
+    for (const auto& [key, value] : bools_)
+      if (key == name) return value;
+    return false;
   }
   const std::string& currentState() const { return state_; }
   // Seconds the current state has played (game time, or real time with ignoreTimeScale).
@@ -68,7 +70,14 @@ class Animator : public Behaviour {
   void Update() override;
 
  private:
-  std::map<std::string, bool, std::less<>> bools_;
+  // The booleans set so far: a few short names, in a list with room for them from the start,
+  // so a panel's first "Continue" allocates nothing.
+  static constexpr std::size_t kBoolRoom = 4;
+  std::vector<std::pair<std::string, bool>> bools_ = [] {
+    std::vector<std::pair<std::string, bool>> room;
+    room.reserve(kBoolRoom);
+    return room;
+  }();
   std::string state_ = "Idle";
   float stateTime_ = 0;
   int playCount_ = 0;

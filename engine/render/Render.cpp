@@ -116,7 +116,12 @@ void Animator::Play(const std::string& state) {
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-  bools_[name] = value;
+  auto it = std::find_if(bools_.begin(), bools_.end(),
+                         [&](const auto& entry) { return entry.first == name; });
+  if (it == bools_.end())
+    bools_.emplace_back(name, value);
+  else
+    it->second = value;
   if (name == "loop") {
     if (value && !loop_) loopTime_ = 0;
     loop_ = value;

@@ -135,6 +135,8 @@ class Slider : public Behaviour {
 
 class Button : public Behaviour, public PointerHandler {
  public:
+  // Room for the click handler a panel's button gets when the panel is first shown.
+  Button() { onClick.Reserve(1); }
   bool interactable = true;
   // The keyboard and pad focus may rest on it (see UiInput). Off for the buttons of play
   // itself (pause, boost), whose keys steer and boost while a match runs.
@@ -238,6 +240,7 @@ class UiInput {
 
  private:
   static constexpr std::size_t kPressRoom = 8;
+  static constexpr std::size_t kPathRoom = 8;  // levels of a canvas's place in the hierarchy
   struct Press {
     int pointerId;
     Vec2 pressPosition;

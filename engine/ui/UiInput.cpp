@@ -213,6 +213,12 @@ void UiInput::Process() {
 
 void UiInput::Add(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+  // Room for every canvas's place in the hierarchy, made as canvases come rather than at the
+  // first tap.
+  while (hitRoots_.size() < canvases_.size()) {
+    hitRoots_.emplace_back();
+    hitRoots_.back().first.reserve(kPathRoom);
+  }
 }
 void UiInput::Remove(Canvas* c) {
   std::erase(canvases_, c);

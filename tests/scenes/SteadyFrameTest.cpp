@@ -10,8 +10,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "arena/Stats.h"
 #include "engine/core/AllocationCount.h"
 #include "engine/core/Engine.h"
+#include "match/GameManager.h"
+#include "match/UiManager.h"
 #include "menu/MenuManager.h"
 #include "scenes/Game.h"
 #include "support/EngineFixture.h"
@@ -160,6 +163,38 @@ TEST_F(SteadyCrowd, AllocatesInNoFrameOnceTheCrowdIsIn) {
     const std::uint64_t made = engine::AllocationCount() - count;
     if (made != 0) allocating.push_back("frame " + std::to_string(i) + ": " + std::to_string(made));
   }
+  EXPECT_EQ(MatchResult(*e), "running");
+  if (engine::AllocationCountSeesMalloc())
+    GTEST_SKIP() << "the count is pinned by the other builds";
+  EXPECT_TRUE(allocating.empty()) << ::testing::PrintToString(allocating);
+}
+
+// The player's death in the middle of a match: the game-over panel shows for the first time,
+// the bot answers it and plays on. Nothing is built for it, so nothing allocates.
+class SteadyDeath : public testing::EngineFixture {};
+
+TEST_F(SteadyDeath, ThePlayersFirstDeathAndItsPanelAllocateNothing) {
+  LaunchSettings s;
+  s.mode = Modes::UnlimitedIO;
+  s.bot = true;
+  ASSERT_EQ(StartGame(*e, s), "");
+  ASSERT_TRUE(FramesUntilScene(SceneOfMode(Modes::UnlimitedIO))) << e->activeSceneName();
+  Seconds(10);
+  PlayerStat* player = GameManager::playerStats.get();
+  ASSERT_NE(player, nullptr);
+  UiManager* ui = UiManager::instance.get();
+  ASSERT_NE(ui, nullptr);
+  const int revivesBefore = ui->revives;
+
+  std::vector<std::string> allocating;
+  for (int i = 0; i < 300; ++i) {
+    const std::uint64_t count = engine::AllocationCount();
+    if (i == 0) player->Death();
+    e->Step(kFrame);
+    const std::uint64_t made = engine::AllocationCount() - count;
+    if (made != 0) allocating.push_back("frame " + std::to_string(i) + ": " + std::to_string(made));
+  }
+  EXPECT_GT(ui->revives, revivesBefore) << "the panel was answered and play went on";
   EXPECT_EQ(MatchResult(*e), "running");
   if (engine::AllocationCountSeesMalloc())
     GTEST_SKIP() << "the count is pinned by the other builds";
