@@ -109,6 +109,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   NameTaken(raw->name_);
   if (parent) {
     o->parent_ = parent;
+    o->transform_.parent_ = &parent->transform_;
     parent->children_.push_back(std::move(o));
   } else {
     o->scene_ = activeSceneHandle_;
@@ -174,6 +175,7 @@ void Engine::Reparent(GameObject& o, GameObject* newParent) {
   auto keep = DetachFromParent(o);
   if (!keep) return;
   o.parent_ = newParent;
+  o.transform_.parent_ = newParent ? &newParent->transform_ : nullptr;
   o.RenewStructureStamp();
   if (newParent) {
     newParent->children_.push_back(std::move(keep));

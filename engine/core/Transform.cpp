@@ -8,11 +8,6 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-  GameObject* p = owner_.parent_;
-  return p ? &p->transform_ : nullptr;
-}
-
 int Transform::childCount() const {
   return static_cast<int>(owner_.children_.size());
 }
@@ -74,16 +69,10 @@ Transform::Transform(GameObject& owner) : owner_(owner) {
   world_.version = NextWorldVersion();
 }
 
-void Transform::InvalidateTree() {
-  world_.stale = true;
-  world_.version = NextWorldVersion();
-  for (auto& child : owner_.children_) child->transform_.Invalidate();
-}
-
-void Transform::Recompute() const {
-  if (const Transform* p = parent()) {
-    p->Refresh();
+void Transform::Recompute(const Transform* p) const {
+  if (p) {
     const WorldCache& pw = p->world_;
+    world_.parentVersion = pw.version;
     world_.rotation = (pw.rotation * localRotation_).Normalized();
     world_.scale = Vec3::Scale(pw.scale, localScale_);
     world_.position = pw.position + pw.rotation * Vec3::Scale(pw.scale, localPosition_);
@@ -92,6 +81,7 @@ void Transform::Recompute() const {
     world_.scale = localScale_;
     world_.position = localPosition_;
   }
+  world_.version = NextWorldVersion();
   world_.stale = false;
 }
 

@@ -17,7 +17,7 @@ class Transform {
   Transform& operator=(const Transform&) = delete;
 
   GameObject& gameObject() const { return owner_; }
-  Transform* parent() const;
+  Transform* parent() const { return parent_; }
   int childCount() const;
   Transform* GetChild(int index) const;
   int GetSiblingIndex() const;
@@ -86,28 +86,34 @@ class Transform {
     if (reportKinds_ & kind) Report();
   }
   void Report();
-  // Marks the world pose of this transform and everything below it stale. A stale transform's
-  // whole subtree is stale already (reading any of them refreshes its parents first), so
-  // the walk stops there: moving an object many times between reads walks its subtree once.
-  void Invalidate() {
-    if (!world_.stale) InvalidateTree();
-  }
-  void InvalidateTree();
-  // World pose, worked out again only when this transform or an ancestor changed.
+  // Marks this transform's own world pose stale; what lies below finds out when it is read,
+  // so a move costs the same however many objects ride on it.
+  void Invalidate() { world_.stale = true; }
+  // World pose, worked out again only when this transform's local values or parent changed,
+  // or its parent's world pose was worked out again since: a read looks up the chain.
   void Refresh() const {
-    if (world_.stale) Recompute();
+    const Transform* p = parent();
+    if (p) {
+      p->Refresh();
+      if (world_.stale || p->world_.version != world_.parentVersion) Recompute(p);
+    } else if (world_.stale) {
+      Recompute(nullptr);
+    }
   }
-  void Recompute() const;
+  void Recompute(const Transform* p) const;
   struct WorldCache {
     bool stale = true;
-    std::uint64_t version = 0;  // renewed whenever it goes stale
+    std::uint64_t version = 0;        // renewed whenever the pose is worked out
+    std::uint64_t parentVersion = 0;  // the parent's version it was worked out from
     Vec3 position;
     Quat rotation;
     Vec3 scale{1, 1, 1};
   };
-  // The owner, the version and whether the world pose is stale first: checking whether a
-  // resting object moved touches as little memory as can be.
+  friend class Engine;
+  // What a read of the world pose looks at first, together: the parent, the versions and
+  // whether the pose is stale, so checking a resting object touches as little memory as can be.
   GameObject& owner_;
+  Transform* parent_ = nullptr;  // the parent object's, kept with it by the engine
   std::uint64_t version_ = 1;
   mutable WorldCache world_;
   Vec3 localPosition_{};
