@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "arena/DormantCopies.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -127,21 +128,7 @@ inline void DeadBodyPool::Reserve(engine::Engine& e, const engine::Template& t, 
   std::erase_if(bodies_, [](const Body& b) { return !b.root; });
   next_ = 0;
   bodies_.reserve(bodies_.size() + static_cast<std::size_t>(n));
-  // Built under an inactive holder, a copy runs no hook; switched off itself, it then moves
-  // to the scene's roots, where a fresh body would be, still without a hook.
-  engine::GameObject* holder = e.CreateObject("DeadBodyReserve");
-  holder->SetActive(false);
-  for (int i = 0; i < n; ++i) {
-    engine::GameObject* body = e.Instantiate(t, holder);
-    if (!body) break;
-    body->SetActive(false);
-    body->transform().SetParent(nullptr, false);
-    if (!Keep(*body, false)) {
-      e.DestroyImmediate(body);
-      break;
-    }
-  }
-  e.DestroyImmediate(holder);
+  BuildDormantCopies(e, t, n, [](engine::GameObject& body) { return Keep(body, false); });
 }
 
 }  // namespace deepfin

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "arena/DormantCopies.h"
+
 namespace deepfin {
 
 void MeatPool::Keep(engine::GameObject& piece, bool waiting) {
@@ -63,18 +65,10 @@ bool MeatPool::Return(engine::GameObject& piece) {
 void MeatPool::Reserve(engine::Engine& e, const engine::Template& t, int n) {
   if (!t || n <= 0) return;
   pieces_.reserve(pieces_.size() + static_cast<std::size_t>(n));
-  // Built under an inactive holder, a copy runs no hook; switched off itself, it then moves to
-  // the scene's roots, where a fresh piece would be, still without a hook.
-  engine::GameObject* holder = e.CreateObject("MeatReserve");
-  holder->SetActive(false);
-  for (int i = 0; i < n; ++i) {
-    engine::GameObject* piece = e.Instantiate(t, holder);
-    if (!piece) break;
-    piece->SetActive(false);
-    piece->transform().SetParent(nullptr, false);
-    Keep(*piece, true);
-  }
-  e.DestroyImmediate(holder);
+  BuildDormantCopies(e, t, n, [](engine::GameObject& piece) {
+    Keep(piece, true);
+    return true;
+  });
 }
 
 }  // namespace deepfin
