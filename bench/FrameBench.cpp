@@ -26,8 +26,16 @@
 //             1,000: 4.5 ms / 149 ns;
 //     after:  IO 71 us / 96 ns, crowd 100: 161 us / 71 ns, 300: 587 us / 72 ns,
 //             1,000: 3.4 ms / 113 ns.
-//   Most of what is left in the large arenas is physics (syncing every collider, the solver,
-//   Box2D's timers), the visibility pass and the transforms' world cache.
+//   then (both back to back, on a slower day of the machine) before and after work done only
+//   on change (resting colliders, those of bodies and the visibility pass of unheard renderers
+//   skipped; world poses checked against the parent's on read), cells of 16 units, the
+//   fish's per-frame work trimmed and game statics reset before each benchmark's matches:
+//     before: IO 90 us / 121 ns, crowd 100: 204 us / 92 ns, 300: 773 us / 105 ns,
+//             1,000: 5.4 ms / 191 ns;
+//     after:  IO 53 us / 72 ns, crowd 100: 125 us / 55 ns, 300: 459 us / 57 ns,
+//             1,000: 2.1 ms / 71 ns.
+//   About half of what is left in the large arenas is Box2D's own step (its broadphase
+//   pairing the moving fish against the field), the rest the fish's behaviours.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMatch.h"
