@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -142,27 +143,43 @@ TEST_P(SteadyFrameWithDeaths, MakeNoHeapAllocation) {
   EXPECT_TRUE(allocating.empty()) << ::testing::PrintToString(allocating);
 }
 
-// A stress arena counted as the game's own frame meter counts it: every frame once the crowd
-// is in, the first times included (a fish's turbo trail switched on, a magnet's first pull of
-// the match, a fish's first bite and death), since with a crowd they come in every frame.
-class SteadyCrowd : public testing::EngineFixture {};
+// A bot match counted as the game's own frame meter counts it: every frame, the first times
+// of anything included.
+class SteadyMatch : public testing::EngineFixture {
+ protected:
+  void StartBotMatch(Modes mode, int crowd = 0) {
+    LaunchSettings s;
+    s.mode = mode;
+    s.bot = true;
+    s.crowd = crowd;
+    ASSERT_EQ(StartGame(*e, s), "");
+    ASSERT_TRUE(FramesUntilScene(SceneOfMode(mode))) << e->activeSceneName();
+  }
+  // The frames of the next `frames` that allocate, and how much; `before(i)` runs ahead of
+  // frame i, counted with it.
+  std::vector<std::string> AllocatingFrames(int frames,
+                                            const std::function<void(int)>& before = {}) {
+    std::vector<std::string> allocating;
+    for (int i = 0; i < frames; ++i) {
+      const std::uint64_t count = engine::AllocationCount();
+      if (before) before(i);
+      e->Step(kFrame);
+      const std::uint64_t made = engine::AllocationCount() - count;
+      if (made != 0)
+        allocating.push_back("frame " + std::to_string(i) + ": " + std::to_string(made));
+    }
+    return allocating;
+  }
+};
+
+// A stress arena, once the crowd is in: the first times (a fish's turbo trail switched on, a
+// magnet's first pull of the match, a fish's first bite and death) come in every frame.
+class SteadyCrowd : public SteadyMatch {};
 
 TEST_F(SteadyCrowd, AllocatesInNoFrameOnceTheCrowdIsIn) {
-  LaunchSettings s;
-  s.mode = Modes::UnlimitedIO;
-  s.bot = true;
-  s.crowd = 200;
-  ASSERT_EQ(StartGame(*e, s), "");
-  ASSERT_TRUE(FramesUntilScene(SceneOfMode(Modes::UnlimitedIO))) << e->activeSceneName();
+  StartBotMatch(Modes::UnlimitedIO, 200);
   Seconds(5);
-
-  std::vector<std::string> allocating;
-  for (int i = 0; i < 600; ++i) {
-    const std::uint64_t count = engine::AllocationCount();
-    e->Step(kFrame);
-    const std::uint64_t made = engine::AllocationCount() - count;
-    if (made != 0) allocating.push_back("frame " + std::to_string(i) + ": " + std::to_string(made));
-  }
+  const std::vector<std::string> allocating = AllocatingFrames(600);
   EXPECT_EQ(MatchResult(*e), "running");
   if (engine::AllocationCountSeesMalloc())
     GTEST_SKIP() << "the count is pinned by the other builds";
@@ -171,14 +188,10 @@ TEST_F(SteadyCrowd, AllocatesInNoFrameOnceTheCrowdIsIn) {
 
 // The player's death in the middle of a match: the game-over panel shows for the first time,
 // the bot answers it and plays on. Nothing is built for it, so nothing allocates.
-class SteadyDeath : public testing::EngineFixture {};
+class SteadyDeath : public SteadyMatch {};
 
 TEST_F(SteadyDeath, ThePlayersFirstDeathAndItsPanelAllocateNothing) {
-  LaunchSettings s;
-  s.mode = Modes::UnlimitedIO;
-  s.bot = true;
-  ASSERT_EQ(StartGame(*e, s), "");
-  ASSERT_TRUE(FramesUntilScene(SceneOfMode(Modes::UnlimitedIO))) << e->activeSceneName();
+  StartBotMatch(Modes::UnlimitedIO);
   Seconds(10);
   PlayerStat* player = GameManager::playerStats.get();
   ASSERT_NE(player, nullptr);
@@ -186,14 +199,9 @@ TEST_F(SteadyDeath, ThePlayersFirstDeathAndItsPanelAllocateNothing) {
   ASSERT_NE(ui, nullptr);
   const int revivesBefore = ui->revives;
 
-  std::vector<std::string> allocating;
-  for (int i = 0; i < 300; ++i) {
-    const std::uint64_t count = engine::AllocationCount();
+  const std::vector<std::string> allocating = AllocatingFrames(300, [&](int i) {
     if (i == 0) player->Death();
-    e->Step(kFrame);
-    const std::uint64_t made = engine::AllocationCount() - count;
-    if (made != 0) allocating.push_back("frame " + std::to_string(i) + ": " + std::to_string(made));
-  }
+  });
   EXPECT_GT(ui->revives, revivesBefore) << "the panel was answered and play went on";
   EXPECT_EQ(MatchResult(*e), "running");
   if (engine::AllocationCountSeesMalloc())
