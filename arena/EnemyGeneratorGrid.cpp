@@ -199,6 +199,7 @@ void EnemyGenerator::OpenCamera(engine::GameObject* boss) {
     follow->ChangeTarget(player->transform());
   else
     spdlog::warn("enemy generator: no player for the camera");
+  follow->BeginTapPlay();
 }
 
 }  // namespace deepfin

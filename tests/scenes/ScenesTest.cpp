@@ -16,6 +16,7 @@
 #include "engine/store/ProfileStore.h"
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
+#include "profile/Constants.h"
 #include "scenes/Game.h"
 #include "support/EngineFixture.h"
 
@@ -131,6 +132,23 @@ TEST_F(SceneRun, AClickOnTheFirstFishInTapStartsAFightThePlayerWins) {
   EXPECT_TRUE(player->gameObject().activeInHierarchy());
   EXPECT_TRUE(GameManager::playerController->allowTouch) << "ready for the next fish";
 }
+
+// From game level 5 a Tap level opens without its preview. A player who only ever played the
+// arenas before has never seen the level tutorial, and the level must still be playable to its
+// boss: the tutorial's hint comes, and the columns open after it.
+class TapWithoutTutorial : public SceneRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TapWithoutTutorial, IsWonByTheBot) {
+  store().SetInt(Constants::gameLevelPref, GetParam());
+  ASSERT_EQ(store().GetInt(Constants::levelsTutPref), 0);
+  Launch(Modes::Tap, true);
+  for (int i = 0; i < 60 * 300 && !MatchOver(*e); ++i) e->Step(1.0f / 60);
+  EXPECT_EQ(MatchResult(*e), "won");
+  EXPECT_EQ(store().GetInt(Constants::levelsTutPref), 1) << "the tutorial ran";
+  EXPECT_GT(GameManager::playerStats->enemyKillCounter, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameLevels, TapWithoutTutorial, ::testing::Values(5, 10, 30));
 
 TEST_F(SceneRun, WithTouchControlsTheOnScreenStickSteersTheFish) {
   e->input().SetPhoneControls(true);
