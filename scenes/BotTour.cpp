@@ -306,7 +306,6 @@ void BotTour::OnMenu(MenuManager& menu) {
   if (engine::GameObject* b = ButtonUnder(*menu.modeSelectionPanel, ModeButtonName(mode))) {
     actions_.push_back(std::string("play:") + ModeName(mode));
     modePressed_ = true;
-    ++matchesPlayed_;
     Press(*b);
   }
 }
@@ -322,6 +321,7 @@ void BotTour::OnResults() {
   engine::GameObject* menuBtn = panel ? ButtonUnder(*panel, "Menu") : nullptr;
   if (!menuBtn) return;
   lastMatch_ = RunReport(engine(), 0);
+  ++matchesPlayed_;  // counted here: an endless mode's match starts only after its video
   Press(*menuBtn);
 }
 
