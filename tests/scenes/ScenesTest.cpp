@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "arena/BossRoar.h"
 #include "arena/PlayerController.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
@@ -16,6 +18,8 @@
 #include "engine/store/ProfileStore.h"
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
+#include "presentation/SettingsPanel.h"
+#include "presentation/SoundManager.h"
 #include "profile/Constants.h"
 #include "scenes/Game.h"
 #include "support/EngineFixture.h"
@@ -131,6 +135,39 @@ TEST_F(SceneRun, AClickOnTheFirstFishInTapStartsAFightThePlayerWins) {
   EXPECT_EQ(player->enemyKillCounter, 1);
   EXPECT_TRUE(player->gameObject().activeInHierarchy());
   EXPECT_TRUE(GameManager::playerController->allowTouch) << "ready for the next fish";
+}
+
+// The boss roars once as it comes into view: in the opening preview of an early level, and on
+// the player's way along the grid of a later one, where it starts out of sight.
+TEST_F(SceneRun, TheBossRoarsOnceWhenItComesIntoView) {
+  for (const int gameLevel : {0, 6}) {
+    SCOPED_TRACE(gameLevel);
+    if (gameLevel > 0) {
+      e.reset();
+      testing::ResetGameStatics();
+      engine::Engine::Options o;
+      o.store = engine::ProfileStore::InMemory();
+      e = std::make_unique<engine::Engine>(std::move(o));
+      store().SetInt(Constants::levelsTutPref, 1);
+    }
+    store().SetInt(Constants::gameLevelPref, gameLevel);
+    Launch(Modes::Tap, true);
+    SettingsPanel::isSound = true;
+    engine::GameObject* boss = nullptr;
+    for (int i = 0; i < 200 && !boss; ++i) {
+      Frames(1);
+      boss = e->FindWithTag("Boss");
+    }
+    ASSERT_NE(boss, nullptr);
+    BossRoar* roar = boss->GetComponentInChildren<BossRoar>();
+    ASSERT_NE(roar, nullptr);
+    EXPECT_FALSE(roar->roared()) << "not yet in view";
+    for (int i = 0; i < 60 * 120 && !roar->roared() && !MatchOver(*e); ++i) e->Step(1.0f / 60);
+    EXPECT_TRUE(roar->roared());
+    SoundManager* sounds = SoundManager::instance.get();
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_EQ(sounds->oneShotSource->lastOneShot(), sounds->bossSound);
+  }
 }
 
 // From game level 5 a Tap level opens without its preview. A player who only ever played the
