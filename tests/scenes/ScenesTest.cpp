@@ -16,12 +16,14 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/store/ProfileStore.h"
+#include "engine/ui/Ui.h"
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
 #include "presentation/SettingsPanel.h"
 #include "presentation/SoundManager.h"
 #include "profile/Constants.h"
 #include "scenes/Game.h"
+#include "services/AdsManager.h"
 #include "support/EngineFixture.h"
 
 namespace deepfin {
@@ -135,6 +137,27 @@ TEST_F(SceneRun, AClickOnTheFirstFishInTapStartsAFightThePlayerWins) {
   EXPECT_EQ(player->enemyKillCounter, 1);
   EXPECT_TRUE(player->gameObject().activeInHierarchy());
   EXPECT_TRUE(GameManager::playerController->allowTouch) << "ready for the next fish";
+}
+
+// A match scene fades in: its veil holds while the loading cover is up, clears once the cover
+// has gone, and then leaves the scene; it never takes a press.
+TEST_F(SceneRun, AMatchSceneFadesInOnceTheCoverHasGone) {
+  Launch(Modes::IO, false);
+  engine::GameObject* veil = e->Find("SceneFade");
+  ASSERT_NE(veil, nullptr);
+  const engine::Ref<engine::GameObject> kept = veil;
+  auto* image = veil->GetComponent<engine::Image>();
+  EXPECT_FALSE(image->raycastTarget);
+  while (AdsManager::LoadingCoverShown()) {
+    EXPECT_EQ(image->color.a, 1) << "behind the cover nothing fades";
+    Frames(1);
+  }
+  Frames(5);
+  EXPECT_GT(image->color.a, 0);
+  EXPECT_LT(image->color.a, 1);
+  Seconds(0.5f);
+  EXPECT_FALSE(kept) << "gone once clear";
+  EXPECT_EQ(e->Find("SceneFadeCanvas"), nullptr);
 }
 
 // The boss roars once as it comes into view: in the opening preview of an early level, and on
