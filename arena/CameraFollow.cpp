@@ -76,17 +76,21 @@ engine::Sequence CameraFollow::Preview() {
   PlayerStat::currentColumnNum = 1;
   if (MenuManager::modeSelected != Modes::Tap) co_return;
 
-  engine::GameObject* player = CameraPlayerObject(engine());
-  if (engine().store().GetInt(Constants::levelsTutPref) == 0) {
-    if (UiManager* ui = UiManager::instance.get()) engine::SetActive(ui->levelsTut_1, true);
-    PlayerController* pc = GameManager::playerController.get();
-    if (!pc && player) pc = player->GetComponent<PlayerController>();
-    if (pc) pc->allowTouch = true;
-  }
-  if (player)
+  BeginTapPlay();
+  if (engine::GameObject* player = CameraPlayerObject(engine()))
     ChangeTarget(player->transform());
   else
     spdlog::warn("camera: no player to return to after the preview");
+}
+
+void CameraFollow::BeginTapPlay() {
+  if (engine().store().GetInt(Constants::levelsTutPref) != 0) return;
+  if (UiManager* ui = UiManager::instance.get()) engine::SetActive(ui->levelsTut_1, true);
+  PlayerController* pc = GameManager::playerController.get();
+  if (!pc)
+    if (engine::GameObject* player = CameraPlayerObject(engine()))
+      pc = player->GetComponent<PlayerController>();
+  if (pc) pc->allowTouch = true;
 }
 
 void CameraFollow::LateUpdate() {

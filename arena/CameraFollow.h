@@ -48,6 +48,11 @@ class CameraFollow : public engine::Behaviour {
   // left of `t`, growing to show every column, then back to the player. A second call during
   // the preview starts it over.
   void ChangeTarget(engine::Transform& t);
+  // The start of Tap play: while the level tutorial is not done ("LevelsTut" 0), shows its first
+  // hint and lets the player's touch in. The preview ends with it; a level opened without the
+  // preview (from game level 5) runs it at once, or a player who only played the arenas before
+  // would never get past the tutorial's first fish.
+  void BeginTapPlay();
 
  protected:
   void Awake() override;

@@ -8,12 +8,14 @@
 #include <limits>
 #include <string>
 
+#include "arena/BossRoar.h"
 #include "arena/CameraFollow.h"
 #include "arena/EnemyBoss.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
 #include "services/AdsManager.h"
@@ -170,6 +172,8 @@ engine::GameObject* EnemyGenerator::PlaceBoss(float x, engine::Vec3 lastScale) {
     st->columnNum = noOfColumns;
   }
   boss->SetTag("Boss");
+  if (auto* body = boss->GetComponentInChildren<engine::SpriteRenderer>())
+    body->gameObject().AddComponent<BossRoar>();
   auto* effect = boss->AddComponent<EnemyBoss>();
   // Prepared hidden: EnemyBoss shows it when the boss loses.
   if (engine::GameObject* fx =
@@ -199,6 +203,7 @@ void EnemyGenerator::OpenCamera(engine::GameObject* boss) {
     follow->ChangeTarget(player->transform());
   else
     spdlog::warn("enemy generator: no player for the camera");
+  follow->BeginTapPlay();
 }
 
 }  // namespace deepfin

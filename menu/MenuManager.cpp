@@ -148,7 +148,10 @@ engine::Sequence MenuManager::ShowReviewLater() {
 void MenuManager::DailyPanelCheck() {
   engine::ProfileStore& s = engine().store();
   const engine::DateTime local = engine().platform().clock->LocalNow();
-  const auto shown = ReadStoredDate(s, Constants::dailyPanelShownDatePref, local);
+  const auto shown = ReadStoredDate(s, Constants::dailyPanelShownDatePref);
+  // A check dated later than today (the clock went back, or the device moved west) stands until
+  // the calendar passes it: the panel opens by itself once per day, not again.
+  if (shown && DateText::Day(*shown) > DateText::Day(local)) return;
   if (!shown || DateText::Day(*shown) < DateText::Day(local)) {
     TolvarUtilities::DelayWork(
         [this] {
@@ -175,12 +178,17 @@ void MenuManager::TimeGetWork() {
   if (!clock) return;
   engine::ProfileStore& s = engine().store();
   const engine::DateTime now = clock->serverTime;
-  if (!ReadStoredDate(s, Constants::firstLoginDatePref, now))
+  // A first login later than now stays: the calendar waits for the clock to catch up with it.
+  if (!ReadStoredDate(s, Constants::firstLoginDatePref))
     WriteStoredDate(s, Constants::firstLoginDatePref, now);
-  // A day ago, so the wheel's first free spin is there at once.
-  if (!ReadStoredDate(s, Constants::lastWheelSpinDatePref, now))
-    WriteStoredDate(s, Constants::lastWheelSpinDatePref, now - std::chrono::hours{24});
-  firstLoginDate = ReadStoredDate(s, Constants::firstLoginDatePref, now).value_or(now);
+  // The wheel counts free spins by the device's local calendar, so its first one is dated a day
+  // before the local now: yesterday in every zone, where a day before UTC's now is today west
+  // of it.
+  if (!ReadStoredDate(s, Constants::lastWheelSpinDatePref))
+    WriteStoredDate(s, Constants::lastWheelSpinDatePref,
+                    engine().platform().clock->LocalNow() - std::chrono::hours{24});
+  firstLoginDate = ReadStoredDate(s, Constants::firstLoginDatePref).value_or(now);
+  engine::SetActive(dailyRewardBtnn, true);
   if (s.GetInt(Constants::playBtnTutPref) == 1) DailyPanelCheck();
 
   const auto start = DateText::StartOfDay(passStartingYear, passStartingMonth, passStartingDay);

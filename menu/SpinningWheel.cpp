@@ -51,7 +51,7 @@ void SpinningWheel::Resume() {
 
 void SpinningWheel::CheckForFreeSpin() {
   const engine::DateTime today = engine().platform().clock->LocalNow();
-  const auto last = ReadStoredDate(engine().store(), Constants::lastWheelSpinDatePref, today);
+  const auto last = ReadStoredDate(engine().store(), Constants::lastWheelSpinDatePref);
   lastWheelSpinDate = last.value_or(DateText::MinDate());
   const bool free = !last || DateText::Day(*last) != DateText::Day(today);
   if (engine::Button* b = spinBtnFree.get()) b->interactable = free;

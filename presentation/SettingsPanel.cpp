@@ -21,14 +21,15 @@ engine::AudioSource* SettingsMusicPlayer() {
   return m ? m->loopSource.get() : nullptr;
 }
 
-// The theme goes on where the music switch held it, else starts unless it already plays.
+// The theme goes on where the music switch held it, else starts from its first bar unless it
+// already plays.
 void SettingsPlayMusic() {
   engine::AudioSource* music = SettingsMusicPlayer();
   if (!music) return;
   if (music->isPaused())
     music->Resume();
   else if (!music->isPlaying())
-    music->Play();
+    SoundManager::instance->PlayTheme();
 }
 
 }  // namespace

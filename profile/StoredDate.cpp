@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <string>
 
 #include "engine/store/ProfileStore.h"
 #include "profile/DateText.h"
@@ -10,7 +11,7 @@
 namespace deepfin {
 
 std::optional<engine::DateTime> ReadStoredDate(const engine::ProfileStore& store,
-                                               std::string_view key, engine::DateTime now) {
+                                               std::string_view key) {
   if (!store.HasKey(key)) return std::nullopt;
   const std::string text = store.GetString(key);
   const auto date = DateText::Parse(text);
@@ -18,16 +19,18 @@ std::optional<engine::DateTime> ReadStoredDate(const engine::ProfileStore& store
     spdlog::warn("profile: \"{}\" holds '{}', which is not a date; taken as missing", key, text);
     return std::nullopt;
   }
-  if (*date > now + std::chrono::hours{24}) {
-    spdlog::warn("profile: \"{}\" holds {}, later than now ({}); taken as missing", key, text,
-                 DateText::Format(now));
-    return std::nullopt;
-  }
   return date;
 }
 
-void WriteStoredDate(engine::ProfileStore& store, std::string_view key, engine::DateTime t) {
-  store.SetString(key, DateText::Format(t));
+bool WriteStoredDate(engine::ProfileStore& store, std::string_view key, engine::DateTime t) {
+  const std::string text = DateText::Format(t);
+  if (!DateText::Parse(text)) {
+    spdlog::warn("profile: {} cannot be kept under \"{}\" (years 1 to 9999 only); left as it was",
+                 text, key);
+    return false;
+  }
+  store.SetString(key, text);
+  return true;
 }
 
 }  // namespace deepfin

@@ -85,12 +85,22 @@ void BotTour::Update() {
     return;
   }
   wait_ -= engine().time().unscaledDeltaTime;
-  // The desktop's consent form, when it asks: the bot declines.
-  if (engine::GameObject* form = engine().Find("ConsentForm")) {
-    engine::GameObject* decline = ButtonUnder(*form, "Decline");
-    if (decline && wait_ <= 0) {
-      actions_.push_back("decline:consent");
-      Press(*decline);
+  // The desktop's own forms, when they ask: the bot declines the consent and puts off the
+  // rating. Either covers whatever it came up over.
+  struct Form {
+    const char* panel;
+    const char* button;
+    const char* action;
+  };
+  static constexpr Form kForms[] = {{"ConsentForm", "Decline", "decline:consent"},
+                                    {"RatingPanel", "NotNow", "later:review"}};
+  for (const Form& f : kForms) {
+    engine::GameObject* form = engine().Find(f.panel);
+    if (!Shown(form)) continue;
+    engine::GameObject* answer = ButtonUnder(*form, f.button);
+    if (answer && wait_ <= 0) {
+      actions_.push_back(f.action);
+      Press(*answer);
     }
     return;
   }
@@ -296,7 +306,6 @@ void BotTour::OnMenu(MenuManager& menu) {
   if (engine::GameObject* b = ButtonUnder(*menu.modeSelectionPanel, ModeButtonName(mode))) {
     actions_.push_back(std::string("play:") + ModeName(mode));
     modePressed_ = true;
-    ++matchesPlayed_;
     Press(*b);
   }
 }
@@ -312,6 +321,7 @@ void BotTour::OnResults() {
   engine::GameObject* menuBtn = panel ? ButtonUnder(*panel, "Menu") : nullptr;
   if (!menuBtn) return;
   lastMatch_ = RunReport(engine(), 0);
+  ++matchesPlayed_;  // counted here: an endless mode's match starts only after its video
   Press(*menuBtn);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The computer player's way through the menu: it declines the consent form when it asks; on
+// The computer player's way through the menu: it declines the consent form and puts off the
+// rating prompt when they ask; on
 // the menu it waits a moment as a person would, claims every daily and pass reward it can, takes
 // the free spin of the wheel and claims it, buys one random item on each shop tab it can pay for
 // in coins, takes the upgrade whenever the coins allow, then presses PLAY and the button of its
@@ -30,7 +31,8 @@ class BotTour : public engine::Behaviour {
   Modes mode = Modes::IO;
   float lookSeconds = 2;  // real seconds on a menu before the first press
 
-  // What it did in the menu, in order: "decline:consent", "daily:<day>", "close:daily",
+  // What it did in the menu, in order: "decline:consent", "later:review", "daily:<day>",
+  // "close:daily",
   // "pass:free:<level>", "pass:gold:<level>", "wheel:free:<slot>", "shop:fish:coins" (crown,
   // sword), "upgrade", "play:<mode>".
   const std::vector<std::string>& menuActions() const { return actions_; }

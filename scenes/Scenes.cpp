@@ -1,6 +1,9 @@
 #include "scenes/Scenes.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
+#include "presentation/SceneFade.h"
+#include "presentation/TransitionScript.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
 #include "scenes/Art.h"
@@ -78,13 +81,26 @@ void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings) {
   open->noti = Dormant(e, OpenAdOrLoadScene::kRemindersTemplate, "noti", path);
 }
 
+void BuildSceneFade(engine::Engine& e) {
+  engine::GameObject* canvas = ui::MakeCanvas(e, "SceneFadeCanvas", kSceneFadeOrder);
+  engine::Image* veil = ui::MakeImage(e, canvas, "SceneFade", ui::kStretch, {}, {},
+                                      engine::Color::FromRgba8(8, 36, 64, 255), art::Square());
+  veil->raycastTarget = false;
+  veil->gameObject().AddComponent<SceneFade>();
+  veil->gameObject().AddComponent<TransitionScript>()->temp = canvas;
+}
+
 void RegisterScenes(engine::Engine& e, const LaunchSettings& settings) {
   e.RegisterScene("Startup", [settings](engine::Engine& en) { BuildStartupScene(en, settings); });
-  e.RegisterScene(Constants::menuScene, [](engine::Engine& en) { BuildMenuScene(en); });
+  e.RegisterScene(Constants::menuScene, [](engine::Engine& en) {
+    BuildMenuScene(en);
+    BuildSceneFade(en);
+  });
   for (const char* name :
        {Constants::tapLevelsScene, Constants::ioLevelsScene, Constants::swordLevelsScene})
     e.RegisterScene(name, [bot = settings.bot, crowd = settings.crowd](engine::Engine& en) {
       BuildMatchScene(en, bot, crowd);
+      BuildSceneFade(en);
     });
 }
 

@@ -26,6 +26,10 @@ engine::GameObject* MakeServices(engine::Engine& e, bool active);
 void EnsureServices(engine::Engine& e);
 // The banner shown over every scene while the profile cannot be saved; made once at start.
 void BuildStorageNotice(engine::Engine& e);
+// Over a newly built scene, under the loading cover: a veil that clears once the cover has
+// gone, so the scene fades in rather than popping up.
+inline constexpr int kSceneFadeOrder = 99;
+void BuildSceneFade(engine::Engine& e);
 // With `bot`, a computer player steers the player's fish. A `crowd` above 0 fills an arena
 // match with that many enemies at once, in an arena grown to keep its densities.
 void BuildMatchScene(engine::Engine& e, bool bot = false, int crowd = 0);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,9 @@
 #include <vector>
 
 #include "app/DataFolder.h"
+#include "engine/platform/DeviceClock.h"
 #include "engine/platform/Network.h"
+#include "profile/DateText.h"
 
 namespace {
 
@@ -186,7 +189,14 @@ TEST_F(Binary, AHeadlessRunTakesTheFirstLoginDateFromTheTimeService) {
   serving.join();
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(Deepfin("profile get FirstLoginDate" + d).out, "2027-01-15 07:08:09\n");
-  EXPECT_EQ(Deepfin("profile get LastWheelSpinDate" + d).out, "2027-01-14 07:08:09\n");
+  // The wheel's first free spin is dated a day before this machine's local clock, the calendar
+  // the wheel counts by.
+  const std::string spin = Deepfin("profile get LastWheelSpinDate" + d).out;
+  const auto spun = deepfin::DateText::Parse(spin.substr(0, spin.find('\n')));
+  ASSERT_TRUE(spun) << spin;
+  const auto dayBefore = engine::SystemDeviceClock().LocalNow() - std::chrono::hours{24};
+  EXPECT_LT(dayBefore - *spun, std::chrono::minutes{1});
+  EXPECT_GE(dayBefore - *spun, std::chrono::seconds{0});
 }
 
 // One game per data folder: a second one, or a profile change, waits for no running game.

@@ -144,13 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"DayFiveWithDayOneClaimed", kFirstLogin + days{4} + hours{1}, {1}, "CUUUULL"},
         // A claim stays even where the dates would not unlock the day (a clock set back).
         CountCase{"ClaimedAheadOfTheDate", kFirstLogin, {3}, "ULCLLLL"},
-        // A first visit dated more than a day after the server's now cannot be believed: the
-        // menu dates the first visit anew, so day 1 opens.
-        CountCase{"ServerBeforeTheFirstVisit", kFirstLogin - hours{25}, {}, "ULLLLLL"}),
+        // A first visit dated a full day or more after the server's now (the clock was set
+        // back) stands, and nothing opens until time catches up with it.
+        CountCase{"ServerBeforeTheFirstVisit", kFirstLogin - hours{25}, {}, "LLLLLLL"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// What the menu cannot bring about (it re-dates a first visit over a day ahead): a server date a
-// full day before the first visit, and the ends of the calendar.
+// A server date a full day before the first visit, and the ends of the calendar.
 TEST(DailyUnlockedDays, ADayBeforeUnlocksNothingAndTheEndsOfTheCalendarDoNotOverflow) {
   struct Case {
     DateTime first, now;
@@ -266,6 +265,25 @@ TEST_F(DailyTest, EveryDayPaysItsGiftOnceAndStaysClaimed) {
   EXPECT_EQ(States(), "CCCCCCC");
   ExpectShownStates();
   EXPECT_EQ(Coins(), coins);
+}
+
+// A clock that was set back finds a first visit dated after it: the date stays, nothing opens
+// early, and the calendar runs from that date once the clock has caught up.
+TEST_F(DailyTest, AFirstVisitAheadOfTheClockIsKeptUntilTimeCatchesUp) {
+  ReturningPlayer(At(2027, 1, 10, 0));
+  OpenPanelAt(At(2027, 1, 8, 23));
+  Seconds(0.2f);
+  EXPECT_EQ(store().GetString("FirstLoginDate"), "2027-01-10 00:00:00");
+  EXPECT_EQ(States(), "LLLLLLL");
+
+  e->LoadScene(Constants::menuScene);
+  WaitForMenu();
+  DateArrives(At(2027, 1, 10, 1));
+  ClickOn("DailyRewardBtn");
+  ASSERT_TRUE(PanelOpen());
+  Seconds(0.2f);
+  EXPECT_EQ(States(), "ULLLLLL") << "day 2 waits for 11 January";
+  EXPECT_EQ(store().GetString("FirstLoginDate"), "2027-01-10 00:00:00");
 }
 
 TEST_F(DailyTest, TheMenuButtonOpensItEscapeAndCloseShutItAndAReopeningDoesNotRecount) {

@@ -85,12 +85,13 @@ TEST_F(MenuTest, FirstStartShowsThePlayHintAndOpensTheDailyPanelOnlyAfterTheDate
   EXPECT_FALSE(DailyOpen()) << "the first opening checks no daily panel";
   EXPECT_FALSE(store().HasKey("FirstLoginDate"));
 
+  deviceClock().now = At(2026, 12, 30, 8, 30, 5);
   DateArrives(At(2026, 12, 30, 8, 30, 5));
   EXPECT_EQ(store().GetString("FirstLoginDate"), "2026-12-30 08:30:05");
   EXPECT_EQ(store().GetString("LastWheelSpinDate"), "2026-12-29 08:30:05");
   EXPECT_EQ(menu->firstLoginDate, At(2026, 12, 30, 8, 30, 5));
   EXPECT_TRUE(Shown(menu->passBtn));
-  EXPECT_FALSE(Shown(menu->dailyRewardBtnn)) << "hidden until the menu opens again";
+  EXPECT_TRUE(Shown(menu->dailyRewardBtnn)) << "shown as soon as the date is known";
   Seconds(1.4f);
   EXPECT_FALSE(DailyOpen());
   Seconds(0.2f);
@@ -104,8 +105,9 @@ TEST_F(MenuTest, FirstStartShowsThePlayHintAndOpensTheDailyPanelOnlyAfterTheDate
 TEST_F(MenuTest, StoredDatesThatCannotBeReadBackCountAsMissing) {
   Returning();
   store().SetString("FirstLoginDate", "the day I started");
-  store().SetString("LastWheelSpinDate", "9999-12-31 23:59:59");
+  store().SetString("LastWheelSpinDate", "2027-13-01 00:00:00");
   OpenMenu();
+  deviceClock().now = At(2027, 1, 10, 9);
   DateArrives(At(2027, 1, 10, 9));
   EXPECT_EQ(store().GetString("FirstLoginDate"), "2027-01-10 09:00:00");
   EXPECT_EQ(store().GetString("LastWheelSpinDate"), "2027-01-09 09:00:00");
@@ -133,6 +135,7 @@ struct DailyCase {
   DateTime localNow;
   bool opens;
   bool warns;
+  bool kept = false;  // the stored check stands (it is dated after today)
 };
 
 class MenuDailyPanel : public MenuTest, public ::testing::WithParamInterface<DailyCase> {};
@@ -147,7 +150,8 @@ TEST_P(MenuDailyPanel, OpensOncePerLocalCalendarDay) {
   OpenMenu();
   Seconds(1.6f);
   EXPECT_EQ(DailyOpen(), c.opens);
-  EXPECT_EQ(store().GetString("DailyRewardPanelShownDate"), DateText::Format(c.localNow));
+  EXPECT_EQ(store().GetString("DailyRewardPanelShownDate"),
+            c.kept ? std::string(c.stored) : DateText::Format(c.localNow));
   EXPECT_EQ(Logged("DailyRewardPanelShownDate"), c.warns);
 }
 
@@ -160,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DailyCase{"", At(2027, 1, 31), true, true},
                       DailyCase{"yesterday-ish", At(2027, 1, 31), true, true},
                       DailyCase{"2027-02-30 10:00:00", At(2027, 1, 31), true, true},
-                      DailyCase{"9999-12-31 23:59:59", At(2027, 1, 31), true, true}));
+                      // Checked later than today: a clock set back, a move west. Not again.
+                      DailyCase{"2027-02-01 00:00:00", At(2027, 1, 31, 23), false, false, true},
+                      DailyCase{"2027-02-03 10:00:00", At(2027, 1, 31), false, false, true},
+                      DailyCase{"9999-12-31 23:59:59", At(2027, 1, 31), false, false, true}));
 
 TEST_F(MenuTest, SecondVisitOnTheSameDayOpensTheDailyPanelOnce) {
   Returning();

@@ -164,6 +164,24 @@ TEST_F(WheelTest, TheFreeSpinIsThereOncePerLocalCalendarDay) {
   }
 }
 
+// A first-day player finds the free spin waiting whatever the zone and the hour: the first
+// spin's date is seeded on the same local calendar the wheel reads.
+TEST_F(WheelTest, TheFirstDayHasAFreeSpinInEveryTimeZone) {
+  OpenMenu();
+  for (const int offsetHours : {-12, -10, -5, 0, 1, 9, 13, 14}) {
+    for (const DateTime utc : {At(2027, 1, 4, 0, 30), At(2027, 1, 4, 7), At(2027, 1, 4, 23, 30)}) {
+      SCOPED_TRACE("UTC" + std::to_string(offsetHours) + " at " + DateText::Format(utc));
+      store().DeleteKey("LastWheelSpinDate");
+      deviceClock().offset = hours{offsetHours};
+      deviceClock().now = utc;
+      testing::AnnounceServerTime(utc);
+      wheel->gameObject().SetActive(true);
+      EXPECT_TRUE(wheel->spinBtnFree->interactable);
+      wheel->gameObject().SetActive(false);
+    }
+  }
+}
+
 TEST_F(WheelTest, AFreeSpinTurnsTheDiscLandsAndPaysOnceWhenClaimed) {
   OpenMenu();
   OpenWheel();

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/ProfileStore.h"
+#include "profile/StoredDate.h"
+
 namespace deepfin {
 namespace {
 
@@ -80,6 +83,25 @@ TEST(DateTextTest, IsoFormKeepsSevenFractionDigitsAndTheOffset) {
             "2026-03-05T04:30:00.0000010-05:30");
   EXPECT_EQ(DateText::FormatIso(At(2026, 3, 5, 10, 0, 0), seconds{0}),
             "2026-03-05T10:00:00.0000000+00:00");
+}
+
+// The profile keeps only what it can read back: a date outside the years 1 to 9999 is refused
+// and the stored value stays; a date later than any clock reads as it stands.
+TEST(StoredDateTest, KeepsOnlyDatesItCanReadBack) {
+  auto store = engine::ProfileStore::InMemory();
+  ASSERT_TRUE(WriteStoredDate(*store, "When", At(2027, 1, 10, 0, 0, 0)));
+  const DateTime yearZero = DateText::MinDate() - hours{1};
+  const DateTime year10000 = sys_days{year{10000} / 1 / 1} + hours{12};
+  for (const DateTime t : {yearZero, year10000}) {
+    EXPECT_FALSE(WriteStoredDate(*store, "When", t));
+    EXPECT_EQ(store->GetString("When"), "2027-01-10 00:00:00");
+  }
+  EXPECT_FALSE(WriteStoredDate(*store, "Fresh", year10000));
+  EXPECT_FALSE(store->HasKey("Fresh"));
+
+  ASSERT_TRUE(WriteStoredDate(*store, "Far", At(9999, 12, 31, 23, 59, 59)));
+  EXPECT_EQ(ReadStoredDate(*store, "Far"), At(9999, 12, 31, 23, 59, 59));
+  EXPECT_EQ(ReadStoredDate(*store, "Missing"), std::nullopt);
 }
 
 }  // namespace

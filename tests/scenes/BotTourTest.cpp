@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/RewardedVideo.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
 #include "scenes/BotTour.h"
@@ -45,6 +47,26 @@ TEST_F(BotTourRun, PlaysAModeThroughTheMenuAndComesBack) {
     EXPECT_GE(store().GetInt(Constants::playerLevel), 12);
   }
   EXPECT_EQ(r["menuActions"].size(), actions.size());
+}
+
+// An endless mode waits behind its video: the bot watches it and plays the arena; its press
+// alone is not a match played.
+TEST_F(BotTourRun, PlaysAnEndlessModeAfterItsVideo) {
+  auto video = std::static_pointer_cast<engine::FakeRewardedVideo>(e->platform().video);
+  LaunchSettings s;
+  s.bot = true;
+  s.throughMenu = true;
+  s.mode = Modes::UnlimitedSword;
+  ASSERT_EQ(StartGame(*e, s), "");
+  for (int i = 0; i < 60 * 60 && e->activeSceneName() != Constants::swordLevelsScene; ++i) {
+    e->Step(1.0f / 60);
+    video->Finish(true);
+  }
+  ASSERT_EQ(e->activeSceneName(), Constants::swordLevelsScene);
+  EXPECT_FALSE(BotTourFinished());
+  EXPECT_EQ(MenuManager::modeSelected, Modes::UnlimitedSword);
+  for (int i = 0; i < 60 * 20; ++i) e->Step(1.0f / 60);
+  EXPECT_GT(RunReport(*e, 0)["timeSpent"].get<double>(), 5.0) << "the fish swims";
 }
 
 // A player with coins to spend: the bot takes the first daily gift, the first pass level on both

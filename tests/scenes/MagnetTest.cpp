@@ -1,7 +1,8 @@
 // The magnet bonus fish in a real IO arena: touched by the player, it pulls the field of coins
-// and gems around it towards the player.
+// and gems around it towards the player, who eats them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "arena/EnemyGenerator.h"
@@ -52,15 +53,19 @@ TEST_F(MagnetInArena, ATouchedMagnetFishPullsTheFieldAroundItTowardsThePlayer) {
   Frames(2);
   EXPECT_GT(engine::Vec3::Distance(magnet->transform().position(), at), 5)
       << "the magnet fish goes, and comes back elsewhere";
-  Seconds(1.5f);
-  int pulled = 0;
-  for (const Item& it : items) {
-    const float now =
-        engine::Vec3::Distance(it.object->transform().position(), player->transform().position());
-    // Eaten on arrival (and put back in its place), or still on its way.
-    pulled += !it.object->activeSelf() || now < it.distance - 1;
+  // A pulled item must reach the player's mouth and be eaten: it leaves the field for its pool
+  // (and is laid again elsewhere later), and the player counts it.
+  const int ateBefore = player->foodAteNum + player->gemsAteNum;
+  std::vector<bool> eaten(items.size(), false);
+  for (int frame = 0; frame < static_cast<int>(3 / kFrame); ++frame) {
+    Frames(1);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      eaten[i] = eaten[i] || !items[i].object->activeSelf();
   }
-  EXPECT_GE(pulled, static_cast<int>(items.size()) * 3 / 4) << pulled << " of " << items.size();
+  const int eatenCount = static_cast<int>(std::count(eaten.begin(), eaten.end(), true));
+  EXPECT_GE(eatenCount, static_cast<int>(items.size()) * 3 / 4)
+      << eatenCount << " of " << items.size();
+  EXPECT_GE(player->foodAteNum + player->gemsAteNum - ateBefore, eatenCount);
 }
 
 }  // namespace

@@ -89,5 +89,41 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"VideoClosedEarly", Offer::Video, "Watch", -1, false}),
     [](const auto& shot) { return std::string(shot.param.name); });
 
+// A Tap revive takes the level of the fish that ate the player: that fish dies and leaves the
+// grid, and its level is added to the player's.
+class TapRevive : public testing::EngineFixture {};
+
+TEST_F(TapRevive, TakesTheKillersLevel) {
+  LaunchSettings s;
+  s.mode = Modes::Tap;
+  ASSERT_EQ(StartGame(*e, s), "");
+  Seconds(2);
+  UiManager* ui = UiManager::instance.get();
+  PlayerStat* player = GameManager::playerStats.get();
+  ASSERT_TRUE(ui && player);
+  EnemyStat* killer = nullptr;
+  for (EnemyStat* enemy : e->FindObjectsOfType<EnemyStat>())
+    if (!enemy->CompareTag("Boss") && (!killer || enemy->Level() > killer->Level())) killer = enemy;
+  ASSERT_NE(killer, nullptr);
+  const float before = player->Level();
+  const float taken = killer->Level();
+  ASSERT_GT(taken, 0);
+  player->lastEnemy = killer;
+  const engine::Ref<EnemyStat> keep = killer;
+  player->Death();
+  Frames(1);
+  ASSERT_TRUE(ui->freeRevivePanel->activeInHierarchy()) << "a death before the second column";
+  Seconds(6);  // the free revive counts down and takes place
+  ASSERT_FALSE(ui->freeRevivePanel->activeInHierarchy());
+  EXPECT_TRUE(player->gameObject().activeInHierarchy());
+  EXPECT_FLOAT_EQ(player->Level(), before + taken);
+  const EnemyStat* gone = keep.get();
+  EXPECT_TRUE(!gone || gone->IsDead() || !gone->gameObject().activeInHierarchy())
+      << "the killer died";
+  for (EnemyStat* enemy : e->FindObjectsOfType<EnemyStat>())
+    EXPECT_NE(enemy, gone) << "the killer left the grid";
+  EXPECT_FALSE(MatchOver(*e)) << MatchResult(*e);
+}
+
 }  // namespace
 }  // namespace deepfin

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "arena/BossRoar.h"
 #include "arena/PlayerController.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
@@ -14,9 +16,14 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/store/ProfileStore.h"
+#include "engine/ui/Ui.h"
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
+#include "presentation/SettingsPanel.h"
+#include "presentation/SoundManager.h"
+#include "profile/Constants.h"
 #include "scenes/Game.h"
+#include "services/AdsManager.h"
 #include "support/EngineFixture.h"
 
 namespace deepfin {
@@ -131,6 +138,77 @@ TEST_F(SceneRun, AClickOnTheFirstFishInTapStartsAFightThePlayerWins) {
   EXPECT_TRUE(player->gameObject().activeInHierarchy());
   EXPECT_TRUE(GameManager::playerController->allowTouch) << "ready for the next fish";
 }
+
+// A match scene fades in: its veil holds while the loading cover is up, clears once the cover
+// has gone, and then leaves the scene; it never takes a press.
+TEST_F(SceneRun, AMatchSceneFadesInOnceTheCoverHasGone) {
+  Launch(Modes::IO, false);
+  engine::GameObject* veil = e->Find("SceneFade");
+  ASSERT_NE(veil, nullptr);
+  const engine::Ref<engine::GameObject> kept = veil;
+  auto* image = veil->GetComponent<engine::Image>();
+  EXPECT_FALSE(image->raycastTarget);
+  while (AdsManager::LoadingCoverShown()) {
+    EXPECT_EQ(image->color.a, 1) << "behind the cover nothing fades";
+    Frames(1);
+  }
+  Frames(5);
+  EXPECT_GT(image->color.a, 0);
+  EXPECT_LT(image->color.a, 1);
+  Seconds(0.5f);
+  EXPECT_FALSE(kept) << "gone once clear";
+  EXPECT_EQ(e->Find("SceneFadeCanvas"), nullptr);
+}
+
+// The boss roars once as it comes into view: in the opening preview of an early level, and on
+// the player's way along the grid of a later one, where it starts out of sight.
+TEST_F(SceneRun, TheBossRoarsOnceWhenItComesIntoView) {
+  for (const int gameLevel : {0, 6}) {
+    SCOPED_TRACE(gameLevel);
+    if (gameLevel > 0) {
+      e.reset();
+      testing::ResetGameStatics();
+      engine::Engine::Options o;
+      o.store = engine::ProfileStore::InMemory();
+      e = std::make_unique<engine::Engine>(std::move(o));
+      store().SetInt(Constants::levelsTutPref, 1);
+    }
+    store().SetInt(Constants::gameLevelPref, gameLevel);
+    Launch(Modes::Tap, true);
+    SettingsPanel::isSound = true;
+    engine::GameObject* boss = nullptr;
+    for (int i = 0; i < 200 && !boss; ++i) {
+      Frames(1);
+      boss = e->FindWithTag("Boss");
+    }
+    ASSERT_NE(boss, nullptr);
+    BossRoar* roar = boss->GetComponentInChildren<BossRoar>();
+    ASSERT_NE(roar, nullptr);
+    EXPECT_FALSE(roar->roared()) << "not yet in view";
+    for (int i = 0; i < 60 * 120 && !roar->roared() && !MatchOver(*e); ++i) e->Step(1.0f / 60);
+    EXPECT_TRUE(roar->roared());
+    SoundManager* sounds = SoundManager::instance.get();
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_EQ(sounds->oneShotSource->lastOneShot(), sounds->bossSound);
+  }
+}
+
+// From game level 5 a Tap level opens without its preview. A player who only ever played the
+// arenas before has never seen the level tutorial, and the level must still be playable to its
+// boss: the tutorial's hint comes, and the columns open after it.
+class TapWithoutTutorial : public SceneRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TapWithoutTutorial, IsWonByTheBot) {
+  store().SetInt(Constants::gameLevelPref, GetParam());
+  ASSERT_EQ(store().GetInt(Constants::levelsTutPref), 0);
+  Launch(Modes::Tap, true);
+  for (int i = 0; i < 60 * 300 && !MatchOver(*e); ++i) e->Step(1.0f / 60);
+  EXPECT_EQ(MatchResult(*e), "won");
+  EXPECT_EQ(store().GetInt(Constants::levelsTutPref), 1) << "the tutorial ran";
+  EXPECT_GT(GameManager::playerStats->enemyKillCounter, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameLevels, TapWithoutTutorial, ::testing::Values(5, 10, 30));
 
 TEST_F(SceneRun, WithTouchControlsTheOnScreenStickSteersTheFish) {
   e->input().SetPhoneControls(true);
