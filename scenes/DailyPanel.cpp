@@ -145,7 +145,7 @@ void BuildDay(engine::Engine& e, GameObject* days, int day, PassReward reward) {
   slot->rewardIndex = day - 1;
 
   slot->dayTxt = ui::MakeText(e, c, "DayText", ui::kTop, {0, -16}, {88, 22}, "", 15, kCaption);
-  reward.icon = RewardIcon(reward);
+  DressReward(reward);
   if (!reward.icon)
     spdlog::warn("daily rewards: day {} names no picture ({} {})", day,
                  PassRewardTypeName(reward.rewardType), reward.index);
