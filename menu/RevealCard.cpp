@@ -115,9 +115,10 @@ void RevealCard::Present() {
     t->gameObject().SetActive(!look.rarity.empty());
   }
   if (engine::Text* t = noteTxt.get()) {
-    t->text = p.result.duplicate ? "Already yours: +" + std::to_string(p.result.coinsPaid) + " coins"
-              : item             ? std::string("Yours to wear")
-                                 : std::string();
+    t->text = p.result.duplicate
+                  ? "Already yours: +" + std::to_string(p.result.coinsPaid) + " coins"
+              : item ? std::string("Yours to wear")
+                     : std::string();
     t->gameObject().SetActive(!t->text.empty());
   }
   engine::SetActive(wearBtn, CanWear());
@@ -137,8 +138,7 @@ void RevealCard::Wear() {
     Redress(r);
     onWorn.Invoke(r);
   } else {
-    spdlog::warn("reveal: {} {} is not owned; not worn", PassRewardTypeName(r.rewardType),
-                 r.index);
+    spdlog::warn("reveal: {} {} is not owned; not worn", PassRewardTypeName(r.rewardType), r.index);
   }
   Close();
 }

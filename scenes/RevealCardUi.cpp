@@ -60,7 +60,8 @@ RevealCard* BuildRevealCard(engine::Engine& e) {
   GameObject* box = PanelBox(panel);
   box->GetComponent<engine::RectTransform>()->sizeDelta = kCardBoxSize;
   if (auto* img = box->GetComponent<engine::Image>()) {
-    img->sprite = art::RoundedRect(static_cast<int>(kCardBoxSize.x), static_cast<int>(kCardBoxSize.y));
+    img->sprite =
+        art::RoundedRect(static_cast<int>(kCardBoxSize.x), static_cast<int>(kCardBoxSize.y));
     img->color = kCardBox;
   }
 
@@ -75,18 +76,19 @@ RevealCard* BuildRevealCard(engine::Engine& e) {
 
   ui::MakeImage(e, box, "Glow", ui::kCenter, kCardPictureAt, {190, 120}, kCardGlow, art::Disc())
       ->raycastTarget = false;
-  engine::Image* picture =
-      ui::MakeImage(e, box, "Picture", ui::kCenter, kCardPictureAt, kCardPictureBox, {1, 1, 1, 1});
+  engine::Image* picture = ui::MakeImage(e, box, "RevealPicture", ui::kCenter, kCardPictureAt,
+                                         kCardPictureBox, {1, 1, 1, 1});
   picture->raycastTarget = false;
   card->picture = picture;
-  card->nameTxt = ui::MakeText(e, box, "Name", ui::kCenter, {0, -20}, {340, 32}, "", 26, kCardCream);
-  card->rarityTxt = ui::MakeText(e, box, "Rarity", ui::kCenter, {0, -46}, {340, 22}, "", 17);
-  card->noteTxt = ui::MakeText(e, box, "Note", ui::kCenter, {0, -72}, {360, 24}, "", 18);
+  card->nameTxt =
+      ui::MakeText(e, box, "RevealName", ui::kCenter, {0, -20}, {340, 32}, "", 26, kCardCream);
+  card->rarityTxt = ui::MakeText(e, box, "RevealRarity", ui::kCenter, {0, -46}, {340, 22}, "", 17);
+  card->noteTxt = ui::MakeText(e, box, "RevealNote", ui::kCenter, {0, -72}, {360, 24}, "", 18);
 
   const ui::Anchor bottom{{0.5f, 0}, {0.5f, 0}};
   // Wear is the larger, so the keyboard's frame lands on it first.
-  engine::Button* wear =
-      ui::MakeButton(e, box, "RevealWear", bottom, {-62, kCardButtonsY}, {170, 48}, "Wear", kCardWear);
+  engine::Button* wear = ui::MakeButton(e, box, "RevealWear", bottom, {-62, kCardButtonsY},
+                                        {170, 48}, "Wear", kCardWear);
   wear->gameObject().AddComponent<ClickAction>()->action = [card] { card->Wear(); };
   card->wearBtn = &wear->gameObject();
   engine::Button* ok =
@@ -106,7 +108,8 @@ RevealCard* BuildRevealCard(engine::Engine& e) {
       r->sizeDelta = FitCard(picture->sprite, kCardPictureBox);
     if (engine::Text* t = card->rarityTxt.get())
       t->color = t->text == ShopObj::RarityLabel(BuyType::Coins) ? kCardCommon : kCardRare;
-    if (engine::Text* t = card->noteTxt.get()) t->color = card->result().duplicate ? kCardCoins : kCardNew;
+    if (engine::Text* t = card->noteTxt.get())
+      t->color = card->result().duplicate ? kCardCoins : kCardNew;
     PlaceCard(&ok->gameObject(), {wear->gameObject().activeSelf() ? 90.0f : 0.0f, kCardButtonsY});
   });
   return card;
