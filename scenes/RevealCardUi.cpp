@@ -3,9 +3,11 @@
 #include "scenes/RevealCardUi.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Paint.h"
 #include "engine/ui/Ui.h"
 #include "menu/RevealCard.h"
 #include "menu/ShopObj.h"
@@ -27,12 +29,12 @@ namespace {
 constexpr int kCardSortingOrder = 40;  // above the scene's panels, below the loading covers
 constexpr Vec2 kCardBoxSize{380, 310};
 constexpr Vec2 kCardPictureAt{0, 42};
-constexpr Vec2 kCardPictureBox{150, 96};
+constexpr Vec2 kCardPictureBox{136, 84};
 constexpr float kCardButtonsY = 36;  // from the box's bottom edge
 
 const Color kCardBox = Color::FromRgba8(20, 70, 120, 252);
 const Color kCardCream = Color::FromRgba8(255, 245, 200);
-const Color kCardGlow = Color::FromRgba8(255, 220, 120, 110);
+const Color kCardGlow = Color::FromRgba8(255, 255, 255, 170);
 const Color kCardCommon = Color::FromRgba8(190, 210, 230);
 const Color kCardRare = Color::FromRgba8(255, 200, 70);
 const Color kCardCoins = Color::FromRgba8(255, 220, 90);
@@ -46,6 +48,26 @@ Vec2 FitCard(const engine::Sprite& sprite, Vec2 box) {
   const float scale = std::min(box.x / static_cast<float>(sprite->width),
                                box.y / static_cast<float>(sprite->height));
   return {static_cast<float>(sprite->width) * scale, static_cast<float>(sprite->height) * scale};
+}
+
+// The light behind the prize: a warm glow that fades out, with soft rays.
+engine::Sprite RevealGlow() {
+  static const engine::Sprite s =
+      engine::Paint::MakeSprite("reveal_glow", 192, 128, 64, [](engine::PixelBuffer& buf) {
+        const float cx = static_cast<float>(buf.width) * 0.5f;
+        const float cy = static_cast<float>(buf.height) * 0.5f;
+        for (int y = 0; y < buf.height; ++y)
+          for (int x = 0; x < buf.width; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - cx) / cx;
+            const float dy = (static_cast<float>(y) + 0.5f - cy) / cy;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            if (r >= 1) continue;
+            const float fade = (1 - r) * (1 - r);
+            const float rays = 0.75f + 0.25f * std::cos(std::atan2(dy, dx) * 12);
+            engine::Paint::Blend(buf, x, y, {1, 0.9f, 0.6f, 1}, fade * rays);
+          }
+      });
+  return s;
 }
 
 void PlaceCard(GameObject* o, Vec2 at) {
@@ -74,7 +96,7 @@ RevealCard* BuildRevealCard(engine::Engine& e) {
       PlaceCard(child.get(), {0, -34});
     }
 
-  ui::MakeImage(e, box, "Glow", ui::kCenter, kCardPictureAt, {190, 120}, kCardGlow, art::Disc())
+  ui::MakeImage(e, box, "Glow", ui::kCenter, kCardPictureAt, {240, 150}, kCardGlow, RevealGlow())
       ->raycastTarget = false;
   engine::Image* picture = ui::MakeImage(e, box, "RevealPicture", ui::kCenter, kCardPictureAt,
                                          kCardPictureBox, {1, 1, 1, 1});
