@@ -102,9 +102,9 @@ void RevealCard::Present() {
   const Look look = LookOf(p.reward);
   const bool item = p.reward.IsItem();
   if (engine::Text* t = titleTxt.get())
-    t->text = p.result.duplicate ? "Already yours"
-              : item             ? std::string("A new ") + KindWord(p.reward.rewardType) + "!"
-                                 : "Your reward";
+    t->text = !item ? std::string("Your reward")
+                    : std::string(p.result.duplicate ? "A " : "A new ") +
+                          KindWord(p.reward.rewardType) + (p.result.duplicate ? " again!" : "!");
   if (engine::Image* img = picture.get()) {
     img->sprite = look.picture;
     img->color.a = look.picture ? 1.0f : 0.0f;

@@ -246,14 +246,14 @@ TEST_F(DailyTest, EveryDayPaysItsGiftOnceAndStaysClaimed) {
     // The card says what came: an item new or already owned, or the coins or gems.
     const std::string name = RevealLook(r).name;
     const std::string rarity = ShopObj::RarityLabel(ItemRarity(r));
+    std::string kind = PassRewardTypeName(r.rewardType);
+    kind[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(kind[0])));
     std::string card;
     if (duplicate) {
       EXPECT_GT(duplicatePay, 0);
-      card = "Already yours | " + name + " | " + rarity + " | Already yours: +" +
+      card = "A " + kind + " again! | " + name + " | " + rarity + " | Already yours: +" +
              std::to_string(duplicatePay) + " coins | Wear OK";
     } else if (!item.empty()) {
-      std::string kind = PassRewardTypeName(r.rewardType);
-      kind[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(kind[0])));
       card = "A new " + kind + "! | " + name + " | " + rarity + " | Yours to wear | Wear OK";
     } else {
       card = "Your reward | " + name + " | OK";

@@ -243,7 +243,7 @@ TEST_F(PassTest, AnItemAlreadyOwnedPaysTheDuplicateCoinsOnceAndTheCardSaysSo) {
   EXPECT_EQ(store().GetInt("gems"), 3);
   EXPECT_TRUE(Slot("Free5Reward")->claimedObj->activeSelf());
   EXPECT_EQ(testing::RevealShown(),
-            "Already yours | Silver crown | Common | Already yours: +750 coins | Wear OK");
+            "A crown again! | Silver crown | Common | Already yours: +750 coins | Wear OK");
   ClickOn("RevealOk");
   EXPECT_EQ(testing::RevealShown(), "");
   // The claim is spent: another press, late or by hand, pays nothing more.

@@ -239,7 +239,7 @@ TEST_F(WheelTest, AnOwnedPrizePaysTheDuplicateCoinsOnceAndANewOneIsWornFromItsCa
   ClickOn("ClaimBtn");
   EXPECT_EQ(store().GetInt("coins"), 30 + pay);
   EXPECT_EQ(store().GetInt("Crown7"), 1);
-  EXPECT_EQ(testing::RevealShown(), "Already yours | Sun crown | Rare | Already yours: +" +
+  EXPECT_EQ(testing::RevealShown(), "A crown again! | Sun crown | Rare | Already yours: +" +
                                         std::to_string(pay) + " coins | Wear OK");
   ClickOn("RevealOk");
   wheel->Claim();
