@@ -20,6 +20,7 @@
 #include "match/TimerEndless.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
+#include "menu/RevealCard.h"
 #include "menu/UnlockObject.h"
 #include "presentation/FillSmoothly.h"
 #include "profile/Constants.h"
@@ -196,7 +197,11 @@ engine::Sequence CompletePanel::DelayNext() {
 
 void CompletePanel::RewardFishWon() {
   if (UnlockObject* bar = unlockFish.get()) bar->gameObject().SetActive(false);
+  const bool shownAlready = rewardFishReveal && rewardFishReveal->activeSelf();
   engine::SetActive(rewardFishReveal, true);
+  // The bar only fills, and its claim only shows, while the fish is not owned: it is never a
+  // duplicate here.
+  if (!shownAlready) RevealCard::Reveal({PassRewardType::Fish, 1, rewardFishId, nullptr}, {});
 }
 
 void CompletePanel::WearRewardFish() {

@@ -7,6 +7,7 @@
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
 #include "menu/DailyRewardManager.h"
+#include "menu/RevealCard.h"
 #include "profile/Constants.h"
 #include "profile/TolvarUtilities.h"
 
@@ -62,9 +63,10 @@ void DailyReward::ClaimBtn() {
     return;
   }
   s.SetInt(key, 1);
-  reward.Claim(engine());
+  const GrantResult paid = reward.Claim(engine());
   TolvarUtilities::ReEnablePanel(gameObject());
   if (auto* manager = GetComponentInParent<DailyRewardManager>()) manager->ShowStatus();
+  RevealCard::Reveal(reward, paid);
 }
 
 }  // namespace deepfin

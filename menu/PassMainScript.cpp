@@ -11,6 +11,7 @@
 #include "engine/ui/Ui.h"
 #include "menu/MenuManager.h"
 #include "menu/PassRewardUI.h"
+#include "menu/RevealCard.h"
 #include "profile/Constants.h"
 #include "profile/TimeManager.h"
 #include "profile/TolvarUtilities.h"
@@ -122,18 +123,21 @@ void PassMainScript::ShowPage(int p) {
 }
 
 void PassMainScript::Claim(PassRewardUI& _springPassReward) {
-  _springPassReward.passReward.Grant(engine());
-  spdlog::info("pass: level {} of the {} track claimed: {} {} (item {})", _springPassReward.index,
+  const PassReward reward = _springPassReward.passReward;
+  const GrantResult paid = reward.Grant(engine());
+  spdlog::info("pass: level {} of the {} track claimed: {} {} (item {}){}", _springPassReward.index,
                _springPassReward.isGoldenRewardPass ? "gold" : "free",
-               PassRewardTypeName(_springPassReward.passReward.rewardType),
-               _springPassReward.passReward.rewardAmount, _springPassReward.passReward.index);
+               PassRewardTypeName(reward.rewardType), reward.rewardAmount, reward.index,
+               paid.duplicate ? ", owned already: " + std::to_string(paid.coinsPaid) + " coins"
+                              : std::string());
   if (!gameObject().activeSelf()) {
     // A hidden panel stays hidden; the slot alone shows its new state.
     _springPassReward.Refresh();
-    return;
+  } else {
+    keepPage_ = true;
+    TolvarUtilities::ReEnablePanel(gameObject());
   }
-  keepPage_ = true;
-  TolvarUtilities::ReEnablePanel(gameObject());
+  RevealCard::Reveal(reward, paid);
 }
 
 }  // namespace deepfin

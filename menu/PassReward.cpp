@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/ProfileStore.h"
+#include "menu/DuplicateCoins.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
 
@@ -27,32 +28,67 @@ const char* PassRewardTypeName(PassRewardType t) {
   return "?";
 }
 
-void PassReward::Grant(engine::Engine& e) const {
+bool PassReward::IsItem() const {
+  return ItemKey() != nullptr;
+}
+
+const char* PassReward::ItemKey() const {
+  switch (rewardType) {
+    case PassRewardType::Fish:
+      return Constants::currentFishPref;
+    case PassRewardType::Crown:
+      return Constants::currentCrownPref;
+    case PassRewardType::Sword:
+      return Constants::currentSwordPref;
+    case PassRewardType::Coins:
+    case PassRewardType::Gems:
+      break;
+  }
+  return nullptr;
+}
+
+bool PassReward::OwnedAlready(const engine::ProfileStore& s) const {
+  const char* prefix = ItemKey();
+  return prefix && s.GetInt(std::string(prefix) + std::to_string(index)) == 1;
+}
+
+int PassReward::DuplicatePay() const {
+  return DuplicateCoins::For(rewardType, rarity);
+}
+
+GrantResult PassReward::Grant(engine::Engine& e) const {
   GlobalManager* wallet = GlobalManager::Instance();
-  const char* prefix = nullptr;
   switch (rewardType) {
     case PassRewardType::Coins:
       if (wallet) wallet->SetCoins(rewardAmount);
-      return;
+      return {};
     case PassRewardType::Gems:
       if (wallet) wallet->SetGems(rewardAmount);
-      return;
+      return {};
     case PassRewardType::Fish:
-      prefix = Constants::currentFishPref;
-      break;
     case PassRewardType::Crown:
-      prefix = Constants::currentCrownPref;
-      break;
     case PassRewardType::Sword:
-      prefix = Constants::currentSwordPref;
       break;
   }
-  if (prefix) e.store().SetInt(std::string(prefix) + std::to_string(index), 1);
+  if (OwnedAlready(e.store())) {
+    const int coins = DuplicatePay();
+    if (wallet)
+      wallet->SetCoins(coins);
+    else
+      spdlog::error("reward: no profile manager to pay a duplicate's {} coins", coins);
+    return {true, wallet ? coins : 0};
+  }
+  e.store().SetInt(std::string(ItemKey()) + std::to_string(index), 1);
+  return {};
 }
 
-void PassReward::Claim(engine::Engine& e) const {
-  Grant(e);
+GrantResult PassReward::Claim(engine::Engine& e) const {
+  const GrantResult result = Grant(e);
   spdlog::info("Reward Claimed {}{}", PassRewardTypeName(rewardType), rewardAmount);
+  if (result.duplicate)
+    spdlog::info("reward: {} {} was owned already; paid {} coins instead",
+                 PassRewardTypeName(rewardType), index, result.coinsPaid);
+  return result;
 }
 
 }  // namespace deepfin

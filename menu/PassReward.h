@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/render/Sprite.h"
+#include "menu/ShopObj.h"
 
 namespace engine {
 class Engine;
@@ -18,18 +19,39 @@ enum class PassRewardType : std::int32_t { Coins = 0, Gems = 1, Fish = 2, Crown 
 
 const char* PassRewardTypeName(PassRewardType t);
 
+// What a grant paid: the reward itself, or for an item the player owned already the coins of
+// the duplicate table instead.
+struct GrantResult {
+  bool duplicate = false;
+  int coinsPaid = 0;  // only for a duplicate
+};
+
 struct PassReward {
   PassRewardType rewardType = PassRewardType::Coins;
   int rewardAmount = 0;  // coins or gems
   int index = 0;         // catalogue index of the fish, crown or sword
   engine::Sprite icon;   // the picture on the reward's slot
+  // The item's rarity, which sets what a duplicate pays; filled in with the icon when the
+  // reward's slot is built (a common item unless the shop's stock says otherwise).
+  BuyType rarity = BuyType::Coins;
+
+  // A fish, crown or sword (not coins or gems).
+  bool IsItem() const;
+  // "Fish", "Crown" or "Sword" for an item (its ownership prefix and equipped key); null for
+  // coins and gems.
+  const char* ItemKey() const;
+  // An item whose ownership key holds 1 now.
+  bool OwnedAlready(const engine::ProfileStore& s) const;
+  // The coins this reward pays instead when the item is owned already.
+  int DuplicatePay() const;
 
   // Grants the reward without a log line: coins and gems through the profile manager (so
-  // every wallet label follows), an item by its ownership key (owning it again grants nothing
-  // more).
-  void Grant(engine::Engine& e) const;
-  // Grants it and logs "Reward Claimed " with the type's name and the amount.
-  void Claim(engine::Engine& e) const;
+  // every wallet label follows), an item by its ownership key; an item owned already pays
+  // DuplicatePay() coins instead.
+  GrantResult Grant(engine::Engine& e) const;
+  // Grants it and logs "Reward Claimed " with the type's name and the amount (and a duplicate's
+  // coins on a line of their own).
+  GrantResult Claim(engine::Engine& e) const;
 };
 
 }  // namespace deepfin

@@ -9,6 +9,7 @@
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
 #include "menu/MenuManager.h"
+#include "menu/RevealCard.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
 #include "profile/TolvarUtilities.h"
@@ -41,6 +42,19 @@ void SetBuyable(engine::Button* button, bool buyable) {
   std::vector<engine::Graphic*> graphics;
   button->gameObject().GetComponentsInChildren<engine::Graphic>(graphics, true);
   for (engine::Graphic* g : graphics) g->color.a = buyable ? 1.0f : kFadedAlpha;
+}
+
+// A won entry as the prize its card shows.
+PassReward PrizeOf(const ShopObj& entry) {
+  PassReward r;
+  r.rewardType = entry.objectType == ObjectType::Crown   ? PassRewardType::Crown
+                 : entry.objectType == ObjectType::Sword ? PassRewardType::Sword
+                                                         : PassRewardType::Fish;
+  r.rewardAmount = 1;
+  r.index = entry.CatalogueIndex();
+  r.rarity = entry.rarity;
+  if (const engine::Image* img = entry.picture.get()) r.icon = img->sprite;
+  return r;
 }
 
 engine::GameObject* MenuBlocker() {
@@ -290,6 +304,9 @@ engine::Sequence Shop::RandomDraw(std::vector<engine::Ref<ShopObj>> candidates, 
   if (ShopObj* won = candidates[static_cast<std::size_t>(winner)].get()) won->Buy();
   co_await engine::WaitSeconds(revealSeconds);
   EndDraw();
+  // The draw only lands on an unowned item, so its card never shows a duplicate.
+  if (const ShopObj* won = candidates[static_cast<std::size_t>(winner)].get())
+    RevealCard::Reveal(PrizeOf(*won), {});
   // Closing and opening again: the lists are rebuilt and the highlight goes back to the
   // equipped item.
   MenuManager* menu = MenuManager::instance.get();

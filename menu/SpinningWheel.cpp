@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
+#include "menu/RevealCard.h"
 #include "menu/Spin_Slot.h"
 #include "profile/Constants.h"
 #include "profile/DateText.h"
@@ -143,8 +144,9 @@ void SpinningWheel::Claim() {
   // The waiting mark goes in the same frame as the payment, so the profile's commit holds both
   // or neither.
   engine().store().DeleteKey(Constants::wheelRewardWaitingPref);
-  slot->reward.Claim(engine());
+  const GrantResult paid = slot->reward.Claim(engine());
   CheckForFreeSpin();
+  RevealCard::Reveal(slot->reward, paid);
 }
 
 float SpinningWheel::DiscAngle() const {

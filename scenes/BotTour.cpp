@@ -13,6 +13,7 @@
 #include "match/UiManager.h"
 #include "menu/DailyRewardManager.h"
 #include "menu/MenuManager.h"
+#include "menu/RevealCard.h"
 #include "menu/Shop.h"
 #include "menu/SpinningWheel.h"
 #include "profile/Constants.h"
@@ -117,7 +118,7 @@ void BotTour::Update() {
     return;
   }
   lastMenu_ = nullptr;
-  if (wait_ <= 0 && MatchOver(engine())) OnResults();
+  if (wait_ <= 0 && MatchOver(engine()) && !OnRevealCard()) OnResults();
 }
 
 bool BotTour::Visited(const std::string& panel) const {
@@ -279,12 +280,20 @@ bool BotTour::OnShop(MenuManager& menu, bool mayOpen) {
   return false;
 }
 
+bool BotTour::OnRevealCard() {
+  RevealCard* card = RevealCard::instance.get();
+  if (!card || !card->shown() || !Shown(card->okBtn.get())) return false;
+  Press(*card->okBtn);
+  return true;
+}
+
 void BotTour::OnMenu(MenuManager& menu) {
   // The shop's draw holds every press until it has shown the winner.
   if (Shown(menu.stopAllInput.get())) {
     wait_ = kAfterPress;
     return;
   }
+  if (OnRevealCard()) return;
   // A panel already open first, the one in front before those behind; then the next to open.
   if (OnDaily() || OnPass(menu, false) || OnWheel(menu, false) || OnShop(menu, false)) return;
   if (OnPass(menu, true) || OnWheel(menu, true) || OnShop(menu, true)) return;

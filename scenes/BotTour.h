@@ -56,6 +56,8 @@ class BotTour : public engine::Behaviour {
   bool OnWheel(MenuManager& menu, bool mayOpen);
   bool OnShop(MenuManager& menu, bool mayOpen);
   void OnResults();
+  // A prize's card in front: the bot takes it with OK (wearing nothing). False without one.
+  bool OnRevealCard();
   // Presses the interface element `o` through the pointer, released on the next frame.
   void Press(engine::GameObject& o);
   std::vector<std::string> actions_;

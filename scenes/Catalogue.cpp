@@ -282,6 +282,28 @@ engine::Sprite SwordIcon(int index) {
   return IconOf(SwordLooks(), index, [](const SwordLook& l) { return SwordSprite(l, false); });
 }
 
+namespace {
+
+template <typename Look>
+const char* NameOf(const std::vector<Look>& looks, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= looks.size()) return nullptr;
+  return looks[static_cast<std::size_t>(index)].name;
+}
+
+}  // namespace
+
+const char* FishName(int index) {
+  return NameOf(FishLooks(), index);
+}
+
+const char* CrownName(int index) {
+  return NameOf(CrownLooks(), index);
+}
+
+const char* SwordName(int index) {
+  return NameOf(SwordLooks(), index);
+}
+
 const Database& CatalogueDatabase() {
   static const Database db = BuildDatabase();
   return db;

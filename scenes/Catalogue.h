@@ -22,6 +22,10 @@ const Database& CatalogueDatabase();
 engine::Sprite FishIcon(int index);
 engine::Sprite CrownIcon(int index);
 engine::Sprite SwordIcon(int index);
+// The name of catalogue item `index` ("Azure", "Silver"); null outside the list.
+const char* FishName(int index);
+const char* CrownName(int index);
+const char* SwordName(int index);
 
 // Checks the catalogue's invariant by building each body once on `e`: every body template
 // carries a FishData whose fishID is its index; there are at least 15 fish (fish 14 is the

@@ -145,7 +145,7 @@ void BuildDay(engine::Engine& e, GameObject* days, int day, PassReward reward) {
   slot->rewardIndex = day - 1;
 
   slot->dayTxt = ui::MakeText(e, c, "DayText", ui::kTop, {0, -16}, {88, 22}, "", 15, kCaption);
-  reward.icon = RewardIcon(reward);
+  DressReward(reward);
   if (!reward.icon)
     spdlog::warn("daily rewards: day {} names no picture ({} {})", day,
                  PassRewardTypeName(reward.rewardType), reward.index);
@@ -154,8 +154,8 @@ void BuildDay(engine::Engine& e, GameObject* days, int day, PassReward reward) {
   slot->img->raycastTarget = false;
   slot->amountText =
       ui::MakeText(e, c, "Amount", ui::kCenter, {0, -22}, {88, 26}, "", 21, kDailyGold);
-  // An item says what it is, or that the player has it already (claiming it then adds
-  // nothing).
+  // An item says what it is, or that the player has it already (claiming it then pays the
+  // duplicate's coins instead).
   if (const char* prefix = ItemOwnershipPrefix(reward.rewardType)) {
     engine::Text* kind =
         ui::MakeText(e, c, "Kind", ui::kCenter, {0, -22}, {88, 22}, "", 14, kCaption);

@@ -10,6 +10,7 @@
 #include "match/HudKeepOut.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
+#include "menu/RevealCard.h"
 #include "presentation/SettingsPanel.h"
 #include "presentation/SoundManager.h"
 #include "presentation/TimeStopOnEnable.h"
@@ -47,6 +48,7 @@ void ResetGameStatics() {
   TimeStopOnEnable::ResetStatics();
   ArenaRoster::ResetStatics();
   HudKeepOut::ResetStatics();
+  RevealCard::ResetStatics();
 }
 
 }  // namespace deepfin

@@ -34,6 +34,7 @@
 #include "match/Tutorial.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
+#include "menu/RevealCard.h"
 #include "menu/UnlockObject.h"
 #include "presentation/DestroyAfterSomeTime.h"
 #include "presentation/DestroyObj.h"
@@ -52,6 +53,7 @@
 #include "scenes/BotPilot.h"
 #include "scenes/Catalogue.h"
 #include "scenes/MatchParts.h"
+#include "scenes/RevealCardUi.h"
 #include "scenes/SceneBehaviours.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
@@ -221,13 +223,19 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
   worn->gameObject().SetActive(false);
   // The button goes once pressed; the note takes its place.
   wear->gameObject().AddComponent<DestroyObj>();
-  wear->gameObject().AddComponent<ClickAction>()->action = [complete, wear, worn] {
-    complete->WearRewardFish();
+  auto markWorn = [wear = engine::Ref<engine::Button>(wear), worn] {
     worn->gameObject().SetActive(true);
-    if (auto* gone = wear->gameObject().GetComponent<DestroyObj>()) gone->Destro();
+    if (engine::Button* b = wear.get())
+      if (auto* gone = b->gameObject().GetComponent<DestroyObj>()) gone->Destro();
+  };
+  wear->gameObject().AddComponent<ClickAction>()->action = [complete, markWorn] {
+    complete->WearRewardFish();
+    markWorn();
   };
   won->SetActive(false);
   complete->rewardFishReveal = won;
+  // The fish won shows on the reveal card first; worn from there, the row says so too.
+  BuildRevealCard(e)->onWorn.Add([markWorn](const PassReward&) { markWorn(); });
 
   // The way out: the menu, or the same match again.
   auto* menuBtn = ui::MakeButton(e, box, "Menu", ui::kCenter, {-85, -162}, {150, 44}, "Menu", blue);

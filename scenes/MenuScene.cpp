@@ -26,6 +26,7 @@
 #include "scenes/Art.h"
 #include "scenes/MatchParts.h"
 #include "scenes/MenuParts.h"
+#include "scenes/RevealCardUi.h"
 #include "scenes/SceneBehaviours.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
@@ -282,6 +283,7 @@ void BuildMenuScene(engine::Engine& e) {
   GameObject* quit = BuildQuitPanel(e, over);
   BuildSideButtons(e, mainPanel, *menu, panels, quit);
   modes->SetActive(false);
+  BuildRevealCard(e);
 
   // Escape steps back; on the main menu itself, with nothing over it, it asks to quit, and
   // again it takes the question away.

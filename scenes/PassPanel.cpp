@@ -188,7 +188,7 @@ Vec2 Fit(const engine::Sprite& icon, Vec2 box) {
 PassRewardUI* BuildSlot(engine::Engine& e, GameObject* track, const TrackLook& look, bool golden,
                         int level, PassReward reward) {
   const std::string id = std::string(look.name) + std::to_string(level);
-  if (!reward.icon) reward.icon = RewardIcon(reward);
+  DressReward(reward);
   engine::Image* face =
       ui::MakeImage(e, track, id + "Reward", ui::kCenter,
                     {kFirstSlotX + kSlotStep * static_cast<float>((level - 1) % kLevelsPerPage), 0},

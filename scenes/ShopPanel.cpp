@@ -120,23 +120,6 @@ engine::Button* Clickable(engine::Button* b, std::function<void()> action) {
   return b;
 }
 
-BuyType RarityOf(ObjectType kind, int index) {
-  auto find = [index](const auto& table) {
-    for (const ShopStock::RareItem& r : table)
-      if (r.index == index) return r.rarity;
-    return BuyType::Coins;
-  };
-  switch (kind) {
-    case ObjectType::Crown:
-      return find(ShopStock::kRareCrowns);
-    case ObjectType::Sword:
-      return find(ShopStock::kRareSwords);
-    case ObjectType::Fish:
-      break;
-  }
-  return find(ShopStock::kRareFish);
-}
-
 const char* KindName(ObjectType kind) {
   switch (kind) {
     case ObjectType::Crown:
@@ -187,7 +170,7 @@ ShopObj* MakeEntry(engine::Engine& e, GameObject* parent, ObjectType kind, int i
   auto* picture = ui::MakeImage(e, o, "Picture", ui::kCenter, {0, h * 0.1f}, PictureSize(kind, h),
                                 {1, 1, 1, 1}, IconOf(kind, index));
   picture->raycastTarget = false;
-  const BuyType rarity = RarityOf(kind, index);
+  const BuyType rarity = ShopStock::RarityOf(kind, index);
   engine::Text* label =
       ui::MakeText(e, o, "Rarity", ui::kCenter, {0, -h * 0.34f}, {cell.x - 6, h * 0.2f}, "",
                    std::max(11.0f, h * 0.15f), rarity == BuyType::Coins ? kCommon : kRare);

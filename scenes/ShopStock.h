@@ -35,4 +35,22 @@ inline constexpr RareItem kRareCrowns[] = {
 inline constexpr RareItem kRareSwords[] = {
     {4, BuyType::Gems}, {5, BuyType::Gems}, {7, BuyType::Gems}};
 
+// The rarity of item `index` of `kind`: the listed one, else common.
+constexpr BuyType RarityOf(ObjectType kind, int index) {
+  auto find = [index](const auto& table) {
+    for (const RareItem& r : table)
+      if (r.index == index) return r.rarity;
+    return BuyType::Coins;
+  };
+  switch (kind) {
+    case ObjectType::Crown:
+      return find(kRareCrowns);
+    case ObjectType::Sword:
+      return find(kRareSwords);
+    case ObjectType::Fish:
+      break;
+  }
+  return find(kRareFish);
+}
+
 }  // namespace deepfin::ShopStock

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Paint.h"
+#include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
 #include "menu/MenuManager.h"
 #include "menu/Spin_Slot.h"
@@ -197,7 +198,7 @@ void BuildWheel(engine::Engine& e, GameObject* box, SpinningWheel& wheel) {
     place->transform().SetLocalRotation(engine::Quat::AroundZ(turn));
     auto* slot = place->gameObject().AddComponent<Spin_Slot>();
     slot->reward = table[i].reward;
-    slot->reward.icon = RewardIcon(slot->reward);
+    DressReward(slot->reward);
     engine::Image* icon = ui::MakeImage(e, &place->gameObject(), "Icon", ui::kCenter, {0, 18},
                                         {40, 40}, {1, 1, 1, 1});
     icon->raycastTarget = false;
@@ -286,7 +287,13 @@ engine::GameObject* BuildWheelPanel(engine::Engine& e, engine::GameObject* over,
       freeLabel->fontSize = free->interactable ? 25 : 19;
     }
     if (const Spin_Slot* won = wheel->currentRewardSlot.get()) {
-      info->text = "You won " + RewardWords(won->reward) + "!";
+      const PassReward& r = won->reward;
+      if (r.OwnedAlready(wheel->engine().store()))
+        info->text = "Yours already: +" + std::to_string(r.DuplicatePay()) + " coins";
+      else if (r.IsItem())
+        info->text = "You won the " + RevealLook(r).name + "!";
+      else
+        info->text = "You won " + RewardWords(r) + "!";
       prizeIcon->sprite = won->reward.icon;
       FitIcon(prizeIcon, 34);
       prizeAmount->text = std::to_string(won->reward.rewardAmount);

@@ -6,7 +6,7 @@ const std::vector<WheelSlot>& WheelSlots() {
   using engine::Color;
   using T = PassRewardType;
   // Items are catalogue indices (the last crown and the last sword); an item already owned
-  // pays nothing more.
+  // pays the coins of menu/DuplicateCoins.h instead.
   static const std::vector<WheelSlot> slots = {
       {{T::Coins, 100, 0, nullptr}, Color::FromRgba8(38, 120, 200)},
       {{T::Gems, 5, 0, nullptr}, Color::FromRgba8(120, 70, 190)},

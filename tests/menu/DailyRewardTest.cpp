@@ -2,6 +2,7 @@
 // that date, claims that pay once and stay claimed, and the panel's ways in and out.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -12,7 +13,9 @@
 #include "engine/ui/Ui.h"
 #include "menu/DailyReward.h"
 #include "menu/DailyRewardManager.h"
+#include "menu/DuplicateCoins.h"
 #include "menu/MenuManager.h"
+#include "menu/ShopObj.h"
 #include "profile/Constants.h"
 #include "profile/DatabaseManager.h"
 #include "profile/DateText.h"
@@ -20,6 +23,7 @@
 #include "scenes/Catalogue.h"
 #include "scenes/DailyRewardTable.h"
 #include "scenes/Game.h"
+#include "scenes/RewardIcons.h"
 #include "support/EngineFixture.h"
 #include "support/MenuHelpers.h"
 
@@ -200,7 +204,7 @@ TEST_F(DailyTest, APanelOpenedBeforeTheDateWaitsForItAndThenCounts) {
 TEST_F(DailyTest, EveryDayPaysItsGiftOnceAndStaysClaimed) {
   const auto& table = DailyRewardTable();
   ReturningPlayer();
-  // An item the player has already: claiming it again adds nothing.
+  // An item the player has already: claiming it pays the duplicate's coins instead.
   int ownedDay = 0;
   for (int day = 7; day >= 1 && !ownedDay; --day)
     if (!OwnershipKey(table[day - 1]).empty()) ownedDay = day;
@@ -228,13 +232,34 @@ TEST_F(DailyTest, EveryDayPaysItsGiftOnceAndStaysClaimed) {
     }
 
     const int coins = Coins(), gems = Gems();
+    const bool duplicate = day == ownedDay;
+    const int duplicatePay = duplicate ? DuplicateCoins::For(r.rewardType, ItemRarity(r)) : 0;
     engine::Log::ClearCaptured();
     ClickOn("ClaimBtn" + std::to_string(day));
-    EXPECT_EQ(Coins() - coins, r.rewardType == PassRewardType::Coins ? r.rewardAmount : 0);
+    EXPECT_EQ(Coins() - coins,
+              (r.rewardType == PassRewardType::Coins ? r.rewardAmount : 0) + duplicatePay);
     EXPECT_EQ(Gems() - gems, r.rewardType == PassRewardType::Gems ? r.rewardAmount : 0);
     if (!item.empty()) {
       EXPECT_EQ(store().GetInt(item), 1);
     }
+    // The card says what came: an item new or already owned, or the coins or gems.
+    const std::string name = RevealLook(r).name;
+    const std::string rarity = ShopObj::RarityLabel(ItemRarity(r));
+    std::string kind = PassRewardTypeName(r.rewardType);
+    kind[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(kind[0])));
+    std::string card;
+    if (duplicate) {
+      EXPECT_GT(duplicatePay, 0);
+      card = "A " + kind + " again! | " + name + " | " + rarity + " | Already yours: +" +
+             std::to_string(duplicatePay) + " coins | Wear OK";
+    } else if (!item.empty()) {
+      card = "A new " + kind + "! | " + name + " | " + rarity + " | Yours to wear | Wear OK";
+    } else {
+      card = "Your reward | " + name + " | OK";
+    }
+    EXPECT_EQ(testing::RevealShown(), card);
+    ClickOn("RevealOk");
+    EXPECT_EQ(testing::RevealShown(), "");
     EXPECT_TRUE(Logged(std::string("Reward Claimed ") + PassRewardTypeName(r.rewardType) +
                        std::to_string(r.rewardAmount)));
     EXPECT_EQ(store().GetInt(slot.ClaimKey()), 1);

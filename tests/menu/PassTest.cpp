@@ -10,12 +10,14 @@
 #include "engine/core/Engine.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
+#include "menu/DuplicateCoins.h"
 #include "menu/MenuManager.h"
 #include "menu/PassLevelsReachedBar.h"
 #include "menu/PassMainScript.h"
 #include "menu/PassRewardUI.h"
 #include "profile/Constants.h"
 #include "profile/DateText.h"
+#include "profile/FishData.h"
 #include "profile/TimeManager.h"
 #include "scenes/Catalogue.h"
 #include "scenes/Game.h"
@@ -202,6 +204,8 @@ TEST_F(PassOnDisk, AClaimPaysOnceIsOnDiskAtOnceAndStaysClaimed) {
   EXPECT_FALSE(Shown("Free1Claim"));
   EXPECT_TRUE(slot->claimedObj->activeSelf());
   EXPECT_FALSE(slot->glowObj->activeSelf());
+  EXPECT_EQ(testing::RevealShown(), "Your reward | 100 coins | OK");
+  ClickOn("RevealOk");
 
   // A click that arrives late, or on a slot whose level is ahead, pays nothing.
   slot->ClaimBtn();
@@ -224,8 +228,8 @@ TEST_F(PassOnDisk, AClaimPaysOnceIsOnDiskAtOnceAndStaysClaimed) {
   EXPECT_EQ(store().GetInt("coins"), 140);
 }
 
-TEST_F(PassTest, AnItemAlreadyOwnedIsOwnedStillAndNothingMoreIsGranted) {
-  store().SetInt("HolidayPassXP", 2000);  // level 5: free level 5 is crown 1
+TEST_F(PassTest, AnItemAlreadyOwnedPaysTheDuplicateCoinsOnceAndTheCardSaysSo) {
+  store().SetInt("HolidayPassXP", 2000);  // level 5: free level 5 is crown 1, a common one
   store().SetInt("Crown1", 1);
   store().SetInt("coins", 70);
   store().SetInt("gems", 3);
@@ -234,9 +238,43 @@ TEST_F(PassTest, AnItemAlreadyOwnedIsOwnedStillAndNothingMoreIsGranted) {
   ClickOn("Free5Claim");
   EXPECT_EQ(store().GetInt("FreePassRewardClaimed5"), 1);
   EXPECT_EQ(store().GetInt("Crown1"), 1);
-  EXPECT_EQ(store().GetInt("coins"), 70);
+  EXPECT_EQ(store().GetInt("coins"),
+            70 + DuplicateCoins::For(PassRewardType::Crown, BuyType::Coins));
   EXPECT_EQ(store().GetInt("gems"), 3);
   EXPECT_TRUE(Slot("Free5Reward")->claimedObj->activeSelf());
+  EXPECT_EQ(testing::RevealShown(),
+            "A crown again! | Silver crown | Common | Already yours: +750 coins | Wear OK");
+  ClickOn("RevealOk");
+  EXPECT_EQ(testing::RevealShown(), "");
+  // The claim is spent: another press, late or by hand, pays nothing more.
+  Slot("Free5Reward")->ClaimBtn();
+  Frames(1);
+  EXPECT_EQ(store().GetInt("coins"), 70 + 750);
+  EXPECT_EQ(testing::RevealShown(), "");
+}
+
+TEST_F(PassTest, ANewItemIsGrantedAndWearPutsItOnTheMenusFish) {
+  store().SetInt("HolidayPassXP", 1000);  // level 3: free level 3 is fish 1
+  OpenMenu();
+  OpenPass();
+  ClickOn("Free3Claim");
+  EXPECT_EQ(store().GetInt("Fish1"), 1);
+  EXPECT_EQ(store().GetInt("Fish"), 0) << "owned, not yet worn";
+  EXPECT_EQ(testing::RevealShown(), "A new fish! | Azure fish | Common | Yours to wear | Wear OK");
+  ClickOn("RevealWear");
+  EXPECT_EQ(testing::RevealShown(), "");
+  EXPECT_EQ(store().GetInt("Fish"), 1);
+  auto* body = e->Find("Player")->GetComponentInChildren<FishData>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->fishID, 1) << "the menu's fish wears it at once";
+  EXPECT_TRUE(PassOpen()) << "the card closed over the pass, which stays";
+
+  // Coins and gems end on the card too, with OK alone.
+  ClickOn("Gold1Claim");
+  EXPECT_EQ(testing::RevealShown(), "Your reward | 10 gems | OK");
+  PressKey(engine::Key::Escape);
+  EXPECT_EQ(testing::RevealShown(), "");
+  EXPECT_TRUE(PassOpen()) << "Escape took the card only";
 }
 
 TEST_F(PassTest, PagesOpenWhereTheNextClaimIsAndStayPutAfterAClaim) {
@@ -274,6 +312,7 @@ TEST_F(PassTest, AClaimKeepsThePageShownWhileAnOpeningShowsTheFirstClaim) {
   ClickOn("PassNextPage");
   ClickOn("Free7Claim");
   EXPECT_EQ(pass->page(), 1);
+  ClickOn("RevealOk");
   ClickOn("Close");
   OpenPass();
   EXPECT_EQ(pass->page(), 0);

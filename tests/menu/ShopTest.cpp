@@ -242,6 +242,14 @@ TEST_F(ShopTest, TheLastUnownedItemIsHighlightedTwiceThenOwnedAndTheTabSellsOut)
   EXPECT_EQ(Highlighted(), "CrownEntry0") << "back on the equipped crown";
   EXPECT_EQ(store().GetInt("Crown"), 0) << "owned, not equipped";
   EXPECT_EQ(store().GetInt("coins"), 7000);
+  // The draw ends on the won item's card; Wear equips it as a tap on its entry does.
+  EXPECT_EQ(testing::RevealShown(), "A new crown! | Ice crown | Rare | Yours to wear | Wear OK");
+  ClickOn("RevealWear");
+  EXPECT_EQ(testing::RevealShown(), "");
+  EXPECT_EQ(store().GetInt("Crown"), 5);
+  EXPECT_EQ(Highlighted(), "CrownEntry5");
+  EXPECT_EQ(shop->wornCrown->sprite, shop->crowns[5]->picture->sprite);
+  EXPECT_EQ(store().GetInt("coins"), 7000) << "a draw never lands on a duplicate";
 
   // In the frame of the refresh, before the buttons have caught up: nothing left to draw.
   shop->RandomBuyCrowns();

@@ -8,14 +8,18 @@
 #include <memory>
 #include <string>
 
+#include "arena/PlayerController.h"
+#include "arena/Sword.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/RewardedVideo.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
+#include "menu/DuplicateCoins.h"
 #include "menu/MenuManager.h"
 #include "menu/Spin_Slot.h"
 #include "menu/SpinningWheel.h"
 #include "profile/Constants.h"
+#include "profile/DatabaseManager.h"
 #include "profile/DateText.h"
 #include "scenes/Game.h"
 #include "services/AdsManager.h"
@@ -236,6 +240,56 @@ TEST_F(WheelTest, AFreeSpinTurnsTheDiscLandsAndPaysOnceWhenClaimed) {
   ClickOn("Close");
   OpenWheel();
   EXPECT_TRUE(wheel->spinBtnFree->interactable);
+}
+
+// The wheel's last slot is crown 7 and its fourth sword 7, both rare.
+TEST_F(WheelTest, AnOwnedPrizePaysTheDuplicateCoinsOnceAndANewOneIsWornFromItsCard) {
+  store().SetInt("Crown7", 1);
+  store().SetInt("coins", 30);
+  store().SetInt("WheelRewardWaiting", 7);
+  OpenMenu();
+  OpenWheel();
+  ASSERT_EQ(IndexOf(wheel->currentRewardSlot.get()), 7);
+  ASSERT_EQ(wheel->currentRewardSlot->reward.rewardType, PassRewardType::Crown);
+  const int pay = DuplicateCoins::For(PassRewardType::Crown, BuyType::Gems);
+  EXPECT_EQ(e->Find("WheelInfo")->GetComponent<engine::Text>()->text,
+            "Yours already: +" + std::to_string(pay) + " coins");
+  ClickOn("ClaimBtn");
+  EXPECT_EQ(store().GetInt("coins"), 30 + pay);
+  EXPECT_EQ(store().GetInt("Crown7"), 1);
+  EXPECT_EQ(testing::RevealShown(), "A crown again! | Sun crown | Rare | Already yours: +" +
+                                        std::to_string(pay) + " coins | Wear OK");
+  ClickOn("RevealOk");
+  wheel->Claim();
+  EXPECT_EQ(store().GetInt("coins"), 30 + pay) << "paid once";
+  EXPECT_EQ(testing::RevealShown(), "");
+
+  // A new sword: its card is played by keys, the frame on Wear first.
+  wheel->DetermineResult(3 * 45.0f);
+  ASSERT_EQ(wheel->currentRewardSlot->reward.rewardType, PassRewardType::Sword);
+  ClickOn("ClaimBtn");
+  EXPECT_EQ(store().GetInt("Sword7"), 1);
+  EXPECT_EQ(store().GetInt("coins"), 30 + pay);
+  EXPECT_EQ(testing::RevealShown(),
+            "A new sword! | Emerald sword | Rare | Yours to wear | Wear OK");
+  auto framed = [this] {
+    engine::Button* b = e->ui().focused();
+    return b ? b->gameObject().name() : std::string();
+  };
+  PressKey(engine::Key::Down);
+  EXPECT_EQ(framed(), "RevealWear");
+  PressKey(engine::Key::Right);
+  EXPECT_EQ(framed(), "RevealOk");
+  PressKey(engine::Key::Left);
+  EXPECT_EQ(framed(), "RevealWear");
+  PressKey(engine::Key::Return);
+  EXPECT_EQ(testing::RevealShown(), "");
+  EXPECT_EQ(store().GetInt("Sword"), 7);
+  const Sword* worn = MenuManager::instance->playerController->WornSword();
+  ASSERT_NE(worn, nullptr);
+  EXPECT_EQ(worn->gameObject().sourceTemplate(), DatabaseManager::Instance()->GetSword(7))
+      << "the menu's fish wears it at once";
+  EXPECT_TRUE(PanelOpen());
 }
 
 TEST_F(WheelTest, AnUnclaimedResultWaitsThroughAClosedPanelAndAReloadedMenu) {

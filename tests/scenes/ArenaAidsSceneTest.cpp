@@ -18,6 +18,7 @@
 #include "scenes/Game.h"
 #include "services/AdsManager.h"
 #include "support/EngineFixture.h"
+#include "support/MenuHelpers.h"
 
 namespace deepfin {
 namespace {
@@ -128,10 +129,33 @@ TEST_F(ArenaScene, TheResultsTellHowTheMatchWentAndTheRewardFishCanBeWorn) {
   AdsManager::instance->GetReward();
   EXPECT_FALSE(Shown("RewardFish"));
   ASSERT_TRUE(Shown("RewardFishWon"));
+  // The fish won comes up on its card first; worn from there, the results row follows.
+  EXPECT_EQ(testing::RevealShown(), "A new fish! | Royal fish | Rare | Yours to wear | Wear OK");
+  ClickOn("RevealWear");
+  EXPECT_EQ(testing::RevealShown(), "");
+  EXPECT_EQ(store().GetInt(Constants::currentFishPref), CompletePanel::rewardFishId);
+  EXPECT_TRUE(Shown("Worn"));
+  Frames(1);
+  EXPECT_EQ(InHud("WearFish"), nullptr) << "the row's button has gone";
+  // A grant that comes twice shows no second card.
+  AdsManager::instance->GetReward();
+  EXPECT_EQ(testing::RevealShown(), "");
+}
+
+TEST_F(ArenaScene, TheRewardFishWonCanBeWornFromTheResultsRowAfterItsCard) {
+  store().SetInt("PlayerFishReward", 80);
+  Launch(Modes::IO);
+  GameManager::instance->LevelComplete();
+  for (int i = 0; i < 300 && !MatchOver(*e); ++i) Frames(1);
+  ASSERT_TRUE(MatchOver(*e));
+  Seconds(1);
+  AdsManager::rewardType = RewardType::FishReward;
+  AdsManager::instance->GetReward();
+  ClickOn("RevealOk");
+  EXPECT_EQ(store().GetInt(Constants::currentFishPref), 0) << "OK wears nothing";
   ClickOn("WearFish");
   EXPECT_EQ(store().GetInt(Constants::currentFishPref), CompletePanel::rewardFishId);
   EXPECT_TRUE(Shown("Worn"));
-  EXPECT_EQ(InHud("WearFish"), nullptr) << "the button has gone";
 }
 
 }  // namespace

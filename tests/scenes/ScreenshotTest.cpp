@@ -226,6 +226,21 @@ TEST_F(Screens, ThePrizeWheelReadyAndLanded) {
   ExpectText(landed, "WheelInfo", "wheelresult");
 }
 
+TEST_F(Screens, TheRevealCardOfAPrizeOwnedAlready) {
+  store().SetInt("Crown7", 1);
+  store().SetInt("WheelRewardWaiting", 7);  // the wheel landed on crown 7
+  Launch({});
+  Seconds(1.5f);
+  ClickOn("WheelBtn");
+  Frames(2);
+  ClickOn("ClaimBtn");
+  Seconds(0.5f);
+  Picture card = Shoot("revealduplicate");
+  ExpectRealPicture(card, "revealduplicate");
+  for (const char* part : {"RevealName", "RevealRarity", "RevealNote", "RevealWear", "RevealOk"})
+    ExpectText(card, part, "revealduplicate");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, MatchScreens,
                          ::testing::Values(MatchShot{Modes::IO, "io", 6, "Clock"},
                                            MatchShot{Modes::Sword, "sword", 6, "Clock"},
@@ -602,6 +617,15 @@ TEST_F(Screens, TheResultsTellTheStoryAndShowTheFishWon) {
   AdsManager::rewardType = RewardType::FishReward;
   AdsManager::instance->GetReward();
   Seconds(1.5f);
+  // First the fish won on its card, over the results.
+  Picture card = Shoot("fishcard");
+  ExpectRealPicture(card, "fishcard");
+  ExpectText(card, "RevealName", "fishcard");
+  ExpectText(card, "RevealRarity", "fishcard");
+  ExpectText(card, "RevealWear", "fishcard");
+  ExpectText(card, "RevealOk", "fishcard");
+  ClickOn("RevealOk");
+  Seconds(0.5f);
   Picture pic = Shoot("story");
   ExpectRealPicture(pic, "story");
   ExpectText(pic, "FinalLevel", "story");

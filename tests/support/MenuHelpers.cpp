@@ -3,7 +3,10 @@
 #include <chrono>
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Ui.h"
 #include "menu/MenuManager.h"
+#include "menu/RevealCard.h"
 #include "profile/DateText.h"
 #include "profile/TimeManager.h"
 #include "scenes/Game.h"
@@ -29,6 +32,25 @@ void AnnounceServerTime(engine::DateTime when) {
   clock->serverTime = when;
   clock->dateReceived = true;
   TimeManager::OnDateReceived.Invoke();
+}
+
+std::string RevealShown() {
+  RevealCard* card = RevealCard::instance.get();
+  if (!card || !card->shown() || !card->panel->activeInHierarchy()) return {};
+  std::string out;
+  auto add = [&out](const engine::Ref<engine::Text>& t) {
+    if (!t || !t->gameObject().activeInHierarchy()) return;
+    if (!out.empty()) out += " | ";
+    out += t->text;
+  };
+  add(card->titleTxt);
+  add(card->nameTxt);
+  add(card->rarityTxt);
+  add(card->noteTxt);
+  out += " |";
+  if (card->wearBtn && card->wearBtn->activeInHierarchy()) out += " Wear";
+  if (card->okBtn && card->okBtn->activeInHierarchy()) out += " OK";
+  return out;
 }
 
 }  // namespace deepfin::testing
