@@ -244,7 +244,7 @@ void BuildSideButtons(engine::Engine& e, GameObject* panel, MenuManager& menu,
 
 }  // namespace
 
-void BuildMenuScene(engine::Engine& e) {
+void BuildMenuScene(engine::Engine& e, bool afterMatch) {
   RegisterProfileTemplates(e);
   GlobalManager::Instance();
   EnsureServices(e);
@@ -282,6 +282,9 @@ void BuildMenuScene(engine::Engine& e) {
   GameObject* quit = BuildQuitPanel(e, over);
   BuildSideButtons(e, mainPanel, *menu, panels, quit);
   modes->SetActive(false);
+  // Straight from a match, the keys still held for play must not work the main panel; the
+  // guard lapses once the player leaves it.
+  if (afterMatch) mainPanel->AddComponent<engine::PlayPanelGuard>()->oneShowing = true;
 
   // Escape steps back; on the main menu itself, with nothing over it, it asks to quit, and
   // again it takes the question away.

@@ -1,5 +1,8 @@
 #include "scenes/Scenes.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
@@ -80,12 +83,18 @@ void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings) {
 
 void RegisterScenes(engine::Engine& e, const LaunchSettings& settings) {
   e.RegisterScene("Startup", [settings](engine::Engine& en) { BuildStartupScene(en, settings); });
-  e.RegisterScene(Constants::menuScene, [](engine::Engine& en) { BuildMenuScene(en); });
+  // Whether a match was the last scene built: the menu then comes straight from play.
+  auto afterMatch = std::make_shared<bool>(false);
+  e.RegisterScene(Constants::menuScene, [afterMatch](engine::Engine& en) {
+    BuildMenuScene(en, std::exchange(*afterMatch, false));
+  });
   for (const char* name :
        {Constants::tapLevelsScene, Constants::ioLevelsScene, Constants::swordLevelsScene})
-    e.RegisterScene(name, [bot = settings.bot, crowd = settings.crowd](engine::Engine& en) {
-      BuildMatchScene(en, bot, crowd);
-    });
+    e.RegisterScene(name,
+                    [bot = settings.bot, crowd = settings.crowd, afterMatch](engine::Engine& en) {
+                      *afterMatch = true;
+                      BuildMatchScene(en, bot, crowd);
+                    });
 }
 
 }  // namespace deepfin
