@@ -166,6 +166,7 @@ void MenuManager::DailyPanelCheck() {
             if (blocker && blocker->transform().parent() == parent)
               blocker->transform().SetSiblingIndex(last);
           }
+          if (auto* guard = daily->GetComponent<engine::PlayPanelGuard>()) guard->SetEnabled(true);
           daily->gameObject().SetActive(true);
         },
         kDailyPanelDelay, engine::LifetimeOf(this));

@@ -179,6 +179,7 @@ void BuildDay(engine::Engine& e, GameObject* days, int day, PassReward reward) {
   auto* claim = ui::MakeButton(e, c, "ClaimBtn" + std::to_string(day), ui::kCenter, {0, kFootY},
                                {76, 32}, "Claim", kClaim);
   slot->claimBtn = claim;
+  claim->defaultFocus = true;  // a gift waiting is what the panel is for
   slot->unlockObjects = {&glow->gameObject(), &claim->gameObject()};
 
   // Claimed: dimmed, with a tick.
@@ -208,6 +209,11 @@ GameObject* BuildDailyPanel(engine::Engine& e, GameObject* over, MenuManager& /*
   for (const PassReward& reward : DailyRewardTable()) BuildDay(e, days, day++, reward);
 
   CloseButton(e, box, [daily] { daily->SetActive(false); });
+  // Switched on by the menu when the panel opens by itself (for that showing only): the keys
+  // of play, a match just behind, must not work it.
+  auto* guard = daily->AddComponent<engine::PlayPanelGuard>();
+  guard->oneShowing = true;
+  guard->SetEnabled(false);
   // The menu's Escape does not know this panel.
   daily->AddComponent<KeyAction>()->action = [daily] { daily->SetActive(false); };
   return daily;

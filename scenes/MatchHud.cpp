@@ -79,6 +79,7 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
   box->GetComponent<engine::RectTransform>()->sizeDelta = {560, 400};
   box->GetComponent<engine::Image>()->sprite = art::RoundedRect(560, 400);
   auto* complete = results->AddComponent<CompletePanel>();
+  results->AddComponent<engine::PlayPanelGuard>();
   complete->titleTxt = box->FindChild("Title")->GetComponent<engine::Text>();
 
   // What was paid: coins and experience, and the time survived in the unlimited modes.
@@ -275,6 +276,7 @@ void BuildPowerOffer(engine::Engine& e, GameObject* hud, UiManager* uim) {
   };
   // The offer stands while the fish is still: the first push of the keys or the stick swims.
   watch->navigable = false;
+  card->AddComponent<engine::PlayPanelGuard>();
   card->SetActive(false);
   uim->PowerPopUp3x = card;
 }
@@ -415,7 +417,7 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
   uim->levelsTut_1 = &tapTut->gameObject();
   uim->levelsTut_2 = &tapTut2->gameObject();
 
-  // End-of-match panels.
+  // End-of-match panels, each guarded from the keys of play (see below).
   const Color green = Color::FromRgba8(40, 160, 90, 230);
   // A panel's main answer is a little larger than the others: it is also where the keyboard's
   // focus lands first.
@@ -435,8 +437,14 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
     auto* reload = again->AddComponent<LoadNextScene>();
     again->GetComponent<ClickAction>()->action = [reload] { reload->NextScene(); };
   };
+  // The panels of a death and of the match's end come up while the player steers and boosts.
+  auto playPanel = [&](const char* name, const char* title) {
+    GameObject* panel = ui::MakePanel(e, canvas, name, title);
+    panel->AddComponent<engine::PlayPanelGuard>();
+    return panel;
+  };
   {
-    GameObject* panel = ui::MakePanel(e, canvas, "FreeRevive", "Eaten! Back in...");
+    GameObject* panel = playPanel("FreeRevive", "Eaten! Back in...");
     auto* free = panel->AddComponent<RevivePanelFree>();
     free->countdownTxt = ui::MakeText(e, panel->FindChild("Box"), "Countdown", ui::kCenter, {0, 15},
                                       {120, 50}, "3", 40, Color::FromRgba8(255, 220, 90));
@@ -444,7 +452,7 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
     uim->freeRevivePanel = panel;
   }
   {
-    GameObject* panel = ui::MakePanel(e, canvas, "CharmRevive", "A second chance?");
+    GameObject* panel = playPanel("CharmRevive", "A second chance?");
     auto* charm = panel->AddComponent<RevivePanelCharm>();
     // What the revive is: free, and what the fish comes back with.
     const char* what =
@@ -459,7 +467,7 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
     uim->charmRevivePanel = panel;
   }
   {
-    GameObject* panel = ui::MakePanel(e, canvas, "VideoRevive", "Revive for a video?");
+    GameObject* panel = playPanel("VideoRevive", "Revive for a video?");
     auto* video = panel->AddComponent<RevivePanel>();
     // Closes by itself after a while, also with the game stopped.
     auto* close = panel->AddComponent<DestroyAfterSomeTime>();
@@ -475,7 +483,7 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
     uim->revivePanel = panel;
   }
   {
-    GameObject* panel = ui::MakePanel(e, canvas, "GameOver", "Game over");
+    GameObject* panel = playPanel("GameOver", "Game over");
     backButtons(panel);
     GameObject* box = panel->FindChild("Box");
     auto* fail = panel->AddComponent<FailPanel>();

@@ -80,6 +80,8 @@ void BuildNamePanel(engine::Engine& e, GameObject* over, MenuPanels& out) {
             [names] { names->ConfirmName(); });
   panel->AddComponent<KeyAction>()->key = engine::Key::Return;
   panel->GetComponent<KeyAction>()->action = [names] { names->ConfirmName(); };
+  // Escape leaves the name as it was.
+  panel->AddComponent<KeyAction>()->action = [panel] { panel->SetActive(false); };
   out.name = panel;
   out.nameManager = names;
 }
@@ -178,6 +180,8 @@ MenuPanels BuildMenuPanels(engine::Engine& e, GameObject* canvas, GameObject* ov
       CloseButton(e, settingsBox, [settings] { settings->SetActive(false); });
   closeSettings->GetComponent<engine::RectTransform>()->anchoredPosition.x = -80;
   menu.settings = settings->GetComponentInChildren<SettingsPanel>(true);
+  // The menu's Escape does not know this panel.
+  settings->AddComponent<KeyAction>()->action = [settings] { settings->SetActive(false); };
   out.settings = settings;
 
   out.daily = BuildDailyPanel(e, over, menu);

@@ -245,7 +245,7 @@ void BuildSideButtons(engine::Engine& e, GameObject* panel, MenuManager& menu,
 
 }  // namespace
 
-void BuildMenuScene(engine::Engine& e) {
+void BuildMenuScene(engine::Engine& e, bool afterMatch) {
   RegisterProfileTemplates(e);
   GlobalManager::Instance();
   EnsureServices(e);
@@ -284,6 +284,9 @@ void BuildMenuScene(engine::Engine& e) {
   BuildSideButtons(e, mainPanel, *menu, panels, quit);
   modes->SetActive(false);
   BuildRevealCard(e);
+  // Straight from a match, the keys still held for play must not work the main panel; the
+  // guard lapses once the player leaves it.
+  if (afterMatch) mainPanel->AddComponent<engine::PlayPanelGuard>()->oneShowing = true;
 
   // Escape steps back; on the main menu itself, with nothing over it, it asks to quit, and
   // again it takes the question away.

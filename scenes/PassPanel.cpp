@@ -228,8 +228,10 @@ PassRewardUI* BuildSlot(engine::Engine& e, GameObject* track, const TrackLook& l
       ->raycastTarget = false;
   rewardSlot->lockObject = &lock->gameObject();
 
-  rewardSlot->claimBtn =
+  engine::Button* claim =
       ui::MakeButton(e, slot, id + "Claim", ui::kCenter, {0, -38}, {84, 24}, "Claim", kClaimGreen);
+  claim->defaultFocus = true;  // a reward waiting takes the first focus
+  rewardSlot->claimBtn = claim;
   return rewardSlot;
 }
 

@@ -1,5 +1,8 @@
 #include "scenes/Scenes.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
 #include "presentation/SceneFade.h"
@@ -92,16 +95,20 @@ void BuildSceneFade(engine::Engine& e) {
 
 void RegisterScenes(engine::Engine& e, const LaunchSettings& settings) {
   e.RegisterScene("Startup", [settings](engine::Engine& en) { BuildStartupScene(en, settings); });
-  e.RegisterScene(Constants::menuScene, [](engine::Engine& en) {
-    BuildMenuScene(en);
+  // Whether a match was the last scene built: the menu then comes straight from play.
+  auto afterMatch = std::make_shared<bool>(false);
+  e.RegisterScene(Constants::menuScene, [afterMatch](engine::Engine& en) {
+    BuildMenuScene(en, std::exchange(*afterMatch, false));
     BuildSceneFade(en);
   });
   for (const char* name :
        {Constants::tapLevelsScene, Constants::ioLevelsScene, Constants::swordLevelsScene})
-    e.RegisterScene(name, [bot = settings.bot, crowd = settings.crowd](engine::Engine& en) {
-      BuildMatchScene(en, bot, crowd);
-      BuildSceneFade(en);
-    });
+    e.RegisterScene(name,
+                    [bot = settings.bot, crowd = settings.crowd, afterMatch](engine::Engine& en) {
+                      *afterMatch = true;
+                      BuildMatchScene(en, bot, crowd);
+                      BuildSceneFade(en);
+                    });
 }
 
 }  // namespace deepfin

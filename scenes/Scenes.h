@@ -15,7 +15,8 @@ void RegisterScenes(engine::Engine& e, const LaunchSettings& settings);
 
 // Scene builders, also used by tests.
 void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings);
-void BuildMenuScene(engine::Engine& e);
+// `afterMatch`: the visit a match led back to, whose main panel the keys of play must not answer.
+void BuildMenuScene(engine::Engine& e, bool afterMatch = false);
 // The sound manager, and the settings read from the profile on the scene's first frame (music
 // starts if it is on); the sound, music and stick-side switches are shown on `canvas` when asked.
 void AddSoundSettings(engine::Engine& e, engine::GameObject* canvas, bool showToggles);

@@ -347,6 +347,8 @@ void BuildShortage(engine::Engine& e, GameObject* shopObj, Shop& shop) {
   Shop* s = &shop;
   Clickable(ui::MakeButton(e, box, "ShortageClose", kBottom, {0, 34}, {130, 40}, "Close", kBackBtn),
             [s] { s->CloseShortage(); });
+  // Escape closes this panel alone, before the menu's Escape would leave the shop too.
+  panel->AddComponent<KeyAction>()->action = [s] { s->CloseShortage(); };
 }
 
 }  // namespace shopui

@@ -267,6 +267,7 @@ engine::GameObject* BuildWheelPanel(engine::Engine& e, engine::GameObject* over,
                                            Color::FromRgba8(255, 248, 225));
   prizeAmount->alignment = engine::Text::Align::Left;
   c->AddComponent<ClickAction>()->action = [wheel] { wheel->Claim(); };
+  claim->defaultFocus = true;  // the prize waiting takes the first focus, not Close
   c->SetActive(false);
   wheel->claimBtn = c;
 

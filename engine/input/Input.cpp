@@ -46,6 +46,13 @@ void Input::SetGamepadA(bool down) {
   });
 }
 
+void Input::SetGamepadX(bool down) {
+  Feed([this, down] {
+    padX_ = down;
+    Refresh(Key::Return);
+  });
+}
+
 void Input::SetMousePosition(Vec2 p) {
   Feed([this, p] { mouse_ = p; });
 }
@@ -70,7 +77,7 @@ void Input::BeginFrame() {
 
 void Input::Refresh(Key k) {
   auto i = Index(k);
-  bool down = keyboard_[i] || (k == Key::Space && padA_);
+  bool down = keyboard_[i] || (k == Key::Space && padA_) || (k == Key::Return && padX_);
   if (keys_[i] == down) return;
   keys_[i] = down;
   (down ? keysDown_ : keysUp_)[i] = true;

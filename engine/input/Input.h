@@ -1,5 +1,5 @@
 #pragma once
-// Input state for one frame: keyboard, mouse, touches, a gamepad's left stick and A button,
+// Input state for one frame: keyboard, mouse, touches, a gamepad's left stick, A and X buttons,
 // and the platform the game believes it runs on. Fed by the platform (SdlInput translates SDL's
 // events), or by tests.
 // Screen positions are in pixels with the origin at the bottom left.
@@ -52,7 +52,8 @@ class Input {
   // "Horizontal" or "Vertical": arrows, WASD and the gamepad's left stick, in [-1, 1].
   // Unknown names read 0.
   float GetAxis(std::string_view name) const;
-  // Space is held while either the keyboard's Space or the pad's A is.
+  // Space is held while either the keyboard's Space or the pad's A is, Return while the
+  // keyboard's Return or the pad's X is.
   bool GetKey(Key k) const { return keys_[Index(k)]; }
   bool GetKeyDown(Key k) const { return keysDown_[Index(k)]; }
   // Whether `k` went down this frame and nobody has taken that press yet; takes it. One press
@@ -84,9 +85,10 @@ class Input {
   void SetDesktop(bool on) { desktop_ = on; }
 
   // Feeding, from the platform or scripted by tests. SetKey is the keyboard; the pad's A feeds
-  // Space through SetGamepadA, kept apart so neither releases the other. Input fed while a frame
-  // runs (a computer player acting from a behaviour) takes effect at the start of the next frame,
-  // as a device's would, so every reader sees its edges for one whole frame.
+  // Space through SetGamepadA, and its X Return through SetGamepadX (the pad's way to answer a
+  // panel on which A, the boost, presses nothing), kept apart so neither releases the other. Input
+  // fed while a frame runs (a computer player acting from a behaviour) takes effect at the start of
+  // the next frame, as a device's would, so every reader sees its edges for one whole frame.
   void SetKey(Key k, bool down);
   void SetMouseButton(int button, bool down);
   void SetMousePosition(Vec2 p);
@@ -94,6 +96,7 @@ class Input {
   // The pad's left stick, each axis in [-1, 1], up positive.
   void SetStick(Vec2 v);
   void SetGamepadA(bool down);
+  void SetGamepadX(bool down);
   // One finger of a touch screen, screen pixels, fed between frames as the device reports it.
   // A finger lifted in the frame it went down still reads Began for that frame.
   void FingerDown(int id, Vec2 p);
@@ -139,6 +142,7 @@ class Input {
   std::string typed_;
   Vec2 stick_;
   bool padA_ = false;
+  bool padX_ = false;
   std::vector<Touch> touches_;
   std::vector<int> liftedOnBegan_;  // fingers that read Began this frame and Ended the next
   bool phoneControls_ = false;

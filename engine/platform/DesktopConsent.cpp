@@ -125,10 +125,10 @@ void DesktopConsent::LoadConsentForm(
 }
 
 void DesktopConsent::ShowPrivacyOptionsForm(Engine& engine, ConsentDone dismissed) {
-  ShowForm(engine, std::move(dismissed));
+  ShowForm(engine, std::move(dismissed), true);
 }
 
-void DesktopConsent::ShowForm(Engine& engine, ConsentDone dismissed) {
+void DesktopConsent::ShowForm(Engine& engine, ConsentDone dismissed, bool privacyOptions) {
   if (panel_ && panel_->open()) {
     Later(engine, [dismissed = std::move(dismissed)] {
       if (dismissed) dismissed(ConsentError{"the consent form is already on screen"});
@@ -141,16 +141,36 @@ void DesktopConsent::ShowForm(Engine& engine, ConsentDone dismissed) {
   p.AddText("Line1", {0, 56}, 17, "With your consent, deepfin keeps a list of game events,");
   p.AddText("Line2", {0, 30}, 17, "such as a revive, in its profile on this computer.");
   p.AddText("Line3", {0, 4}, 17, "Nothing is sent anywhere.");
-  p.AddText("Hint", {0, -30}, 15, "You can change your answer at any time: Settings, Privacy.",
-            {0.3f, 0.33f, 0.4f, 1});
   auto answer = [weak = weak_from_this(), dismissed](Answer a) {
     if (auto self = weak.lock()) self->Answered(a);
     if (dismissed) dismissed(std::nullopt);
   };
-  p.AddButton("Decline", {-100, -92}, {170, 46}, "Decline", Color::FromRgba8(110, 118, 130),
+  const Color grey = Color::FromRgba8(110, 118, 130), green = Color::FromRgba8(30, 130, 70);
+  if (!privacyOptions) {
+    p.AddText("Hint", {0, -30}, 15, "You can change your answer at any time: Settings, Privacy.",
+              {0.3f, 0.33f, 0.4f, 1});
+    p.AddButton("Decline", {-100, -92}, {170, 46}, "Decline", grey,
+                [answer] { answer(Answer::Denied); });
+    p.AddButton("Accept", {100, -92}, {170, 46}, "Accept", green,
+                [answer] { answer(Answer::Granted); });
+    return;
+  }
+  const char* now = answer_ == Answer::Granted  ? "Your answer now: Accept."
+                    : answer_ == Answer::Denied ? "Your answer now: Decline."
+                                                : "You have not answered yet.";
+  p.AddText("Answer", {0, -30}, 17, now, Color::FromRgba8(20, 90, 50));
+  p.AddButton("Decline", {-180, -92}, {160, 46}, "Decline", grey,
               [answer] { answer(Answer::Denied); });
-  p.AddButton("Accept", {100, -92}, {170, 46}, "Accept", Color::FromRgba8(30, 130, 70),
+  p.AddButton("Accept", {0, -92}, {160, 46}, "Accept", green,
               [answer] { answer(Answer::Granted); });
+  // Left as it is: the answer kept stays.
+  auto leave = [weak = weak_from_this(), dismissed] {
+    if (auto self = weak.lock())
+      if (self->panel_) self->panel_->Close();
+    if (dismissed) dismissed(std::nullopt);
+  };
+  p.AddButton("Close", {180, -92}, {160, 46}, "Close", Color::FromRgba8(60, 80, 110), leave);
+  p.SetEscape(leave);
 }
 
 void DesktopConsent::Answered(Answer answer) {

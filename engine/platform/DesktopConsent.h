@@ -40,8 +40,9 @@ class DesktopConsent : public ConsentService, public std::enable_shared_from_thi
   static const char* AnswerName(Answer answer);  // "granted", "denied", "not asked"
 
   // Shows the form; `dismissed` runs once it is answered. Used by the loaded form and by the
-  // privacy options.
-  void ShowForm(Engine& engine, ConsentDone dismissed);
+  // privacy options, whose form also says the answer kept now and can be left without a new
+  // one (Close or Escape; `dismissed` runs then too).
+  void ShowForm(Engine& engine, ConsentDone dismissed, bool privacyOptions = false);
 
  private:
   void Reload();

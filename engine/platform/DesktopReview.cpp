@@ -94,6 +94,8 @@ std::shared_ptr<ReviewLaunch> DesktopReview::Launch(Engine& engine, const Review
   Save();
   panel_ = std::make_unique<ServicePanel>(engine, "RatingPanel", Vec2{440, 220});
   ServicePanel& p = *panel_;
+  // It comes up by itself over the menu, maybe just after a match.
+  p.GuardFromPlay();
   p.AddText("Title", {0, 74}, 26, "Enjoying deepfin?");
   p.AddText("Hint", {0, 38}, 17, "Tap a star to rate it.", {0.3f, 0.33f, 0.4f, 1});
   for (int i = 1; i <= kStars; ++i) {
@@ -108,10 +110,11 @@ std::shared_ptr<ReviewLaunch> DesktopReview::Launch(Engine& engine, const Review
       mark->color = Color::FromRgba8(215, 145, 10);
     }
   }
-  p.AddButton("NotNow", {0, -78}, {150, 38}, "Not now", Color::FromRgba8(110, 118, 130),
-              [weak = weak_from_this(), launch] {
-                if (auto self = weak.lock()) self->Finish(launch);
-              });
+  auto notNow = [weak = weak_from_this(), launch] {
+    if (auto self = weak.lock()) self->Finish(launch);
+  };
+  p.AddButton("NotNow", {0, -78}, {150, 38}, "Not now", Color::FromRgba8(110, 118, 130), notNow);
+  p.SetEscape(notNow);
   return launch;
 }
 

@@ -124,11 +124,14 @@ void SdlInput::Feed(const SDL_Event& e, Input& in) {
     case SDL_CONTROLLERBUTTONUP:
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
         in.SetGamepadA(e.type == SDL_CONTROLLERBUTTONDOWN);
+      else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_X)
+        in.SetGamepadX(e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
       // A pad pulled out while held must not hold on.
       in.SetStick({});
       in.SetGamepadA(false);
+      in.SetGamepadX(false);
       break;
     default:
       break;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 
 namespace engine {
@@ -20,6 +21,19 @@ RectTransform* Place(GameObject* o, Vec2 anchorMin, Vec2 anchorMax, Vec2 positio
   return r;
 }
 
+// Takes Escape before every behaviour of the game, so one press closes only the panel on top.
+class ServicePanelEscape : public Behaviour {
+ public:
+  static constexpr int kExecutionOrder = -1000;
+  std::function<void()> action;
+
+ protected:
+  void Awake() override { SetExecutionOrder(kExecutionOrder); }
+  void Update() override {
+    if (engine().input().TakeKeyDown(Key::Escape) && action) action();
+  }
+};
+
 }  // namespace
 
 ServicePanel::ServicePanel(Engine& engine, const std::string& name, Vec2 boxSize)
@@ -27,6 +41,7 @@ ServicePanel::ServicePanel(Engine& engine, const std::string& name, Vec2 boxSize
   GameObject* root = engine.CreateObject(name);
   engine.DontDestroyOnLoad(root);
   root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
+  root->AddComponent<ServicePanelEscape>();
   GameObject* dim = engine.CreateObject("Dim", root);
   Place(dim, {0, 0}, {1, 1}, {}, {});
   dim->AddComponent<Image>()->color = {0, 0, 0, 0.55f};
@@ -68,6 +83,15 @@ Button* ServicePanel::AddButton(const std::string& name, Vec2 position, Vec2 siz
   auto* button = o->AddComponent<Button>();
   button->onClick.Add(std::move(onClick));
   return button;
+}
+
+void ServicePanel::SetEscape(std::function<void()> action) {
+  if (GameObject* root = root_.get())
+    if (auto* escape = root->GetComponent<ServicePanelEscape>()) escape->action = std::move(action);
+}
+
+void ServicePanel::GuardFromPlay() {
+  if (GameObject* root = root_.get()) root->AddComponent<PlayPanelGuard>();
 }
 
 void ServicePanel::Clear() {

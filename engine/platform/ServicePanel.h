@@ -2,7 +2,8 @@
 // A panel of the platform's own over the game (the desktop's consent form and rating prompt): a
 // dimmed screen that takes every pointer, with a box of text lines and buttons in the middle. It
 // sits above the game's interface and below a playing video, and is kept across scene loads
-// until it is closed.
+// until it is closed. While it is open, Escape is its alone: it runs the panel's Escape action,
+// if it has one, and never reaches the game below.
 
 #include <functional>
 #include <string>
@@ -30,6 +31,11 @@ class ServicePanel {
   // A button named `name` showing `label`; `onClick` runs on a click on it.
   Button* AddButton(const std::string& name, Vec2 position, Vec2 size, const std::string& label,
                     Color color, std::function<void()> onClick);
+  // What Escape does (nothing by default), such as the way the panel is left without an answer.
+  void SetEscape(std::function<void()> action);
+  // Keeps the keys of play off the panel (see PlayPanelGuard): for one that comes up by itself,
+  // maybe just after a match.
+  void GuardFromPlay();
   // Removes every text and button of the box (for the panel's next page).
   void Clear();
   // Destroys the panel at the end of the frame; harmless when it is gone.

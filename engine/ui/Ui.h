@@ -7,6 +7,8 @@
 // canvas scale factor is min(width / 800, height / 450)). Screen units: pixels, origin bottom
 // left, as Input reports them.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -141,6 +144,9 @@ class Button : public Behaviour, public PointerHandler {
   // The keyboard and pad focus may rest on it (see UiInput). Off for the buttons of play
   // itself (pause, boost), whose keys steer and boost while a match runs.
   bool navigable = true;
+  // The panel's main button: where a first focus key puts the focus (see UiInput), such as
+  // the claim of a reward waiting on it.
+  bool defaultFocus = false;
   Event<> onClick;
   Event<> onPress;
   Event<> onRelease;
@@ -191,6 +197,39 @@ class InputField : public Behaviour, public PointerHandler {
   float blink_ = 0;
 };
 
+// Marks a panel that comes up while the player is playing or just after (a revive, the results,
+// what shows over the menu a match led back to), so the keys of play cannot answer it. For the
+// focus on a button under it, while it is active and enabled:
+// - a key, or the stick, held as it showed does nothing there until it has been let go;
+// - Space (and the pad's A, which comes in as Space) never presses a button: they boost in play.
+//   Return does, and so do pointers;
+// - the steering keys (arrows, WASD) and the stick move the focus only once all of them have
+//   been let go at the same time since it showed.
+// Every showing starts afresh. With `oneShowing` it guards only the showing it was enabled for:
+// hidden, it switches itself off, and the panel keeps the usual keys until it is switched on
+// again.
+class PlayPanelGuard : public Behaviour {
+ public:
+  // Of the stick's travel: nearer the centre than this, the stick counts as let go.
+  static constexpr float kStickRest = 0.3f;
+  bool oneShowing = false;
+
+  // Whether `k` has been held without a break since the panel showed.
+  bool HeldSinceShown(Key k) const { return heldKeys_[static_cast<std::size_t>(k)]; }
+  // Whether every steering key and the stick have been let go together since it showed.
+  bool steeringLetGo() const { return steeringLetGo_; }
+  // Takes in this frame's input; UiInput calls it before the focus keys are read.
+  void Observe(const Input& in);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::array<bool, static_cast<std::size_t>(Key::Count)> heldKeys_{};
+  bool steeringLetGo_ = false;
+};
+
 // Routes pointer presses to the interface, and the keyboard's and pad's focus. The engine
 // feeds it from Input at the start of each frame; tests call the Pointer* functions directly. A
 // press goes to the nearest active, enabled PointerHandler behaviour on the hit object or its
@@ -199,8 +238,12 @@ class InputField : public Behaviour, public PointerHandler {
 // of that press even if it comes back before the release.
 class UiInput {
  public:
-  // Room for a few presses at once from the start, so the first tap of a run allocates none.
-  explicit UiInput(class Engine& engine) : engine_(engine) { presses_.reserve(kPressRoom); }
+  // Room for a few presses and guarded panels at once from the start, so the first tap of a
+  // run, or the first panel of a death, allocates none.
+  explicit UiInput(class Engine& engine) : engine_(engine) {
+    presses_.reserve(kPressRoom);
+    guards_.reserve(kGuardRoom);
+  }
   // Reads the mouse and touches of this frame and sends the matching pointer events.
   void Process();
   void PointerDown(int pointerId, Vec2 screen);
@@ -223,13 +266,15 @@ class UiInput {
   // wrapping round; Return presses the focused button, and so do Space and the pad's A (which
   // comes in as Space) once the focus has stood on it for kSpaceRest: both also boost in a
   // match, and a fish steered and boosted hard as a panel comes up must not press what the
-  // focus has only just landed on. A button is focusable while it is active, enabled, interactable
-  // and navigable, its centre lies on screen and a press there would reach it: a panel shown above
-  // covers the buttons below it, so the focus stays on the topmost panel. With no focus, a move key
-  // puts it on the largest focusable button, the main action of what is shown. A focus whose button
-  // stops being focusable moves that way at the start of the next frame (the panel it pressed
-  // opened another, or closed), or goes if nothing is left. Pointer input takes the focus
-  // away, and the keys do nothing while a text entry is being edited.
+  // focus has only just landed on. On a panel marked by a PlayPanelGuard its rules hold as well.
+  // A button is focusable while it is active, enabled, interactable and navigable, its centre
+  // lies on screen and a press there would reach it: a panel shown above covers the buttons
+  // below it, so the focus stays on the topmost panel. With no focus, a move key puts it on the
+  // main button of what is shown: the first focusable one marked defaultFocus in reading order,
+  // else the largest. A focus whose button stops being focusable moves that way at the start of
+  // the next frame (the panel it pressed opened another, or closed), or goes if nothing is left.
+  // Pointer input takes the focus away, and the keys do nothing while a text entry is being
+  // edited.
   static constexpr double kSpaceRest = 0.25;  // real seconds
   Button* focused() const { return focus_.get(); }
   // Puts the focus on `b` (nullptr: no focus), focusable or not.
@@ -237,10 +282,16 @@ class UiInput {
   bool Focusable(const Button& b) const;
   // The text entry that has the keyboard, kept so the focus keys leave it alone.
   void NoteEditing(InputField* field);
+  // The guards of the panels shown (PlayPanelGuard registers itself).
+  void AddGuard(PlayPanelGuard* g);
+  void RemoveGuard(PlayPanelGuard* g);
+  // The guard of the panel `b` is on: the nearest active, enabled one on it or its ancestors.
+  static const PlayPanelGuard* GuardOf(const Button& b);
 
  private:
   static constexpr std::size_t kPressRoom = 8;
-  static constexpr std::size_t kPathRoom = 8;  // levels of a canvas's place in the hierarchy
+  static constexpr std::size_t kPathRoom = 8;   // levels of a canvas's place in the hierarchy
+  static constexpr std::size_t kGuardRoom = 8;  // panels with a guard shown at once
   struct Press {
     int pointerId;
     Vec2 pressPosition;
@@ -256,13 +307,18 @@ class UiInput {
   // Every focusable button, in hierarchy order (only built when a focus key is used).
   // Into a list kept between calls, so moving the focus allocates nothing.
   const std::vector<Button*>& FocusableButtons() const;
-  Button* LargestOf(const std::vector<Button*>& buttons) const;
+  // The main button among `buttons` (see above), or nullptr.
+  Button* MainOf(const std::vector<Button*>& buttons) const;
+  // `buttons` in reading order, into a list kept between calls.
+  const std::vector<Button*>& InReadingOrder(const std::vector<Button*>& buttons) const;
   class Engine& engine_;
   std::vector<Press> presses_;
   std::vector<Canvas*> canvases_;
   // Hit's storage for the root canvases and their places in the hierarchy, reused.
   mutable std::vector<std::pair<std::vector<int>, const Canvas*>> hitRoots_;
   mutable std::vector<Button*> focusable_;
+  mutable std::vector<Button*> ordered_;
+  std::vector<PlayPanelGuard*> guards_;
   bool mouseHeld_ = false;  // a mouse press was sent and its release not yet
   Vec2 lastMouse_;
   Ref<Button> focus_;

@@ -120,35 +120,46 @@ const std::vector<Button*>& UiInput::FocusableButtons() const {
   return all;
 }
 
-Button* UiInput::LargestOf(const std::vector<Button*>& buttons) const {
-  if (buttons.empty()) return nullptr;
-  std::vector<Button*> ordered = buttons;
-  FocusReadingOrder(ordered);
+const std::vector<Button*>& UiInput::InReadingOrder(const std::vector<Button*>& buttons) const {
+  ordered_.assign(buttons.begin(), buttons.end());
+  FocusReadingOrder(ordered_);
+  return ordered_;
+}
+
+Button* UiInput::MainOf(const std::vector<Button*>& buttons) const {
+  const std::vector<Button*>& ordered = InReadingOrder(buttons);
+  if (ordered.empty()) return nullptr;
+  for (Button* b : ordered)
+    if (b->defaultFocus) return b;
   Button* best = ordered.front();
   for (Button* b : ordered)
     if (FocusAreaOf(*b) > FocusAreaOf(*best)) best = b;
   return best;
 }
 
+void UiInput::AddGuard(PlayPanelGuard* g) {
+  if (std::find(guards_.begin(), guards_.end(), g) == guards_.end()) guards_.push_back(g);
+}
+
+void UiInput::RemoveGuard(PlayPanelGuard* g) {
+  std::erase(guards_, g);
+}
+
+const PlayPanelGuard* UiInput::GuardOf(const Button& b) {
+  for (const GameObject* o = &b.gameObject(); o; o = o->parent())
+    if (const auto* g = o->GetComponent<PlayPanelGuard>(); g && g->isActiveAndEnabled()) return g;
+  return nullptr;
+}
+
 void UiInput::Navigate() {
   const Input& in = engine_.input();
+  for (PlayPanelGuard* g : guards_) g->Observe(in);
   const InputField* field = editing_.get();
   const bool editing = field && field->isFocused() && field->isActiveAndEnabled();
 
-  Vec2 dir;
-  bool tab = false, press = false, space = false;
-  if (!editing) {
-    if (in.GetKeyDown(Key::Left) || in.GetKeyDown(Key::A)) dir = {-1, 0};
-    if (in.GetKeyDown(Key::Right) || in.GetKeyDown(Key::D)) dir = {1, 0};
-    if (in.GetKeyDown(Key::Up) || in.GetKeyDown(Key::W)) dir = {0, 1};
-    if (in.GetKeyDown(Key::Down) || in.GetKeyDown(Key::S)) dir = {0, -1};
-    tab = in.GetKeyDown(Key::Tab);
-    press = in.GetKeyDown(Key::Return);
-    space = in.GetKeyDown(Key::Space);
-  }
   // The stick moves once per push, then repeats while it is held that way.
   const Vec2 s = in.stick();
-  Vec2 axis;
+  Vec2 axis, stickDir;
   if (std::max(std::fabs(s.x), std::fabs(s.y)) > kStickPush)
     axis = std::fabs(s.x) >= std::fabs(s.y) ? Vec2{s.x > 0 ? 1.0f : -1.0f, 0}
                                             : Vec2{0, s.y > 0 ? 1.0f : -1.0f};
@@ -157,32 +168,68 @@ void UiInput::Navigate() {
   } else if (!(axis == heldStick_)) {
     heldStick_ = axis;
     stickRepeatIn_ = kStickFirstRepeat;
-    if (!editing) dir = axis;
+    stickDir = axis;
   } else {
     stickRepeatIn_ -= engine_.time().unscaledDeltaTime;
     if (stickRepeatIn_ <= 0) {
       stickRepeatIn_ = kStickRepeat;
-      if (!editing) dir = axis;
+      stickDir = axis;
     }
   }
 
+  struct Way {
+    Key key;
+    Vec2 dir;
+  };
+  // Later entries win when several go down in one frame.
+  static constexpr Way kWays[] = {{Key::Left, {-1, 0}}, {Key::A, {-1, 0}}, {Key::Right, {1, 0}},
+                                  {Key::D, {1, 0}},     {Key::Up, {0, 1}}, {Key::W, {0, 1}},
+                                  {Key::Down, {0, -1}}, {Key::S, {0, -1}}};
+  bool anyKey = false;
+  if (!editing) {
+    for (const Way& w : kWays) anyKey = anyKey || in.GetKeyDown(w.key);
+    anyKey = anyKey || in.GetKeyDown(Key::Tab);
+  }
+  const bool wantsMove = anyKey || (!editing && !(stickDir == Vec2{}));
+  const bool wantsPress = !editing && (in.GetKeyDown(Key::Return) || in.GetKeyDown(Key::Space));
+
   Button* focus = focus_.get();
   const bool lost = hasFocus_ && (!focus || !Focusable(*focus));
+  if (!lost && !wantsMove && !(wantsPress && focus)) return;
+
+  // The panel the keys act on: the focus's, or the one a first key brings the focus to.
+  const std::vector<Button*>* all = nullptr;
+  Button* target = lost ? nullptr : focus;
+  if (!target) {
+    all = &FocusableButtons();
+    target = MainOf(*all);
+  }
+  const PlayPanelGuard* guard = target ? GuardOf(*target) : nullptr;
+  auto fresh = [&](Key k) {
+    return !editing && in.GetKeyDown(k) && !(guard && guard->HeldSinceShown(k));
+  };
+  Vec2 dir;
+  for (const Way& w : kWays)
+    if (fresh(w.key)) dir = w.dir;
+  if (!editing && !(stickDir == Vec2{})) dir = stickDir;
+  if (guard && !guard->steeringLetGo()) dir = {};
+  const bool tab = fresh(Key::Tab);
+  const bool press = fresh(Key::Return);
+  const bool space = fresh(Key::Space) && !guard;
+
   const bool move = !(dir == Vec2{}) || tab;
-  if (!lost && !move && !press && !space) return;
   if (lost || move) {
-    const std::vector<Button*>& all = FocusableButtons();
+    if (!all) all = &FocusableButtons();
     if (lost || !focus) {
-      focus = LargestOf(all);
+      focus = target;
     } else if (tab) {
-      std::vector<Button*> ordered = all;
-      FocusReadingOrder(ordered);
+      const std::vector<Button*>& ordered = InReadingOrder(*all);
       auto at = std::find(ordered.begin(), ordered.end(), focus);
       const auto n = static_cast<std::ptrdiff_t>(ordered.size());
       const std::ptrdiff_t i = at - ordered.begin();
       const std::ptrdiff_t step = in.GetKey(Key::Shift) ? n - 1 : 1;
       focus = ordered[static_cast<std::size_t>((i + step) % n)];
-    } else if (Button* next = FocusNearestThatWay(all, *focus, dir)) {
+    } else if (Button* next = FocusNearestThatWay(*all, *focus, dir)) {
       focus = next;
     }
     SetFocus(focus);

@@ -11,8 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Network.h"
+#include "engine/ui/Ui.h"
 #include "services/GDPRScript.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
@@ -23,6 +25,17 @@ namespace {
 namespace fs = std::filesystem;
 using engine::ConsentStatus;
 using engine::DesktopConsent;
+
+// The game behind the form: it counts the Escape presses it gets to take.
+class EscapeTaker : public engine::Behaviour {
+ public:
+  int taken = 0;
+
+ protected:
+  void Update() override {
+    if (engine().input().TakeKeyDown(engine::Key::Escape)) ++taken;
+  }
+};
 
 class DesktopConsentTest : public testing::EngineFixture {
  protected:
@@ -100,6 +113,33 @@ TEST_F(DesktopConsentTest, ThePrivacyOptionsChangeAKeptAnswer) {
   ClickOn("Decline");
   EXPECT_FALSE(GDPRScript::HasConsent);
   EXPECT_EQ(Answer(), "denied");
+}
+
+TEST_F(DesktopConsentTest, ThePrivacyOptionsSayTheKeptAnswerAndCanBeLeftAsTheyAre) {
+  std::string error;
+  ASSERT_TRUE(DesktopConsent::WriteRecord(record(), DesktopConsent::Answer::Granted, error));
+  Start();
+  // Escape is the form's alone: nothing of the game behind it sees the press.
+  auto* behind = e->CreateObject("Behind")->AddComponent<EscapeTaker>();
+  for (const bool byEscape : {false, true}) {
+    SCOPED_TRACE(byEscape ? "Escape" : "Close");
+    GDPRScript::OpenPrivacyForm(*e);
+    Frames(1);
+    ASSERT_TRUE(FormShown());
+    engine::GameObject* said = e->Find("Answer");
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->GetComponent<engine::Text>()->text, "Your answer now: Accept.");
+    if (byEscape)
+      PressKey(engine::Key::Escape);
+    else
+      ClickOn("Close");
+    EXPECT_FALSE(FormShown());
+    EXPECT_EQ(Answer(), "granted");
+    EXPECT_TRUE(GDPRScript::HasConsent);
+  }
+  EXPECT_EQ(behind->taken, 0);
+  PressKey(engine::Key::Escape);
+  EXPECT_EQ(behind->taken, 1) << "with the form gone, Escape is the game's again";
 }
 
 TEST_F(DesktopConsentTest, WithoutANetworkTheRefreshFailsAndTheKeptAnswerStands) {

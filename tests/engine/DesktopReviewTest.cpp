@@ -9,7 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/ui/Ui.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -83,6 +85,20 @@ TEST_F(DesktopReviewTest, ARatingEndsThePromptAndFourOrFiveStarsOfferTheStorePag
     EXPECT_EQ(launch->error, engine::ReviewErrorCode::NoError);
     EXPECT_FALSE(Shown("RatingPanel"));
   }
+}
+
+TEST_F(DesktopReviewTest, ThePromptIsKeptFromTheKeysOfPlayAndEscapeIsNotNow) {
+  auto launch = Launch();
+  engine::GameObject* prompt = e->Find("RatingPanel");
+  ASSERT_NE(prompt, nullptr);
+  // It comes up by itself, maybe with a match's keys still held.
+  auto* guard = prompt->GetComponent<engine::PlayPanelGuard>();
+  ASSERT_NE(guard, nullptr);
+  EXPECT_TRUE(guard->isActiveAndEnabled());
+  PressKey(engine::Key::Escape);
+  EXPECT_FALSE(Shown("RatingPanel"));
+  EXPECT_TRUE(launch->done);
+  EXPECT_EQ(review().rating(), 0);
 }
 
 TEST_F(DesktopReviewTest, ThePromptNeverAppearsTwiceEvenAcrossStarts) {

@@ -127,7 +127,7 @@ TEST(InputSdl, FingersBecomeTouchesInPixels) {
   EXPECT_EQ(in.touchCount(), 0);
 }
 
-TEST(InputSdl, PadStickAndA) {
+TEST(InputSdl, PadStickAAndX) {
   Input in;
   SdlInput::Feed(Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767), in);
   SdlInput::Feed(Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768), in);  // SDL's y grows downwards
@@ -144,6 +144,10 @@ TEST(InputSdl, PadStickAndA) {
   SdlInput::Feed(PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), in);
   EXPECT_TRUE(in.GetKey(Key::Space));
   SdlInput::Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), in);
+  // X is the pad's Return: it answers the panels on which A, the boost, presses nothing.
+  SdlInput::Feed(PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_X), in);
+  EXPECT_TRUE(in.GetKeyDown(Key::Return));
+  EXPECT_TRUE(in.GetKey(Key::Space)) << "X leaves A's Space alone";
 
   // Controllers come and go without SDL running; a pad that goes releases what it held.
   SDL_Event added{};
@@ -155,6 +159,7 @@ TEST(InputSdl, PadStickAndA) {
   removed.cdevice.which = 0;
   SdlInput::Feed(removed, in);
   EXPECT_EQ(in.GetAxis("Vertical"), 0);
+  EXPECT_FALSE(in.GetKey(Key::Return));
   EXPECT_TRUE(in.GetKey(Key::Space));  // the keyboard still holds it
   SdlInput::Feed(KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE), in);
   EXPECT_FALSE(in.GetKey(Key::Space));

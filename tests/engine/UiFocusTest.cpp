@@ -207,4 +207,184 @@ TEST_F(Focus, TheStickMovesOncePerPushThenRepeatsWhileHeld) {
   EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(Focus, APanelNamesTheButtonTheFirstFocusLandsOn) {
+  Button* no = panel->FindChild("No")->GetComponent<Button>();
+  no->defaultFocus = true;
+  Press(Key::Tab);
+  ASSERT_EQ(Focused(), "Play") << "with none marked, the largest";
+  panel->SetActive(true);
+  e.Step(kFrame);
+  EXPECT_EQ(Focused(), "No") << "the panel over the focus: its marked button, not the largest";
+  panel->SetActive(false);
+  e.Step(kFrame);
+  e.input().SetMousePosition({5, 5});  // the focus goes
+  e.Step(kFrame);
+  panel->SetActive(true);
+  no->interactable = false;  // a marked button that cannot be pressed does not count
+  e.Step(kFrame);
+  Press(Key::Down);
+  EXPECT_EQ(Focused(), "Yes");
+}
+
+// What the keys of play do on a panel that comes up during play, and on one the player opened:
+// one row per case, each run on both kinds of panel.
+TEST_F(Focus, KeysHeldOrPressedForPlayDoNotAnswerAGuardedPanel) {
+  enum class Do { Hold, Let, Tap, PadA, PadX, Stick, Rest, Click, LetAndPressAgain };
+  struct Act {
+    Do what;
+    Key key = Key::Count;
+    Vec2 stick{};
+  };
+  struct Outcome {
+    const char* focused;
+    int presses;  // of the panel's buttons
+  };
+  struct Case {
+    const char* name;
+    std::vector<Key> heldAsShown;
+    Vec2 stickAsShown;
+    std::vector<Act> acts;
+    Outcome guarded, plain;
+  };
+  const Act tab{Do::Tap, Key::Tab}, rest{Do::Rest};
+  const Case cases[] = {
+      {"Return presses", {}, {}, {tab, {Do::Tap, Key::Return}}, {"Yes", 1}, {"Yes", 1}},
+      {"the pad's X presses", {}, {}, {tab, {Do::PadX}}, {"Yes", 1}, {"Yes", 1}},
+      {"a click presses", {}, {}, {{Do::Click}}, {"none", 1}, {"none", 1}},
+      {"Space on a rested focus",
+       {},
+       {},
+       {tab, rest, {Do::Tap, Key::Space}},
+       {"Yes", 0},
+       {"Yes", 1}},
+      {"the pad's A on a rested focus", {}, {}, {tab, rest, {Do::PadA}}, {"Yes", 0}, {"Yes", 1}},
+      {"a fresh arrow with nothing held", {}, {}, {{Do::Tap, Key::Right}}, {"Yes", 0}, {"Yes", 0}},
+      {"steering held on: another arrow",
+       {Key::Right},
+       {},
+       {{Do::Tap, Key::Left}, {Do::Tap, Key::Up}, rest, {Do::Tap, Key::Space}},
+       {"none", 0},
+       {"Yes", 1}},
+      {"one steering key let go, another still held",
+       {Key::Right, Key::W},
+       {},
+       {{Do::Let, Key::Right}, {Do::Tap, Key::Right}},
+       {"none", 0},
+       {"Yes", 0}},
+      {"the steering let go, then arrows",
+       {Key::Right, Key::W},
+       {},
+       {{Do::Let, Key::Right}, {Do::Let, Key::W}, {Do::Tap, Key::Down}, {Do::Tap, Key::D}},
+       {"No", 0},
+       {"No", 0}},
+      {"the stick held on", {}, {0.9f, 0}, {rest, rest, rest}, {"none", 0}, {"No", 0}},
+      {"the stick let go, then pushed",
+       {},
+       {0.9f, 0},
+       {{Do::Stick, Key::Count, {}}, {Do::Stick, Key::Count, {0, 0.9f}}},
+       {"Yes", 0},
+       {"Yes", 0}},
+      {"Return held as it showed, let go and pressed in one frame",
+       {Key::Return},
+       {},
+       {tab, {Do::LetAndPressAgain, Key::Return}},
+       {"Yes", 0},
+       {"Yes", 1}},
+      {"Tab held as it showed",
+       {Key::Tab},
+       {},
+       {{Do::LetAndPressAgain, Key::Tab}},
+       {"none", 0},
+       {"Yes", 0}},
+  };
+  engine::Input& in = e.input();
+  auto* guard = panel->AddComponent<engine::PlayPanelGuard>();
+  // Play: nothing under the panel can take the focus.
+  menu->SetActive(false);
+  for (const bool guarded : {true, false}) {
+    for (const Case& c : cases) {
+      const std::string row = std::string(c.name) + (guarded ? " (guarded)" : " (plain)");
+      guard->SetEnabled(guarded);
+      for (Key k : c.heldAsShown) in.SetKey(k, true);
+      in.SetStick(c.stickAsShown);
+      e.Step(kFrame);
+      panel->SetActive(true);  // as a match's end would, in the middle of a frame
+      e.Step(kFrame);
+      for (const Act& a : c.acts) {
+        switch (a.what) {
+          case Do::Hold:
+          case Do::Let:
+            in.SetKey(a.key, a.what == Do::Hold);
+            e.Step(kFrame);
+            break;
+          case Do::Tap:
+            Press(a.key);
+            break;
+          case Do::PadA:
+          case Do::PadX:
+            for (bool down : {true, false}) {
+              (a.what == Do::PadA ? in.SetGamepadA(down) : in.SetGamepadX(down));
+              e.Step(kFrame);
+            }
+            break;
+          case Do::Stick:
+            in.SetStick(a.stick);
+            e.Step(kFrame);
+            break;
+          case Do::Rest:
+            for (int i = 0; i < 15; ++i) e.Step(kFrame);
+            break;
+          case Do::Click: {
+            const Vec2 at = panel->FindChild("Yes")
+                                ->GetComponent<engine::RectTransform>()
+                                ->ScreenRect()
+                                .center();
+            e.ui().PointerDown(-1, at);
+            e.ui().PointerUp(-1, at);
+            e.Step(kFrame);
+            break;
+          }
+          case Do::LetAndPressAgain:
+            in.SetKey(a.key, false);
+            in.SetKey(a.key, true);
+            e.Step(kFrame);
+            break;
+        }
+      }
+      const Outcome& want = guarded ? c.guarded : c.plain;
+      EXPECT_EQ(Focused(), want.focused) << row;
+      EXPECT_EQ(clicks["Yes"] + clicks["No"], want.presses) << row;
+      // Let everything go and start the next row afresh.
+      for (int k = 0; k < static_cast<int>(Key::Count); ++k) in.SetKey(static_cast<Key>(k), false);
+      in.SetStick({});
+      panel->SetActive(false);
+      e.ui().SetFocus(nullptr);
+      e.Step(kFrame);
+      clicks.clear();
+    }
+  }
+}
+
+TEST_F(Focus, AGuardForOneShowingLapsesWhenItsPanelIsHidden) {
+  auto* guard = panel->AddComponent<engine::PlayPanelGuard>();
+  guard->oneShowing = true;
+  auto spaceOnPanel = [this] {
+    panel->SetActive(true);
+    e.Step(kFrame);
+    Press(Key::Tab);
+    for (int i = 0; i < 15; ++i) e.Step(kFrame);
+    Press(Key::Space);
+    panel->SetActive(false);
+    e.Step(kFrame);
+    const int presses = clicks["Yes"] + clicks["No"];
+    clicks.clear();
+    return presses;
+  };
+  EXPECT_EQ(spaceOnPanel(), 0) << "the showing it was on for";
+  EXPECT_FALSE(guard->enabled());
+  EXPECT_EQ(spaceOnPanel(), 1) << "shown again, the panel has the usual keys";
+  guard->SetEnabled(true);
+  EXPECT_EQ(spaceOnPanel(), 0) << "switched on again, it guards the next showing";
+}
+
 }  // namespace

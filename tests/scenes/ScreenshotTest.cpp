@@ -364,7 +364,8 @@ TEST_F(Screens, ThePrivacyButtonTheConsentFormAndTheRatingPrompt) {
   Frames(1);
   Picture form = Shoot("consent");
   ExpectRealPicture(form, "consent");
-  for (const char* line : {"Line1", "Line2", "Line3", "Hint", "Accept", "Decline"})
+  // Opened from the settings, it says the answer kept now and can be left without a new one.
+  for (const char* line : {"Line1", "Line2", "Line3", "Answer", "Accept", "Decline", "Close"})
     ExpectText(form, line, line);
   ClickOn("Decline");
 
