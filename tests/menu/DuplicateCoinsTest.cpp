@@ -17,10 +17,10 @@ TEST(DuplicateCoins, PayByKindAndRarityAndRareItemsPayMore) {
     int coins;
   };
   const Case cases[] = {
-      {PassRewardType::Fish, BuyType::Coins, 1000},   {PassRewardType::Fish, BuyType::Gems, 2500},
-      {PassRewardType::Fish, BuyType::Event, 2500},   {PassRewardType::Crown, BuyType::Coins, 750},
-      {PassRewardType::Crown, BuyType::Gems, 2000},   {PassRewardType::Sword, BuyType::Coins, 750},
-      {PassRewardType::Sword, BuyType::Video, 2000},  {PassRewardType::Coins, BuyType::Coins, 0},
+      {PassRewardType::Fish, BuyType::Coins, 1000},  {PassRewardType::Fish, BuyType::Gems, 2500},
+      {PassRewardType::Fish, BuyType::Event, 2500},  {PassRewardType::Crown, BuyType::Coins, 750},
+      {PassRewardType::Crown, BuyType::Gems, 2000},  {PassRewardType::Sword, BuyType::Coins, 750},
+      {PassRewardType::Sword, BuyType::Video, 2000}, {PassRewardType::Coins, BuyType::Coins, 0},
       {PassRewardType::Gems, BuyType::Gems, 0},
   };
   for (const Case& c : cases) {
