@@ -20,8 +20,8 @@ class OnlineOnly : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> needNetwork;
   // The column, top to bottom, as placed when built; it may hold other buttons too.
   std::vector<engine::Ref<engine::RectTransform>> column;
-  float step = 52;          // canvas units between two buttons of the column
-  float checkSeconds = 1;   // real time between two looks
+  float step = 52;         // canvas units between two buttons of the column
+  float checkSeconds = 1;  // real time between two looks
 
   // Looks at the network now; true when it is reachable.
   bool Look();
