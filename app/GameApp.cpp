@@ -133,6 +133,9 @@ int RunWindow(engine::Engine& e, Done done, FrameMeter& meter,
     err << "deepfin: " << error << " (try --headless)\n";
     return 1;
   }
+  // The settings' fullscreen switch works the window while it is open.
+  auto* display = dynamic_cast<engine::DesktopDisplayMode*>(e.platform().display.get());
+  if (display) display->Attach(window.get());
   {
     engine::SdlRenderer drawer(window->renderer());
     std::string shownScene;
@@ -163,6 +166,7 @@ int RunWindow(engine::Engine& e, Done done, FrameMeter& meter,
     }
     e.SetFrameRenderer(nullptr);
   }
+  if (display) display->Attach(nullptr);
   return 0;
 }
 

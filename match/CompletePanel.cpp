@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -73,7 +74,35 @@ void CompletePanel::SetActive(bool active, bool hasFailed) {
   ResultsAddToKey(s, Constants::passXPPref, xp);
   ResultsAddToKey(s, hasFailed ? Constants::gamesLostPref : Constants::gamesWonPref, 1);
   if (engine::Text* t = xpGainedTxt.get()) t->text = std::to_string(xp);
-  if (engine::Text* t = titleTxt.get()) t->text = hasFailed ? "Match over" : "You won!";
+  // The board's last look gives the place at once; the payout looks again a frame later.
+  WriteHeading();
+}
+
+std::string CompletePanel::Ordinal(int n) {
+  const int lastTwo = std::abs(n) % 100, last = std::abs(n) % 10;
+  const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th"
+                       : last == 1                      ? "st"
+                       : last == 2                      ? "nd"
+                       : last == 3                      ? "rd"
+                                                        : "th";
+  return std::to_string(n) + suffix;
+}
+
+std::string CompletePanel::Heading(bool failed, Modes mode, int place, int inPlay) {
+  if (failed) return "Match over";
+  if (!IsArenaMode(mode) || place == 1) return "You won!";
+  std::string heading = "Time's up! You survived";
+  if (place > 0) heading += ": " + Ordinal(place) + " of " + std::to_string(inPlay);
+  return heading;
+}
+
+void CompletePanel::WriteHeading() {
+  engine::Text* t = titleTxt.get();
+  if (!t) return;
+  const ArenaRoster* roster = ArenaRoster::instance.get();
+  const int place = roster ? roster->playerRank() : 0;
+  const int inPlay = roster ? static_cast<int>(roster->ranking().size()) : 0;
+  t->text = Heading(failed, MenuManager::modeSelected, place, inPlay);
 }
 
 void CompletePanel::Update() {
@@ -134,6 +163,7 @@ void CompletePanel::TellTheStory(const PlayerStat* p) {
     t->text = "KILLS " + std::to_string(p ? p->enemyKillCounter : 0);
   ArenaRoster* roster = ArenaRoster::instance.get();
   if (roster) roster->Refresh();
+  WriteHeading();
   if (engine::Text* t = rankTxt.get()) {
     const bool ranked = roster && roster->playerRank() > 0;
     t->gameObject().SetActive(ranked);

@@ -7,10 +7,12 @@
 // towards the next player level; a reward fish won is shown with a button to wear it.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "profile/Constants.h"
+#include "profile/Enums.h"
 
 namespace engine {
 class Animator;
@@ -42,7 +44,8 @@ class CompletePanel : public engine::Behaviour {
   int multiplier = 1;                               // as the moving bar last reported it
   engine::Ref<engine::Animator> rewardBarAnimator;  // the moving bar's clock
 
-  engine::Ref<engine::Text> titleTxt;  // says whether the match was won
+  // Says how the match ended: see Heading.
+  engine::Ref<engine::Text> titleTxt;
   bool opened = false;
   bool failed = false;
 
@@ -66,6 +69,14 @@ class CompletePanel : public engine::Behaviour {
   // The coins, gems and reward-fish progress have been paid.
   bool paid() const { return paid_; }
 
+  // The panel's heading. A loss reads "Match over"; a Tap win (the boss beaten) and an arena
+  // clock outlived in first place read "You won!"; an arena clock outlived below the top reads
+  // "Time's up! You survived: 31st of 48" (`place` from 1 among `inPlay` fish), or without the
+  // place when it is unknown (0). Either way the match pays and counts as won.
+  static std::string Heading(bool failed, Modes mode, int place, int inPlay);
+  // 1st, 2nd, 3rd, 4th, 11th, 12th, 13th, 21st, 111th...
+  static std::string Ordinal(int n);
+
   // The multiply button: freezes the bar, then asks for the video 1 s of real time later.
   void MultiplyRewardBtn();
   // The watched video's grant: the coins become coinsEarned x multiplier (the base was paid
@@ -84,6 +95,7 @@ class CompletePanel : public engine::Behaviour {
  private:
   void Pay();
   void TellTheStory(const PlayerStat* p);
+  void WriteHeading();
   engine::Sequence DelayNext();
   bool paid_ = false;
   bool multiplied_ = false;

@@ -29,9 +29,14 @@ void Indicator::LateUpdate() {
   const float level = enemy->Level();
   if (hasWritten_ && level == writtenLevel_ && edible == writtenEdible_ && LabelShows(t->text))
     return;
-  // The label shows the whole level; a dangerous one is framed so it reads without colour.
-  written_ = LevelText(level);
-  if (!edible) written_ = "! " + written_ + " !";
+  // The label shows the whole level; a dangerous one is framed so it reads without colour. A
+  // bonus fish shows what it does instead: it doubles the level of the fish that meets it.
+  if (enemy->enemyDifficulty == EnemyDifficulty::bonus) {
+    written_ = kBonusLabel;
+  } else {
+    written_ = LevelText(level);
+    if (!edible) written_ = "! " + written_ + " !";
+  }
   t->text = written_;
   writtenLevel_ = level;
   writtenEdible_ = edible;

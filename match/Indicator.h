@@ -1,6 +1,7 @@
 #pragma once
 // On an enemy's level label: green when the player can eat it, red when it can eat the player.
-// Colour is not the only cue: a dangerous fish's level is also framed by warning marks.
+// Colour is not the only cue: a dangerous fish's level is also framed by warning marks. The
+// bonus fish reads "x2", what it does to the fish that meets it.
 
 #include <string>
 
@@ -17,8 +18,9 @@ class EnemyStat;
 
 class Indicator : public engine::Behaviour {
  public:
-  engine::Ref<engine::Text> lvlTxt;  // the first text among its children
-  engine::Ref<EnemyStat> enemyStat;  // the enemy among its parents
+  static constexpr const char* kBonusLabel = "x2";  // the bonus fish's label, for its level
+  engine::Ref<engine::Text> lvlTxt;                 // the first text among its children
+  engine::Ref<EnemyStat> enemyStat;                 // the enemy among its parents
 
  protected:
   void Start() override;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
 #include "presentation/SoundManager.h"
@@ -44,6 +45,7 @@ void SettingsPanel::StartingSettings() {
   ShowSound();
   ShowMusic();
   ShowLayout();
+  ShowFullscreen();
   // The menu starts again after every match; a theme already playing carries on rather than
   // jumping back to its first bar.
   if (isMusic) SettingsPlayMusic();
@@ -72,6 +74,23 @@ void SettingsPanel::LayoutChange(bool left) {
   ShowLayout();
 }
 
+void SettingsPanel::FullscreenChange() {
+  if (engine::DisplayMode* d = engine().platform().display.get())
+    d->SetFullscreen(!d->Fullscreen());
+  ShowFullscreen();
+}
+
+void SettingsPanel::Update() {
+  // F11 switches behind the panel's back; the pair shows what holds now.
+  const engine::GameObject* on = fullscreenToggleOn.get();
+  if (on && on->parent() && on->parent()->activeInHierarchy()) ShowFullscreen();
+}
+
+void SettingsPanel::ShowFullscreen() {
+  const engine::DisplayMode* d = engine().platform().display.get();
+  SettingsShowPair(fullscreenToggleOn, fullscreenToggleOff, d && d->Fullscreen());
+}
+
 void SettingsPanel::ShowSound() {
   SettingsShowPair(soundToggleOn, soundToggleOff, isSound);
 }
@@ -86,7 +105,7 @@ void SettingsPanel::ShowLayout() {
 }
 
 void SettingsPanel::Wire(engine::Button* sound, engine::Button* music, engine::Button* left,
-                         engine::Button* right) {
+                         engine::Button* right, engine::Button* fullscreen) {
   engine::Ref<SettingsPanel> self(this);
   if (sound)
     sound->onClick.Add([self] {
@@ -103,6 +122,10 @@ void SettingsPanel::Wire(engine::Button* sound, engine::Button* music, engine::B
   if (right)
     right->onClick.Add([self] {
       if (self) self->LayoutChange(false);
+    });
+  if (fullscreen)
+    fullscreen->onClick.Add([self] {
+      if (self) self->FullscreenChange();
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The settings panel: sound effects, music and the side of the arena joystick. Its static flags
+// The settings panel: sound effects, music, the side of the arena joystick and, where the
+// platform has the switch, fullscreen (the platform's own state, not kept). Its static flags
 // are what the rest of the game reads; the profile keeps the switches between runs under
 // "Sound", "Music" and "isLeft" (1 on, 0 off; anything but 1 reads as off, and a missing key is
 // written as 1 by StartingSettings).
@@ -30,6 +31,9 @@ class SettingsPanel : public engine::Behaviour {
   engine::Ref<engine::GameObject> leftToggleOff;
   engine::Ref<engine::GameObject> rightToggleOn;
   engine::Ref<engine::GameObject> rightToggleOff;
+  // The fullscreen pair follows the platform's display, also when F11 switches it.
+  engine::Ref<engine::GameObject> fullscreenToggleOn;
+  engine::Ref<engine::GameObject> fullscreenToggleOff;
 
   // The main menu calls this when it starts: writes 1 for each missing key, loads the flags,
   // shows the toggles and, with music on, starts the music unless it already plays (music held
@@ -42,11 +46,13 @@ class SettingsPanel : public engine::Behaviour {
   void MusicChange();
   // The two layout buttons; the new side applies from the next match's set-up.
   void LayoutChange(bool left);
+  // The fullscreen button: asks the platform's display for the other state.
+  void FullscreenChange();
 
   // Hooks the panel's buttons to its handlers (any may be null). The handlers outlive neither
   // the panel nor the buttons.
   void Wire(engine::Button* sound, engine::Button* music, engine::Button* left,
-            engine::Button* right);
+            engine::Button* right, engine::Button* fullscreen = nullptr);
 
   static void ResetStatics() {
     isSound = false;
@@ -54,10 +60,14 @@ class SettingsPanel : public engine::Behaviour {
     isLeft = false;
   }
 
+ protected:
+  void Update() override;
+
  private:
   void ShowSound();
   void ShowMusic();
   void ShowLayout();
+  void ShowFullscreen();
 };
 
 }  // namespace deepfin

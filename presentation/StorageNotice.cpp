@@ -18,7 +18,7 @@ void StorageNotice::LateUpdate() {
   if (!failing || store.saveProblem() == shown_) return;
   shown_ = store.saveProblem();
   if (engine::Text* t = message.get())
-    t->text = "Progress is not being saved: " + shown_ + ". It will be saved as soon as it can.";
+    t->text = "Progress is not being saved: " + shown_ + ".\nIt will be saved as soon as it can.";
 }
 
 }  // namespace deepfin

@@ -172,13 +172,14 @@ GameObject* BuildHowToPlay(engine::Engine& e, GameObject* holder, Modes mode) {
   std::string text = sword ? "Stab with your sword, dodge theirs." : "Eat green, flee red.";
   // On a phone the band stands between the stick and the boost button, in two lines.
   text += phone ? "\nTap BOOST to boost." : " Space to boost.";
-  const Vec2 size = phone ? Vec2{330, 56} : Vec2{520, 40};
+  const Vec2 size = phone ? Vec2{330, 56} : Vec2{600, 40};
   engine::Image* band =
       Quiet(ui::MakeImage(e, holder, "HowToPlay", {{0.5f, 0}, {0.5f, 0}}, {0, 96}, size,
                           Color::FromRgba8(0, 12, 30, 190),
                           art::RoundedRect(static_cast<int>(size.x), static_cast<int>(size.y))));
   ui::MakeText(e, &band->gameObject(), "Text", ui::kStretch, {}, {-16, 0}, text, phone ? 18 : 20,
-               Color::FromRgba8(240, 248, 255));
+               Color::FromRgba8(240, 248, 255))
+      ->bestFit = true;
   GameObject* hint = &band->gameObject();
   const std::string key = sword ? Constants::howToPlaySwordPref : Constants::howToPlayIOPref;
   hint->AddComponent<trueenabler>()->name = key;

@@ -81,6 +81,9 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
   auto* complete = results->AddComponent<CompletePanel>();
   results->AddComponent<engine::PlayPanelGuard>();
   complete->titleTxt = box->FindChild("Title")->GetComponent<engine::Text>();
+  // "Time's up! You survived: 31st of 48" takes the box's width.
+  complete->titleTxt->gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {520, 50};
+  complete->titleTxt->bestFit = true;
 
   // What was paid: coins and experience, and the time survived in the unlimited modes.
   const bool timed = IsUnlimitedMode(mode);
@@ -174,11 +177,12 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
   // Progress towards the reward fish. Full, the bar shows the fish and the claim button; the
   // fish won, the bar gives way to it and the button that wears it.
   const float fishRow = -104;
-  engine::Text* fishCaption = ui::MakeText(e, box, "RewardFishCaption", ui::kCenter,
-                                           {-205, fishRow}, {110, 24}, "Free fish", 18, caption);
   auto* fishBack = ui::MakeImage(e, box, "RewardFish", ui::kCenter, {-15, fishRow}, {250, 24},
                                  {0, 0, 0, 0.45f}, art::Square());
   GameObject* fishObj = &fishBack->gameObject();
+  // The caption belongs to the bar: once the fish is owned neither shows.
+  engine::Text* fishCaption = ui::MakeText(e, fishObj, "RewardFishCaption", ui::kCenter, {-190, 0},
+                                           {110, 24}, "Free fish", 18, caption);
   auto* fishFill = ui::MakeImage(e, fishObj, "Fill", ui::kStretch, {}, {-4, -4},
                                  Color::FromRgba8(120, 210, 255), art::Square());
   fishFill->filled = true;
@@ -249,12 +253,12 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
   return complete;
 }
 
-// The IO arena's offer of a power-up start: a card in the top-left corner with the level the
-// fish would start at and a video button. Hidden until the match set-up shows it.
+// The IO arena's offer of a power-up start: a card on the left under the minimap with the level
+// the fish would start at and a video button. Hidden until the match set-up shows it.
 void BuildPowerOffer(engine::Engine& e, GameObject* hud, UiManager* uim) {
   const Color gold = Color::FromRgba8(255, 205, 70);
   const std::int64_t start = std::max(1, MenuManager::playerLevel);
-  engine::Image* rim = ui::MakeImage(e, hud, "PowerPopUp3x", ui::kTopLeft, {124, -84}, {224, 132},
+  engine::Image* rim = ui::MakeImage(e, hud, "PowerPopUp3x", ui::kTopLeft, {124, -180}, {224, 132},
                                      gold, art::RoundedRect(224, 132));
   GameObject* card = &rim->gameObject();
   ui::MakeImage(e, card, "Face", ui::kStretch, {}, {-6, -6}, Color::FromRgba8(12, 48, 92, 250),
@@ -411,7 +415,9 @@ UiManager* BuildHud(engine::Engine& e, Modes mode) {
   };
   engine::Image* tapTut2 = hint("LevelsTutorial2", "Eat every column, then the boss!");
   tapTut2->gameObject().SetActive(false);
-  engine::Image* tapTut = hint("LevelsTutorial", "Tap the first fish to attack it");
+  engine::Image* tapTut =
+      hint("LevelsTutorial", e.input().phoneControls() ? "Tap the first fish to attack it"
+                                                       : "Click the first fish to attack it");
   tapTut->gameObject().AddComponent<Tutorial>();
   tapTut->gameObject().SetActive(false);
   uim->levelsTut_1 = &tapTut->gameObject();

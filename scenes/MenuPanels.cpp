@@ -8,6 +8,7 @@
 #include "menu/ModesData.h"
 #include "menu/NamePanel.h"
 #include "presentation/SettingsPanel.h"
+#include "presentation/UnitLabel.h"
 #include "profile/Enums.h"
 #include "scenes/Art.h"
 #include "scenes/MenuParts.h"
@@ -37,7 +38,9 @@ engine::Button* Clickable(engine::Button* b, std::function<void()> action) {
 engine::Button* VideoOption(engine::Engine& e, GameObject* parent, const std::string& name,
                             engine::Vec2 position, const std::string& text,
                             std::function<void()> action) {
-  auto* b = ui::MakeButton(e, parent, name, ui::kCenter, position, {100, 30}, "", kVideo);
+  Color solid = kVideo;
+  solid.a = 1;  // nothing of the menu behind shows through
+  auto* b = ui::MakeButton(e, parent, name, ui::kCenter, position, {100, 30}, "", solid);
   ui::MakeImage(e, &b->gameObject(), "Icon", ui::kCenter, {-36, 0}, {18, 18}, {1, 1, 1, 1},
                 art::PlayIcon());
   ui::MakeText(e, &b->gameObject(), "Text", ui::kCenter, {10, 0}, {70, 24}, text, 14);
@@ -48,6 +51,7 @@ engine::Button* VideoOption(engine::Engine& e, GameObject* parent, const std::st
 engine::Button* ModeButton(engine::Engine& e, GameObject* parent, const char* label,
                            const std::string& detail, engine::Vec2 position, Color color,
                            engine::Text** detailText = nullptr) {
+  color.a = 1;  // the menu's fish stands behind the buttons and must not show through
   auto* b = ui::MakeButton(e, parent, label, ui::kCenter, position, {210, 70}, "", color);
   ui::MakeText(e, &b->gameObject(), "Name", ui::kStretch, {0, 10}, {-10, -30}, label, 24);
   engine::Text* d = ui::MakeText(e, &b->gameObject(), "Detail", ui::kStretch, {0, -17}, {-10, -44},
@@ -121,18 +125,16 @@ GameObject* BuildModeSelection(engine::Engine& e, GameObject* canvas, MenuManage
             [m] { m->ModeSelect(static_cast<int>(Modes::IO)); });
   Clickable(ModeButton(e, modes, "Sword arena", "", {230, 20}, kBlue, &swordTime),
             [m] { m->ModeSelect(static_cast<int>(Modes::Sword)); });
-  // The durations: the menu and the video grants write the seconds, a label beside them the
-  // unit.
+  // The durations: the menu and the video grants write the seconds into the detail line,
+  // which is not drawn; a label in its place shows them with the unit, centred as one line.
   for (engine::Text* t : {ioTime, swordTime}) {
-    auto* r = t->gameObject().GetComponent<engine::RectTransform>();
-    r->anchorMin = r->anchorMax = {0.5f, 0.5f};
-    r->anchoredPosition = {-36, -17};
-    r->sizeDelta = {80, 22};
-    t->alignment = engine::Text::Align::Right;
+    t->SetEnabled(false);
     GameObject* button = &t->gameObject().transform().parent()->gameObject();
-    engine::Text* unit = ui::MakeText(e, button, "Unit", ui::kCenter, {40, -17}, {60, 22},
-                                      "seconds", 16, Color::FromRgba8(200, 225, 250));
-    unit->alignment = engine::Text::Align::Left;
+    engine::Text* shown = ui::MakeText(e, button, "Duration", ui::kStretch, {0, -17}, {-10, -44},
+                                       "", 16, Color::FromRgba8(200, 225, 250));
+    auto* unit = shown->gameObject().AddComponent<UnitLabel>();
+    unit->source = t;
+    unit->unit = " seconds";
   }
   VideoOption(e, modes, "IncreaseIOTimeBtn", {-55, -32}, "+10 s", [m] { m->IncreaseIOTimeBtn(); });
   VideoOption(e, modes, "IOPower3XBtn", {55, -32}, "x10 start", [m] { m->IOPower3XBtn(); });

@@ -18,6 +18,7 @@
 #include "menu/MenuManager.h"
 #include "menu/NamePanel.h"
 #include "presentation/OffsetMover.h"
+#include "presentation/OnlineOnly.h"
 #include "presentation/WalletCount.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
@@ -164,7 +165,10 @@ void BuildPlayRow(engine::Engine& e, GameObject* panel, MenuManager& menu) {
                               Color::FromRgba8(40, 170, 95, 240));
   MenuManager* m = &menu;
   play->gameObject().AddComponent<ClickAction>()->action = [m] { m->PlayBtn(); };
-  menu.playBtnTut = MakeHint(e, panel, "PlayBtnTut", {0, 166}, "Tap PLAY to start!");
+  // The hint names the gesture of the controls in use.
+  menu.playBtnTut =
+      MakeHint(e, panel, "PlayBtnTut", {0, 166},
+               e.input().phoneControls() ? "Tap PLAY to start!" : "Click PLAY to start!");
 
   auto* upgrade = ui::MakeButton(e, panel, "UpgradeBtn", bottom, {235, 62}, {180, 64}, "",
                                  Color::FromRgba8(230, 140, 30, 240));
@@ -193,7 +197,11 @@ void BuildPlayRow(engine::Engine& e, GameObject* panel, MenuManager& menu) {
   coins->SetActive(false);
   u->SetActive(false);
   menu.upgradeBtn = u;
-  menu.upgradeTut = MakeHint(e, panel, "UpgradeTut", {235, 112}, "A gift: spend it here!");
+  // Left of the button's middle, clear of the side buttons; its tip points at the button.
+  menu.upgradeTut = MakeHint(e, panel, "UpgradeTut", {160, 112}, "A gift: spend it here!");
+  menu.upgradeTut->GetComponent<engine::RectTransform>()->sizeDelta.x = 200;
+  if (GameObject* tip = menu.upgradeTut->FindChild("Tip"))
+    tip->GetComponent<engine::RectTransform>()->anchoredPosition.x = 75;
 
   engine::Text* burst = ui::MakeText(e, panel, "LevelUpUIParticles", ui::kCenter, {0, 120},
                                      {400, 60}, "+2 LEVELS!", 44, Color::FromRgba8(255, 220, 80));
@@ -234,13 +242,19 @@ void BuildSideButtons(engine::Engine& e, GameObject* panel, MenuManager& menu,
   if (e.input().desktop())
     shown.push_back(
         {"QuitBtn", "Quit", -72, -106, slate, [quitPanel] { quitPanel->SetActive(true); }});
+  // The store pages need a network: shown only while there is one, the column closing up.
+  auto* online = panel->AddComponent<OnlineOnly>();
   for (const Side& s : shown) {
     auto* b = ui::MakeButton(e, panel, s.name, s.x > 0 ? left : right, {s.x, s.y}, {120, 44},
                              s.label, s.color);
     b->gameObject().AddComponent<ClickAction>()->action = s.action;
     if (std::string(s.name) == "PassBtn") menu.passBtn = &b->gameObject();
     if (std::string(s.name) == "DailyRewardBtn") menu.dailyRewardBtnn = &b->gameObject();
+    if (s.x < 0) online->column.push_back(b->gameObject().GetComponent<engine::RectTransform>());
+    if (std::string(s.name) == "RateUsBtn" || std::string(s.name) == "MoreGamesBtn")
+      online->needNetwork.push_back(&b->gameObject());
   }
+  online->Look();
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ void BuildPausePanel(engine::Engine& e, UiManager* uim) {
   }
   engine::GameObject* panel = ui::MakePanel(e, canvas, "Pause", "Paused");
   engine::GameObject* box = panel->FindChild("Box");
+  // Three buttons in a row with room at both sides.
+  box->GetComponent<engine::RectTransform>()->sizeDelta = {420, 220};
+  box->GetComponent<engine::Image>()->sprite = art::RoundedRect(420, 220);
   struct Entry {
     const char* label;
     float x;
@@ -31,12 +34,12 @@ void BuildPausePanel(engine::Engine& e, UiManager* uim) {
     void (UiManager::*action)();
   };
   for (const Entry& en :
-       {Entry{"Menu", -118, Color::FromRgba8(60, 80, 110, 240), &UiManager::HomeBtn},
+       {Entry{"Menu", -128, Color::FromRgba8(60, 80, 110, 240), &UiManager::HomeBtn},
         Entry{"Restart", 0, Color::FromRgba8(30, 110, 190, 240), &UiManager::Restart},
-        Entry{"Resume", 118, Color::FromRgba8(40, 160, 90, 240), &UiManager::Resume}}) {
+        Entry{"Resume", 130, Color::FromRgba8(40, 160, 90, 240), &UiManager::Resume}}) {
     // Resume, a little larger, is where the keyboard's focus lands first.
     const bool main = en.action == &UiManager::Resume;
-    const engine::Vec2 size = main ? engine::Vec2{112, 52} : engine::Vec2{106, 48};
+    const engine::Vec2 size = main ? engine::Vec2{124, 50} : engine::Vec2{116, 48};
     auto* b = ui::MakeButton(e, box, en.label, ui::kCenter, {en.x, -30}, size, en.label, en.color);
     b->gameObject().AddComponent<ClickAction>()->action = [uim, action = en.action] {
       (uim->*action)();

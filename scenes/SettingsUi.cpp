@@ -1,8 +1,11 @@
-// The sound, music and stick-side switches and the settings read from the profile, shared by the
-// menu and the match scenes; in the menu also the Privacy button, which opens the consent form.
+// The sound, music, stick-side and fullscreen switches and the settings read from the profile,
+// shared by the menu and the match scenes; in the menu also the Privacy button, which opens the
+// consent form.
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "presentation/SettingsPanel.h"
 #include "presentation/SoundManager.h"
 #include "scenes/Art.h"
@@ -31,6 +34,9 @@ void AddSoundSettings(engine::Engine& e, GameObject* canvas, bool showToggles) {
     GameObject* offLabel = &ui::MakeText(e, &b->gameObject(), "Off", ui::kStretch, {}, {}, off, 18,
                                          Color::FromRgba8(190, 200, 215))
                                 ->gameObject();
+    // "Fullscreen: off" is the longest.
+    for (GameObject* label : {onLabel, offLabel})
+      label->GetComponent<engine::Text>()->bestFit = true;
     onObj = onLabel;
     offObj = offLabel;
     return b;
@@ -61,8 +67,30 @@ void AddSoundSettings(engine::Engine& e, GameObject* canvas, bool showToggles) {
       side("StickLeft", -88, "Stick: left", panel->leftToggleOn, panel->leftToggleOff);
   engine::Button* right =
       side("StickRight", -128, "Stick: right", panel->rightToggleOn, panel->rightToggleOff);
-  panel->Wire(sound, music, left, right);
-  for (engine::Button* b : {sound, music, left, right}) b->gameObject().SetActive(showToggles);
+  // The stick's side matters only where the on-screen stick is used; fullscreen only where the
+  // platform can switch: beside the sound on a desktop, under both columns (in a taller box)
+  // where both show.
+  const bool stick = e.input().phoneControls();
+  const engine::DisplayMode* display = e.platform().display.get();
+  const bool switchable = display && display->Switchable();
+  engine::Button* fullscreen =
+      toggle("Fullscreen", stick ? -168 : -88, "Fullscreen: on", "Fullscreen: off",
+             panel->fullscreenToggleOn, panel->fullscreenToggleOff);
+  fullscreen->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.x =
+      stick ? 0 : 88;
+  if (showToggles && stick && switchable) {
+    auto* box = canvas->GetComponent<engine::RectTransform>();
+    auto* image = canvas->GetComponent<engine::Image>();
+    if (box && image) {
+      box->sizeDelta.y += 44;
+      image->sprite =
+          art::RoundedRect(static_cast<int>(box->sizeDelta.x), static_cast<int>(box->sizeDelta.y));
+    }
+  }
+  panel->Wire(sound, music, left, right, fullscreen);
+  for (engine::Button* b : {sound, music}) b->gameObject().SetActive(showToggles);
+  for (engine::Button* b : {left, right}) b->gameObject().SetActive(showToggles && stick);
+  fullscreen->gameObject().SetActive(showToggles && switchable);
   if (showToggles) {
     // The consent form again, to change the answer; beside the panel's Close at the bottom.
     auto* privacy = ui::MakeButton(e, holder, "Privacy", {{0.5f, 0}, {0.5f, 0}}, {80, 34},

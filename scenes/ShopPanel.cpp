@@ -333,20 +333,31 @@ engine::Button* VideoButton(engine::Engine& e, GameObject* parent, const std::st
   return Clickable(b, [s] { s->WatchAdForCoins(); });
 }
 
-// Over the shop when a draw cannot be paid: what is short, where more comes from, the coins
-// video for a coin shortage, and a way back.
+// Over the shop when a draw cannot be paid: what is short, where more comes from, and a row at
+// the bottom: the coins video beside Close for a coin shortage, Close alone in the middle for
+// gems.
 void BuildShortage(engine::Engine& e, GameObject* shopObj, Shop& shop) {
   GameObject* panel = ui::MakePanel(e, shopObj, "ShortagePanel", "Not enough coins");
   GameObject* box = PanelBox(panel);
   shop.shortagePanel = panel;
   shop.shortageTitle = box->FindChild("Title")->GetComponent<engine::Text>();
-  ui::MakeText(e, box, "Hint", ui::kCenter, {0, 22}, {330, 22},
+  // Title, hint and the row of buttons, with nothing empty between them.
+  box->GetComponent<engine::RectTransform>()->sizeDelta = {360, 190};
+  box->GetComponent<engine::Image>()->sprite = art::RoundedRect(360, 190);
+  ui::MakeText(e, box, "Hint", ui::kCenter, {0, 8}, {330, 22},
                "Matches, daily rewards and the wheel pay more.", 14, kCaption);
-  shop.shortageVideo =
-      &VideoButton(e, box, "ShortageVideoBtn", ui::kCenter, {0, -28}, shop)->gameObject();
+  GameObject* video =
+      &VideoButton(e, box, "ShortageVideoBtn", kBottom, {-78, 34}, shop)->gameObject();
+  shop.shortageVideo = video;
   Shop* s = &shop;
-  Clickable(ui::MakeButton(e, box, "ShortageClose", kBottom, {0, 34}, {130, 40}, "Close", kBackBtn),
-            [s] { s->CloseShortage(); });
+  engine::Button* close = Clickable(
+      ui::MakeButton(e, box, "ShortageClose", kBottom, {85, 34}, {130, 40}, "Close", kBackBtn),
+      [s] { s->CloseShortage(); });
+  // The shop shows or hides the video before it shows the panel.
+  auto* closeRect = close->gameObject().GetComponent<engine::RectTransform>();
+  panel->AddComponent<EnableAction>()->action = [video, closeRect] {
+    closeRect->anchoredPosition.x = video->activeSelf() ? 85 : 0;
+  };
   // Escape closes this panel alone, before the menu's Escape would leave the shop too.
   panel->AddComponent<KeyAction>()->action = [s] { s->CloseShortage(); };
 }

@@ -12,11 +12,13 @@ void BuildStorageNotice(engine::Engine& e) {
   engine::GameObject* canvas = ui::MakeCanvas(e, "StorageNotice", 90);
   auto* notice = canvas->AddComponent<StorageNotice>();
   engine::Image* band =
-      ui::MakeImage(e, canvas, "Banner", {{0, 1}, {1, 1}}, {0, -12}, {-40, 24},
-                    engine::Color::FromRgba8(150, 30, 30, 230), art::RoundedRect(760, 24));
+      ui::MakeImage(e, canvas, "Banner", {{0, 1}, {1, 1}}, {0, -20}, {-40, 36},
+                    engine::Color::FromRgba8(150, 30, 30, 230), art::RoundedRect(760, 36));
   band->raycastTarget = false;
-  notice->message = ui::MakeText(e, &band->gameObject(), "Message", ui::kStretch, {}, {-12, 0}, "",
+  // The problem may name a long path: the lines shrink to the band's width.
+  notice->message = ui::MakeText(e, &band->gameObject(), "Message", ui::kStretch, {}, {-16, 0}, "",
                                  13, engine::Color::FromRgba8(255, 240, 230));
+  notice->message->bestFit = true;
   band->gameObject().SetActive(false);
   notice->banner = &band->gameObject();
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/Ui.h"
 
@@ -97,7 +98,9 @@ std::shared_ptr<ReviewLaunch> DesktopReview::Launch(Engine& engine, const Review
   // It comes up by itself over the menu, maybe just after a match.
   p.GuardFromPlay();
   p.AddText("Title", {0, 74}, 26, "Enjoying deepfin?");
-  p.AddText("Hint", {0, 38}, 17, "Tap a star to rate it.", {0.3f, 0.33f, 0.4f, 1});
+  p.AddText("Hint", {0, 38}, 17,
+            engine.input().phoneControls() ? "Tap a star to rate it." : "Click a star to rate it.",
+            {0.3f, 0.33f, 0.4f, 1});
   for (int i = 1; i <= kStars; ++i) {
     const float x = static_cast<float>(i - 3) * 62;
     Button* star =

@@ -16,6 +16,7 @@ void Platform::FillWithFakes() {
   if (!review) review = std::make_shared<FakeReview>();
   if (!notifications) notifications = std::make_shared<FakeNotifications>();
   if (!audio) audio = std::make_shared<SilentAudio>();
+  if (!display) display = std::make_shared<FakeDisplayMode>();
 }
 
 Platform Platform::Desktop(bool offline, std::optional<std::int64_t> deviceMemoryMb) {
@@ -30,6 +31,7 @@ Platform Platform::Desktop(bool offline, std::optional<std::int64_t> deviceMemor
   auto memory = std::make_shared<ProcMemoryInfo>();
   memory->believedTotalMb = deviceMemoryMb;
   p.memory = memory;
+  p.display = std::make_shared<DesktopDisplayMode>();
   p.FillWithFakes();
   return p;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The platform services the game calls on, each behind an interface of ours: the device
 // clock, network reachability, HTTP, opening store pages, rewarded videos, the machine's memory,
-// analytics, consent, the rating prompt, local notifications and sound output. The desktop build
-// plugs in the real ones; an engine made without them (tests) gets test doubles: a fixed clock, no
-// network, HTTP that never answers, a URL opener that only records, scripted videos, a phone with
-// little free memory, analytics whose check never ends, consent that is not required, a rating
-// prompt that answers at once, notifications that are only recorded and silent sound output.
+// analytics, consent, the rating prompt, local notifications, sound output and the fullscreen
+// switch. The desktop build plugs in the real ones; an engine made without them (tests) gets test
+// doubles: a fixed clock, no network, HTTP that never answers, a URL opener that only records,
+// scripted videos, a phone with little free memory, analytics whose check never ends, consent
+// that is not required, a rating prompt that answers at once, notifications that are only
+// recorded, silent sound output and a display with no fullscreen switch.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/Consent.h"
 #include "engine/platform/DeviceClock.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/MemoryInfo.h"
 #include "engine/platform/Network.h"
@@ -36,6 +38,7 @@ struct Platform {
   std::shared_ptr<ConsentService> consent;
   std::shared_ptr<ReviewService> review;
   std::shared_ptr<NotificationService> notifications;
+  std::shared_ptr<DisplayMode> display;
   // A headless engine always has silent output, whatever is set here.
   std::shared_ptr<Audio> audio;
 

@@ -120,6 +120,14 @@ struct UiPass::Impl {
     if (!tex) return;
     float turn = 0;
     SDL_FRect box = ToSdl(rt.ScreenRect(&turn), s);
+    if (text.bestFit && tex->width > box.w && box.w > 0) {
+      // Glyphs do not scale exactly with their size: shrink until the line fits.
+      for (int tries = 0; tries < 4 && tex && tex->width > box.w && px > 1; ++tries) {
+        px = std::max(1, static_cast<int>(std::floor(px * box.w / static_cast<float>(tex->width))));
+        tex = texts_.Get(t_.renderer, text.text, px, text.alignment, t_.frame);
+      }
+      if (!tex) return;
+    }
     float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
     float x = text.alignment == Text::Align::Left    ? box.x
               : text.alignment == Text::Align::Right ? box.x + box.w - w

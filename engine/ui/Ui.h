@@ -93,6 +93,9 @@ class Text : public Graphic {
   std::string text;
   float fontSize = 24;  // canvas units
   Align alignment = Align::Center;
+  // Drawn smaller than fontSize where the text would be wider than its rectangle, so it never
+  // runs past its box's sides (a canvas text only).
+  bool bestFit = false;
   Text() { raycastTarget = false; }
 };
 

@@ -187,6 +187,40 @@ TEST_F(Results, APanelCountsAndPaysOnlyItsFirstOpening) {
   EXPECT_EQ(store().GetInt("PlayerFishReward"), 20);
 }
 
+// ---- the heading ----------------------------------------------------------------------------
+
+// An arena clock outlived is a won match whatever the place; the heading says which place.
+TEST(ResultsHeading, SaysHowTheMatchEnded) {
+  const struct {
+    bool failed;
+    Modes mode;
+    int place, inPlay;
+    const char* heading;
+  } cases[] = {
+      {false, Modes::IO, 1, 48, "You won!"},
+      {false, Modes::Sword, 31, 48, "Time's up! You survived: 31st of 48"},
+      {false, Modes::IO, 2, 48, "Time's up! You survived: 2nd of 48"},
+      {false, Modes::IO, 3, 48, "Time's up! You survived: 3rd of 48"},
+      {false, Modes::IO, 4, 48, "Time's up! You survived: 4th of 48"},
+      {false, Modes::IO, 11, 48, "Time's up! You survived: 11th of 48"},
+      {false, Modes::IO, 12, 48, "Time's up! You survived: 12th of 48"},
+      {false, Modes::IO, 13, 48, "Time's up! You survived: 13th of 48"},
+      {false, Modes::IO, 21, 48, "Time's up! You survived: 21st of 48"},
+      {false, Modes::IO, 22, 48, "Time's up! You survived: 22nd of 48"},
+      {false, Modes::IO, 23, 48, "Time's up! You survived: 23rd of 48"},
+      {false, Modes::IO, 111, 200, "Time's up! You survived: 111th of 200"},
+      {false, Modes::IO, 112, 200, "Time's up! You survived: 112th of 200"},
+      {false, Modes::IO, 101, 200, "Time's up! You survived: 101st of 200"},
+      {false, Modes::IO, 0, 0, "Time's up! You survived"},  // no board to read the place from
+      {false, Modes::Tap, 0, 0, "You won!"},                // the boss beaten
+      {true, Modes::IO, 1, 48, "Match over"},
+      {true, Modes::UnlimitedSword, 7, 30, "Match over"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CompletePanel::Heading(c.failed, c.mode, c.place, c.inPlay), c.heading)
+        << c.place << " of " << c.inPlay;
+}
+
 // ---- the multiplier -------------------------------------------------------------------------
 
 TEST_F(Results, TheBarSweepsInRealTimeAndStopsOnTheMultiplyButton) {

@@ -335,21 +335,37 @@ TEST_F(MenuTest, TheNameTakesTwelveCharactersAndShowsOnceConfirmed) {
   EXPECT_EQ(names->nameText->text, "Captain Finl");
 }
 
+// The store pages show only while there is a network, looked at again each second, and the
+// side column closes up over them.
 TEST_F(MenuTest, StoreLinksNeedANetwork) {
   Returning();
   OpenMenu();
   Seconds(1.6f);
   ClickOn("Close");  // the daily panel
-  ClickOn("RateUsBtn");
-  ClickOn("MoreGamesBtn");
-  EXPECT_TRUE(urls().opened.empty());
+  auto placeOf = [&](const char* name) {
+    return e->Find(name)->GetComponent<engine::RectTransform>()->anchoredPosition.y;
+  };
+  EXPECT_EQ(e->Find("RateUsBtn"), nullptr);
+  EXPECT_EQ(e->Find("MoreGamesBtn"), nullptr);
+  const float settings = placeOf("SettingsBtn");
+  if (e->Find("QuitBtn")) EXPECT_FLOAT_EQ(placeOf("QuitBtn"), settings - 52) << "closed up";
+
   network().reachable = true;
+  Seconds(1.1f);
+  ASSERT_NE(e->Find("RateUsBtn"), nullptr);
+  EXPECT_FLOAT_EQ(placeOf("RateUsBtn"), settings - 52);
+  EXPECT_FLOAT_EQ(placeOf("MoreGamesBtn"), settings - 104);
+  if (e->Find("QuitBtn")) EXPECT_FLOAT_EQ(placeOf("QuitBtn"), settings - 156);
   ClickOn("RateUsBtn");
   ClickOn("MoreGamesBtn");
   ASSERT_EQ(urls().opened.size(), 2u);
   EXPECT_EQ(urls().opened[0], menu->rateUsUrl);
   EXPECT_EQ(urls().opened[1], menu->moreGamesUrl);
   EXPECT_NE(menu->rateUsUrl, menu->moreGamesUrl);
+
+  network().reachable = false;
+  Seconds(1.1f);
+  EXPECT_EQ(e->Find("RateUsBtn"), nullptr) << "gone with the network";
 }
 
 TEST_F(MenuTest, TheOpeningSetsTheDifficultyTheModeAndAsksForAReview) {

@@ -114,6 +114,14 @@ TEST_F(ArenaScene, TheResultsTellHowTheMatchWentAndTheRewardFishCanBeWorn) {
   EXPECT_EQ(results->rankTxt->text,
             "RANK " + std::to_string(report["rank"].get<int>()) + " OF " +
                 std::to_string(e->FindObjectsOfType<EnemyStat>().size() + 1));
+  // The heading tells the place; the pay and the count are a win's wherever the fish ended.
+  const int rank = report["rank"].get<int>();
+  EXPECT_EQ(results->titleTxt->text,
+            CompletePanel::Heading(false, Modes::IO, rank,
+                                   static_cast<int>(e->FindObjectsOfType<EnemyStat>().size() + 1)));
+  EXPECT_EQ(results->titleTxt->text == "You won!", rank == 1);
+  EXPECT_EQ(results->coinsEarned, 123 + 4 * 20);
+  EXPECT_EQ(store().GetInt("GamesWon"), 1);
   // A win's 100 experience is half the way from level 3 to 4, filled in real time.
   FillSmoothly* xp = results->xpFill.get();
   EXPECT_NEAR(xp->target, 0.5f, 1e-6f);

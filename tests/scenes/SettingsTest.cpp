@@ -2,12 +2,15 @@
 // match puts the on-screen stick, and the music switch holds the theme where it was.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "arena/PlayerController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/Ui.h"
 #include "match/GameManager.h"
@@ -117,6 +120,67 @@ TEST_F(MenuSettings, MusicSwitchedOffAndOnAgainGoesOnWhereItWas) {
   ClickOn("Music");
   EXPECT_TRUE(music.isPlaying());
   EXPECT_NEAR(music.time(), heldAt + kFrame, 2 * kFrame);
+}
+
+}  // namespace
+}  // namespace deepfin
+
+namespace deepfin {
+namespace {
+
+bool Inside(const engine::Rect& r, const engine::Rect& box) {
+  return r.x >= box.x && r.y >= box.y && r.x + r.width <= box.x + box.width &&
+         r.y + r.height <= box.y + box.height;
+}
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// What the settings offer follows the controls and the display: the stick's side only with the
+// on-screen stick, Fullscreen only where the display can switch; the switch shows the display's
+// state, also after a change made elsewhere (F11).
+TEST_F(MenuSettings, OfferWhatTheControlsAndTheDisplayHave) {
+  const struct {
+    bool phone, switchable;
+  } cases[] = {{false, true}, {true, false}, {true, true}, {false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "phone " << c.phone << " switchable " << c.switchable);
+    TearDown();
+    SetUp();
+    auto display = std::make_shared<engine::FakeDisplayMode>();
+    display->switchable = c.switchable;
+    e->platform().display = display;
+    e->input().SetPhoneControls(c.phone);
+    ASSERT_EQ(StartGame(*e, {}), "");
+    WaitForScene(Constants::menuScene);
+    OpenSettings();
+    EXPECT_EQ(e->Find("StickLeft") != nullptr, c.phone);
+    EXPECT_EQ(e->Find("StickRight") != nullptr, c.phone);
+    engine::GameObject* full = e->Find("Fullscreen");
+    ASSERT_EQ(full != nullptr, c.switchable);
+    if (!full) continue;
+    // Every switch shown lies inside the box and clear of the others.
+    std::vector<engine::Rect> rects;
+    for (const char* name :
+         {"Sound", "Music", "StickLeft", "StickRight", "Fullscreen", "Close", "Privacy"})
+      if (engine::GameObject* o = e->Find(name))
+        rects.push_back(o->GetComponent<engine::RectTransform>()->CanvasRect());
+    const engine::Rect box = e->Find("SettingsPanel")
+                                 ->FindChild("Box")
+                                 ->GetComponent<engine::RectTransform>()
+                                 ->CanvasRect();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      EXPECT_TRUE(Inside(rects[i], box)) << i;
+      for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(Overlap(rects[i], rects[j]));
+    }
+    EXPECT_TRUE(full->FindChild("Off")->activeSelf());
+    ClickOn("Fullscreen");
+    EXPECT_TRUE(display->fullscreen);
+    EXPECT_TRUE(full->FindChild("On")->activeSelf());
+    display->fullscreen = false;  // F11
+    Frames(1);
+    EXPECT_TRUE(full->FindChild("Off")->activeSelf());
+  }
 }
 
 }  // namespace
