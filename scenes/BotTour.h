@@ -7,6 +7,7 @@
 // loads and keeps what it did for the run's report. The fish itself is steered in the match by
 // BotPilot.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ class BotTour : public engine::Behaviour {
 
   // What it did in the menu, in order: "decline:consent", "daily:<day>", "close:daily",
   // "pass:free:<level>", "pass:gold:<level>", "wheel:free:<slot>", "shop:fish:coins" (crown,
-  // sword), "upgrade", "play:<mode>".
+  // sword), "upgrade:coins:<price>" (the button's offer, paid as it said; one that was paid
+  // otherwise reads "upgrade:coins:<price>:paid:<video|nothing|coins:<n>>"), "play:<mode>".
   const std::vector<std::string>& menuActions() const { return actions_; }
   // The report of the match it played, taken as the results were answered; null before.
   const nlohmann::json& lastMatch() const { return lastMatch_; }
@@ -54,6 +56,8 @@ class BotTour : public engine::Behaviour {
   bool OnWheel(MenuManager& menu, bool mayOpen);
   bool OnShop(MenuManager& menu, bool mayOpen);
   void OnResults();
+  // Notes what the pressed upgrade paid, against what its button said.
+  void NoteUpgrade();
   // Presses the interface element `o` through the pointer, released on the next frame.
   void Press(engine::GameObject& o);
   std::vector<std::string> actions_;
@@ -68,6 +72,16 @@ class BotTour : public engine::Behaviour {
                                 // real seconds the open daily panel has waited for its date
   bool Visited(const std::string& panel) const;
   float wait_ = 0;  // real seconds before the next press
+  // The upgrade pressed and not yet noted: what its button said, and the wallet, the level and
+  // the videos shown before the press.
+  struct UpgradePress {
+    std::string said;
+    int price = 0;
+    int coins = 0;
+    int level = 0;
+    int shows = 0;
+  };
+  std::optional<UpgradePress> upgrade_;
   const MenuManager* lastMenu_ = nullptr;
 };
 

@@ -98,7 +98,7 @@ TEST_F(Videos, APressWithNothingLoadedStartsALoadAndAPressAfterItShowsTheVideoSo
   EXPECT_EQ(store().GetInt("IOTime"), 10);
   EXPECT_FALSE(Shown(ads->loadingAd)) << "the focus came back";
   EXPECT_EQ(store().GetInt("flag"), 0);
-  EXPECT_EQ(e->time().timeScale, 1);
+  EXPECT_EQ(e->time().timeScale, 0) << "the game's own stop outlasts the video";
   EXPECT_EQ(video().loads, 2) << "closing loads the next";
 }
 
