@@ -35,8 +35,7 @@ class Focus : public testing::EngineFixture {
   }
   void OpenMenu() {
     store().SetInt(Constants::playBtnTutPref, 1);
-    WriteStoredDate(store(), Constants::dailyPanelShownDatePref,
-                    e->platform().clock->LocalNow());
+    WriteStoredDate(store(), Constants::dailyPanelShownDatePref, e->platform().clock->LocalNow());
     ASSERT_NE(testing::StartOnTheMenu(*e), nullptr);
   }
   bool Paused() {
@@ -54,7 +53,7 @@ class Focus : public testing::EngineFixture {
 struct FocusCase {
   const char* name;
   void (*open)(Focus&);
-  bool paused;       // the pause panel is up once the focus is back
+  bool paused;      // the pause panel is up once the focus is back
   float timeScale;  // the game's own time scale then
 };
 
@@ -80,29 +79,28 @@ TEST_P(FocusLost, TheGameStandsStillAndComingBackKeepsEveryStop) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, FocusLost,
-    ::testing::Values(
-        FocusCase{"RunningMatch", [](Focus& f) { f.OpenMatch(); }, true, 0},
-        FocusCase{"PausedMatch",
-                  [](Focus& f) {
-                    f.OpenMatch();
-                    UiManager::instance->PauseBtn();
-                  },
-                  true, 0},
-        FocusCase{"Results",
-                  [](Focus& f) {
-                    f.OpenMatch();
-                    GameManager::instance->LevelComplete();
-                    f.Frames(5);
-                  },
-                  false, 0},
-        FocusCase{"Menu", [](Focus& f) { f.OpenMenu(); }, false, 1},
-        FocusCase{"MenuAskingToQuit",
-                  [](Focus& f) {
-                    f.OpenMenu();
-                    f.PressKey(engine::Key::Escape);
-                    ASSERT_NE(f.e->Find("QuitPanel"), nullptr);
-                  },
-                  false, 0}),
+    ::testing::Values(FocusCase{"RunningMatch", [](Focus& f) { f.OpenMatch(); }, true, 0},
+                      FocusCase{"PausedMatch",
+                                [](Focus& f) {
+                                  f.OpenMatch();
+                                  UiManager::instance->PauseBtn();
+                                },
+                                true, 0},
+                      FocusCase{"Results",
+                                [](Focus& f) {
+                                  f.OpenMatch();
+                                  GameManager::instance->LevelComplete();
+                                  f.Frames(5);
+                                },
+                                false, 0},
+                      FocusCase{"Menu", [](Focus& f) { f.OpenMenu(); }, false, 1},
+                      FocusCase{"MenuAskingToQuit",
+                                [](Focus& f) {
+                                  f.OpenMenu();
+                                  f.PressKey(engine::Key::Escape);
+                                  ASSERT_NE(f.e->Find("QuitPanel"), nullptr);
+                                },
+                                false, 0}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Focus, AVideoTakingTheFocusStopsTheMatchWithoutAPause) {

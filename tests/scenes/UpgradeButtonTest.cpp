@@ -39,13 +39,15 @@ const WalletCase kCases[] = {
        AdsManager::instance->GetReward();
      },
      Offer::Coins, "300"},
-    {"ADrawSpendsItAll", 500, true, [](engine::Engine&) { GlobalManager::Instance()->SetCoins(-500); },
-     Offer::Video, nullptr},
+    {"ADrawSpendsItAll", 500, true,
+     [](engine::Engine&) { GlobalManager::Instance()->SetCoins(-500); }, Offer::Video, nullptr},
     {"ADrawSpendsItAllWithNoVideo", 500, false,
      [](engine::Engine&) { GlobalManager::Instance()->SetCoins(-500); }, Offer::None, nullptr},
     {"APassRewardMakesUpTheDifference", 290, true,
-     [](engine::Engine& e) { PassReward{PassRewardType::Coins, 10}.Claim(e); }, Offer::Coins,
-     "300"},
+     [](engine::Engine& e) {
+       PassReward{PassRewardType::Coins, 10}.Claim(e);
+     },
+     Offer::Coins, "300"},
     {"TheResultsPay", 100, false, [](engine::Engine&) { GlobalManager::Instance()->SetCoins(250); },
      Offer::Coins, "300"},
     {"AnUpgradeRaisesThePrice", 1000, true,
@@ -64,8 +66,7 @@ class UpgradeButton : public testing::EngineFixture,
     fake = std::static_pointer_cast<engine::FakeRewardedVideo>(e->platform().video);
     store().SetInt(Constants::playBtnTutPref, 1);
     store().SetInt(Constants::upgradeTutPref, 1);
-    WriteStoredDate(store(), Constants::dailyPanelShownDatePref,
-                    e->platform().clock->LocalNow());
+    WriteStoredDate(store(), Constants::dailyPanelShownDatePref, e->platform().clock->LocalNow());
   }
   std::string Price() {
     engine::GameObject* coins = MenuManager::instance->upgradeBtn->children()[2].get();

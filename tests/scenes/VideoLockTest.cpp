@@ -46,8 +46,7 @@ class VideoLock : public testing::EngineFixture {
     // A returning player whose daily panel has opened today: nothing opens by itself.
     store().SetInt(Constants::playBtnTutPref, 1);
     store().SetInt(Constants::upgradeTutPref, 1);
-    WriteStoredDate(store(), Constants::dailyPanelShownDatePref,
-                    e->platform().clock->LocalNow());
+    WriteStoredDate(store(), Constants::dailyPanelShownDatePref, e->platform().clock->LocalNow());
   }
 
  public:
@@ -76,7 +75,6 @@ class VideoLock : public testing::EngineFixture {
   CompletePanel* Results() { return UiManager::instance->completePanel.get(); }
 
  protected:
-
   std::shared_ptr<engine::FakeRewardedVideo> fake;
 };
 
@@ -163,7 +161,9 @@ const LockCase kLockCases[] = {
        t.ClickOn("WheelBtn");
      },
      "SpinBtnVideo", "Close",
-     [](VideoLock&) { return !MenuManager::instance->spinWheel->gameObject().activeInHierarchy(); }},
+     [](VideoLock&) {
+       return !MenuManager::instance->spinWheel->gameObject().activeInHierarchy();
+     }},
     {"ShopCoins",
      [](VideoLock& t) {
        t.OpenMenu();
@@ -174,12 +174,12 @@ const LockCase kLockCases[] = {
      [](VideoLock&) { return !Shown(MenuManager::instance->shopPanel); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, EveryVideoButton, ::testing::Combine(::testing::ValuesIn(kLockCases), ::testing::Bool()),
-    [](const auto& p) {
-      return std::string(std::get<0>(p.param).name) +
-             (std::get<1>(p.param) ? "_FailsToShow" : "_Skipped");
-    });
+INSTANTIATE_TEST_SUITE_P(Buttons, EveryVideoButton,
+                         ::testing::Combine(::testing::ValuesIn(kLockCases), ::testing::Bool()),
+                         [](const auto& p) {
+                           return std::string(std::get<0>(p.param).name) +
+                                  (std::get<1>(p.param) ? "_FailsToShow" : "_Skipped");
+                         });
 
 // ---- the pay ---------------------------------------------------------------------------------
 
@@ -199,8 +199,7 @@ TEST_F(VideoLock, MultiplyThenMenuAtOncePaysTheMultipliedCoins) {
   ASSERT_TRUE(fake->Finish(true));
   EXPECT_EQ(store().GetInt(Constants::coinsPref), paid + base * (multiplier - 1));
   EXPECT_TRUE(FramesUntilScene(Constants::menuScene, 60)) << "the results return by themselves";
-  EXPECT_EQ(store().GetInt(Constants::coinsPref), paid + base * (multiplier - 1))
-      << "paid once";
+  EXPECT_EQ(store().GetInt(Constants::coinsPref), paid + base * (multiplier - 1)) << "paid once";
 }
 
 // Whatever takes the scene away meanwhile (here the match's own Menu, called past the lock), a
