@@ -190,6 +190,7 @@ void CompletePanel::TellTheStory(const PlayerStat* p) {
 }
 
 void CompletePanel::MultiplyRewardBtn() {
+  if (!paid_) Pay();  // pressed on the panel's first frame
   if (UiManager* ui = UiManager::instance.get()) {
     if (engine::GameObject* o = ui->doubleRewardBtn.get()) {
       if (auto* b = o->GetComponent<engine::Button>()) b->interactable = false;
@@ -197,17 +198,21 @@ void CompletePanel::MultiplyRewardBtn() {
       if (auto* img = o->GetComponent<engine::Image>()) img->color.a *= 0.5f;
     }
   }
-  if (AdsManager* ads = AdsManager::instance.get()) ads->RequestRewarded();
+  AdsManager* ads = AdsManager::instance.get();
+  if (ads) ads->RequestRewarded();
   if (engine::Animator* a = rewardBarAnimator.get()) a->SetEnabled(false);
-  TolvarUtilities::DelayWork(
-      [] {
-        AdsManager::rewardType = RewardType::MultiplyReward;
-        if (AdsManager* ads = AdsManager::instance.get()) ads->ShowRewarded();
-      },
-      kVideoDelay, engine::LifetimeOf(this));
+  // The multiplier is frozen now, so the video's worth is known: the service pays it when the
+  // video has been watched, whether or not this panel is still there.
+  AdsManager::rewardType = RewardType::MultiplyReward;
+  AdsManager::rewardCoins =
+      ResultsSaturate(static_cast<std::int64_t>(coinsEarned) * multiplier - coinsEarned);
+  if (ads) ads->ShowRewarded(kVideoDelay);
 }
 
 void CompletePanel::MultiplyReward() {
+  // A video asked for by the results of an earlier match (this scene was opened again while it
+  // played) was paid by the service; these results have nothing to show for it.
+  if (!opened) return;
   if (multiplied_) {
     spdlog::warn("results: the multiplied coins were granted already");
     return;
@@ -215,8 +220,6 @@ void CompletePanel::MultiplyReward() {
   multiplied_ = true;
   const std::int64_t total = static_cast<std::int64_t>(coinsEarned) * multiplier;
   if (engine::Text* t = coinsEarnedTxt.get()) t->text = std::to_string(ResultsSaturate(total));
-  if (GlobalManager* g = GlobalManager::Instance())
-    g->SetCoins(ResultsSaturate(total - coinsEarned));
   StartSequence(DelayNext());
 }
 

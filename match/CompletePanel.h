@@ -77,10 +77,12 @@ class CompletePanel : public engine::Behaviour {
   // 1st, 2nd, 3rd, 4th, 11th, 12th, 13th, 21st, 111th...
   static std::string Ordinal(int n);
 
-  // The multiply button: freezes the bar, then asks for the video 1 s of real time later.
+  // The multiply button: freezes the bar and asks for the video, which follows 1 s of real
+  // time later; its worth, coinsEarned x (multiplier - 1) on top of the base paid already, goes
+  // with the request, and the video service pays it when the video has been watched.
   void MultiplyRewardBtn();
-  // The watched video's grant: the coins become coinsEarned x multiplier (the base was paid
-  // already), then the menu 0.5 s of real time later. Grants once per panel.
+  // The watched video's part here: shows coinsEarned x multiplier, then the menu 0.5 s of real
+  // time later. Once per panel, and only on results that are open.
   void MultiplyReward();
   // The claim button of the full reward-fish bar: asks for the video that gives the fish.
   void FreeFishWithRewarded();

@@ -39,6 +39,8 @@ class GameManager : public engine::Behaviour {
   double matchStartTime = 0;  // game time at which the match scene opened
 
   void GameOver();
+  // The match has been won or lost (its results are on the way or shown).
+  bool matchEnded() const { return matchEnded_; }
   void LevelFail();
   void LevelComplete();
   void IOPower3XBtn();

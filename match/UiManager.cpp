@@ -110,6 +110,18 @@ engine::Sequence UiManager::PowerOffer() {
   engine::SetActive(PowerPopUp3x, false);
 }
 
+bool UiManager::Playing() const {
+  const engine::GameObject* hud = hudPanel.get();
+  const engine::GameObject* pause = pausePanel.get();
+  const GameManager* gm = GameManager::instance.get();
+  return hud && hud->activeSelf() && !(pause && pause->activeSelf()) &&
+         engine().time().timeScale > 0 && !(gm && gm->matchEnded());
+}
+
+void UiManager::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus && !engine().windowHasFocus() && Playing()) PauseBtn();
+}
+
 void UiManager::PauseBtn() {
   engine().time().timeScale = 0;
   engine::SetActive(hudPanel, false);

@@ -73,8 +73,14 @@ class UiManager : public engine::Behaviour {
  protected:
   void Awake() override;
   void Start() override;
+  // The window losing the focus pauses a running match (the pause panel), so play goes on only
+  // when the player resumes it. A video taking the focus does not: the game stands still
+  // while it plays and runs again after it.
+  void OnApplicationFocus(bool hasFocus) override;
 
  private:
+  // Play is on: the HUD is up, nothing has stopped the time, the match has not ended.
+  bool Playing() const;
   engine::Sequence MatchSetUp();
   // Desktop controls: waits for the first steering input, then TapToPlayIO.
   engine::Sequence FirstSteer();

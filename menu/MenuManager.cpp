@@ -31,7 +31,7 @@ namespace deepfin {
 namespace {
 
 constexpr int kPassDays = 60;
-constexpr int kUpgradeLevels = 2;
+constexpr int kUpgradeLevels = Constants::upgradeLevels;
 constexpr int kCoinsPerLevel = 30;
 constexpr float kDailyPanelDelay = 1.5f;  // real seconds
 constexpr float kEffectSeconds = 1.0f;    // game seconds
@@ -133,11 +133,22 @@ void MenuManager::Start() {
     t->text = "Level " + std::to_string(SaturatingAdd(gameLevel, 1));
   GetPlayerData();
   if (SettingsPanel* p = settings.get()) p->StartingSettings();
+  if (GlobalManager* wallet = GlobalManager::Instance()) {
+    coinsHandle_ = wallet->onCoinsChange.Add([self = engine::Ref<MenuManager>(this)](int) {
+      if (MenuManager* m = self.get()) m->RefreshUpgrade();
+    });
+  }
 }
 
 void MenuManager::OnDisable() {
   if (dateHandle_) TimeManager::OnDateReceived.Remove(*dateHandle_);
   dateHandle_.reset();
+}
+
+void MenuManager::OnDestroy() {
+  if (GlobalManager* wallet = GlobalManager::instance.get(); wallet && coinsHandle_)
+    wallet->onCoinsChange.Remove(*coinsHandle_);
+  coinsHandle_.reset();
 }
 
 engine::Sequence MenuManager::ShowReviewLater() {
@@ -240,41 +251,82 @@ void MenuManager::GetPlayerData() {
   if (engine::Slider* bar = xpNeededSlider.get())
     bar->SetValue(requirement > 0 ? static_cast<float>(xp) / static_cast<float>(requirement) : 0);
 
-  engine::GameObject* videoVariant = Child(upgradeBtn, 1);
-  engine::GameObject* coinsVariant = Child(upgradeBtn, 2);
-  const bool canPay = s.GetInt(Constants::coinsPref) >= coinsRequiredForLevelUp;
+  RefreshUpgrade();
+}
+
+MenuManager::UpgradeOffer MenuManager::UpgradeOfferNow() {
+  if (engine().store().GetInt(Constants::coinsPref) >= coinsRequiredForLevelUp)
+    return UpgradeOffer::Coins;
   AdsManager* ads = AdsManager::instance.get();
-  const bool video = !canPay && ads && ads->IsRewardedAvailable();
-  engine::SetActive(upgradeBtn, canPay || video);
-  if (coinsVariant) coinsVariant->SetActive(canPay);
-  if (videoVariant) videoVariant->SetActive(video);
+  return ads && ads->IsRewardedAvailable() ? UpgradeOffer::Video : UpgradeOffer::None;
+}
+
+MenuManager::UpgradeOffer MenuManager::upgradeShown() const {
+  const engine::GameObject* button = upgradeBtn.get();
+  if (!button || !button->activeSelf()) return UpgradeOffer::None;
+  const engine::GameObject* coins = Child(upgradeBtn, 2);
+  if (coins && coins->activeSelf()) return UpgradeOffer::Coins;
+  const engine::GameObject* video = Child(upgradeBtn, 1);
+  return video && video->activeSelf() ? UpgradeOffer::Video : UpgradeOffer::None;
+}
+
+void MenuManager::RefreshUpgrade() {
+  // Hidden while its effects play; their end refreshes it.
+  if (upgrading_) return;
+  const UpgradeOffer offer = UpgradeOfferNow();
+  engine::SetActive(upgradeBtn, offer != UpgradeOffer::None);
+  // Off and on again, so the coins variant writes the price of now.
+  if (engine::GameObject* coins = Child(upgradeBtn, 2)) {
+    coins->SetActive(false);
+    coins->SetActive(offer == UpgradeOffer::Coins);
+  }
+  if (engine::GameObject* video = Child(upgradeBtn, 1))
+    video->SetActive(offer == UpgradeOffer::Video);
 }
 
 void MenuManager::UpgradePlayer() {
+  const UpgradeOffer shown = upgradeShown();
+  if (shown == UpgradeOffer::None) return;
+  if (shown != UpgradeOfferNow()) {
+    // Only a change no refresh has seen yet gets here: show the offer of now, pay nothing.
+    spdlog::warn("menu: the upgrade button offered what is no longer so; refreshed");
+    RefreshUpgrade();
+    return;
+  }
   engine::ProfileStore& s = engine().store();
-  if (s.GetInt(Constants::coinsPref) >= coinsRequiredForLevelUp) {
-    engine::SetActive(upgradeBtn, false);
+  upgrading_ = true;
+  engine::SetActive(upgradeBtn, false);
+  if (shown == UpgradeOffer::Coins) {
     if (engine::GameObject* coins = Child(upgradeBtn, 2)) coins->SetActive(false);
+    s.SetInt(Constants::playerLevel, SaturatingAdd(playerLevel, kUpgradeLevels));
     if (GlobalManager* wallet = GlobalManager::Instance())
       wallet->SetCoins(-coinsRequiredForLevelUp);
     else
       s.SetInt(Constants::coinsPref, s.GetInt(Constants::coinsPref) - coinsRequiredForLevelUp);
-    s.SetInt(Constants::playerLevel, SaturatingAdd(playerLevel, kUpgradeLevels));
     ShowUpgradeEffects();
     engine::SetActive(upgradeTut, false);
     StartSequence(DisableUpgradeParticlesLater());
     return;
   }
-  engine::SetActive(upgradeBtn, false);
-  AdsManager* ads = AdsManager::instance.get();
-  if (!ads || !ads->IsRewardedAvailable()) return;
   if (engine::GameObject* video = Child(upgradeBtn, 1)) video->SetActive(false);
   AdsManager::rewardType = RewardType::upgrade;
-  ads->ShowRewarded();
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowRewarded();
+  // A video that does not come leaves the button to the next refresh.
+  StartSequence(UpgradeVideoEnd());
+}
+
+engine::Sequence MenuManager::UpgradeVideoEnd() {
+  co_await engine::WaitUntil([] { return !AdsManager::VideoPending(); });
+  // A watched video's grant has started the effects, whose end refreshes the button.
+  if (!levelUpUIParticles || !levelUpUIParticles->activeSelf()) {
+    upgrading_ = false;
+    RefreshUpgrade();
+  }
 }
 
 void MenuManager::UpgradeAdWork() {
-  engine().store().SetInt(Constants::playerLevel, SaturatingAdd(playerLevel, kUpgradeLevels));
+  // The video service has added the levels.
+  upgrading_ = true;
   ShowUpgradeEffects();
   StartSequence(DisableUpgradeParticlesLater());
 }
@@ -297,6 +349,7 @@ engine::Sequence MenuManager::DisableUpgradeParticlesLater() {
 void MenuManager::DisableUpgradeParticles() {
   engine::SetActive(levelUpUIParticles, false);
   engine::SetActive(levelUpPlayerParticles, false);
+  upgrading_ = false;
   GetPlayerData();
 }
 

@@ -87,7 +87,18 @@ class MenuManager : public engine::Behaviour {
   void IncreaseSwordTimeBtn();
   void IOPower3XBtn();
   void IOPower3X();
-  // Two more levels: for the price in coins, else for a video.
+  // What the upgrade button offers: two levels for the price in coins, for a video when the
+  // coins are short and one is ready, else nothing (hidden).
+  enum class UpgradeOffer { None, Coins, Video };
+  // The offer the coins and the videos make now, and the one the button shows.
+  UpgradeOffer UpgradeOfferNow();
+  UpgradeOffer upgradeShown() const;
+  // Shows the offer of now, with the price of now. Runs whenever the coins change, however
+  // (draws, videos, rewards, the upgrade itself), so the button never shows a stale offer.
+  void RefreshUpgrade();
+  // Two more levels, exactly as the button offers them: for its price in coins, or for a video.
+  // A button that no longer tells the truth (a change no refresh has seen) is refreshed and
+  // nothing is paid.
   void UpgradePlayer();
   // The upgrade video's grant.
   void UpgradeAdWork();
@@ -119,6 +130,7 @@ class MenuManager : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   // Opens the daily-reward panel 1.5 s of real time from now when it has not opened
@@ -128,7 +140,11 @@ class MenuManager : public engine::Behaviour {
   engine::Sequence DisableUpgradeParticlesLater();
   engine::Sequence ShowReviewLater();
   void RegisterGrants();
+  // Waits out the upgrade's video, then shows the button again unless the grant's effects do.
+  engine::Sequence UpgradeVideoEnd();
   std::optional<engine::Event<>::Handle> dateHandle_;
+  std::optional<engine::Event<int>::Handle> coinsHandle_;
+  bool upgrading_ = false;  // an upgrade's video or effects are under way: the button stays hidden
 };
 
 }  // namespace deepfin

@@ -64,5 +64,6 @@ inline constexpr int swordBaseTime = 90;        // seconds; "SwordTime" is added
 inline constexpr float maxFishSize = 2.0f;      // scale per axis
 inline constexpr int playerBaseXP = 50;         // experience needed at level 0
 inline constexpr int playerLevelInterval = 50;  // extra experience per level
+inline constexpr int upgradeLevels = 2;         // player levels one upgrade adds
 
 }  // namespace deepfin::Constants

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -288,17 +289,30 @@ bool BotTour::OnRevealCard() {
 }
 
 void BotTour::OnMenu(MenuManager& menu) {
-  // The shop's draw holds every press until it has shown the winner.
-  if (Shown(menu.stopAllInput.get())) {
+  // The shop's draw holds every press until it has shown the winner, and a video until it is
+  // over.
+  if (Shown(menu.stopAllInput.get()) || AdsManager::VideoPending()) {
     wait_ = kAfterPress;
     return;
   }
+  if (upgrade_) NoteUpgrade();
   if (OnRevealCard()) return;
   // A panel already open first, the one in front before those behind; then the next to open.
   if (OnDaily() || OnPass(menu, false) || OnWheel(menu, false) || OnShop(menu, false)) return;
   if (OnPass(menu, true) || OnWheel(menu, true) || OnShop(menu, true)) return;
-  if (Shown(menu.upgradeBtn.get()) && ChildShown(menu.upgradeBtn, 2)) {
-    actions_.push_back("upgrade");
+  if (engine::GameObject* coins =
+          Shown(menu.upgradeBtn.get()) ? ChildShown(menu.upgradeBtn, 2) : nullptr) {
+    // The price as the button shows it, as a player reads it.
+    const auto* price = coins->GetComponentInChildren<engine::Text>();
+    UpgradePress u;
+    u.price = price ? std::atoi(price->text.c_str()) : 0;
+    u.said = "coins:" + std::to_string(u.price);
+    engine::ProfileStore& s = engine().store();
+    u.coins = s.GetInt(Constants::coinsPref);
+    u.level = s.GetInt(Constants::playerLevel);
+    const AdsManager* ads = AdsManager::instance.get();
+    u.shows = ads ? ads->shownCount : 0;
+    upgrade_ = u;
     Press(*menu.upgradeBtn);
     wait_ = 2;  // the upgrade's effects
     return;
@@ -317,6 +331,25 @@ void BotTour::OnMenu(MenuManager& menu) {
     modePressed_ = true;
     Press(*b);
   }
+}
+
+void BotTour::NoteUpgrade() {
+  const UpgradePress u = *upgrade_;
+  upgrade_.reset();
+  engine::ProfileStore& s = engine().store();
+  const int spent = u.coins - s.GetInt(Constants::coinsPref);
+  const bool levels = s.GetInt(Constants::playerLevel) == u.level + Constants::upgradeLevels;
+  const AdsManager* ads = AdsManager::instance.get();
+  std::string paid;
+  if (ads && ads->shownCount != u.shows)
+    paid = "video";
+  else if (spent == 0)
+    paid = "nothing";
+  else
+    paid = "coins:" + std::to_string(spent);
+  std::string action = "upgrade:" + u.said;
+  if (paid != u.said || !levels) action += ":paid:" + paid;
+  actions_.push_back(action);
 }
 
 void BotTour::OnResults() {

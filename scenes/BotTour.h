@@ -8,6 +8,7 @@
 // loads and keeps what it did for the run's report. The fish itself is steered in the match by
 // BotPilot.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,10 @@ class BotTour : public engine::Behaviour {
   float lookSeconds = 2;  // real seconds on a menu before the first press
 
   // What it did in the menu, in order: "decline:consent", "later:review", "daily:<day>",
-  // "close:daily",
-  // "pass:free:<level>", "pass:gold:<level>", "wheel:free:<slot>", "shop:fish:coins" (crown,
-  // sword), "upgrade", "play:<mode>".
+  // "close:daily", "pass:free:<level>", "pass:gold:<level>", "wheel:free:<slot>",
+  // "shop:fish:coins" (crown, sword), "upgrade:coins:<price>" (the button's offer, paid as it said;
+  // one that was paid otherwise reads "upgrade:coins:<price>:paid:<video|nothing|coins:<n>>"),
+  // "play:<mode>".
   const std::vector<std::string>& menuActions() const { return actions_; }
   // The report of the match it played, taken as the results were answered; null before.
   const nlohmann::json& lastMatch() const { return lastMatch_; }
@@ -58,6 +60,8 @@ class BotTour : public engine::Behaviour {
   void OnResults();
   // A prize's card in front: the bot takes it with OK (wearing nothing). False without one.
   bool OnRevealCard();
+  // Notes what the pressed upgrade paid, against what its button said.
+  void NoteUpgrade();
   // Presses the interface element `o` through the pointer, released on the next frame.
   void Press(engine::GameObject& o);
   std::vector<std::string> actions_;
@@ -72,6 +76,16 @@ class BotTour : public engine::Behaviour {
                                 // real seconds the open daily panel has waited for its date
   bool Visited(const std::string& panel) const;
   float wait_ = 0;  // real seconds before the next press
+  // The upgrade pressed and not yet noted: what its button said, and the wallet, the level and
+  // the videos shown before the press.
+  struct UpgradePress {
+    std::string said;
+    int price = 0;
+    int coins = 0;
+    int level = 0;
+    int shows = 0;
+  };
+  std::optional<UpgradePress> upgrade_;
   const MenuManager* lastMenu_ = nullptr;
 };
 

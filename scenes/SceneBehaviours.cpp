@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Ui.h"
 #include "match/TimerIO.h"
+#include "services/AdsManager.h"
 
 namespace deepfin {
 
@@ -29,6 +30,8 @@ void SliderFill::LateUpdate() {
 }
 
 void KeyAction::Update() {
+  // A pending video holds the keys as its blocker holds the buttons.
+  if (AdsManager::VideoPending()) return;
   if (action && engine().input().TakeKeyDown(key)) action();
 }
 

@@ -45,7 +45,7 @@ class SliderFill : public engine::Behaviour {
 };
 
 // Runs `action` when `key` goes down, unless a behaviour that ran earlier in the frame took that
-// press (see Input::TakeKeyDown).
+// press (see Input::TakeKeyDown); nothing while a rewarded video is pending.
 class KeyAction : public engine::Behaviour {
  public:
   engine::Key key = engine::Key::Escape;

@@ -32,10 +32,15 @@ LoadingGameplay* MakeLoadingCover(engine::Engine& e, engine::GameObject* root) {
   return loading;
 }
 
-// Between the press and the video: the game shows through a veil that takes the pointer.
-engine::GameObject* MakeLoadingAd(engine::Engine& e, engine::GameObject* root) {
+// Between the press and the video: the game shows through a veil that takes the pointer. From
+// the press itself an unseen blocker under it holds every button until the video is over.
+engine::GameObject* MakeLoadingAd(engine::Engine& e, engine::GameObject* root, AdsManager* ads) {
   engine::GameObject* canvas = ui::MakeCanvas(e, "LoadingAdCanvas", 900);
   canvas->transform().SetParent(&root->transform(), false);
+  engine::Image* blocker =
+      ui::MakeImage(e, canvas, "VideoPending", ui::kStretch, {}, {}, {0, 0, 0, 0});
+  blocker->gameObject().SetActive(false);
+  ads->videoBlocker = &blocker->gameObject();
   engine::Image* veil =
       ui::MakeImage(e, canvas, "loadingAd", ui::kStretch, {}, {}, {0, 0.03f, 0.08f, 0.55f});
   engine::Image* box = ui::MakeImage(e, &veil->gameObject(), "Box", ui::kCenter, {0, 0}, {300, 90},
@@ -72,7 +77,7 @@ engine::GameObject* MakeServices(engine::Engine& e, bool active) {
   root->AddComponent<InAppReviewManager>();
   root->AddComponent<MemoryCheck>();
   ads->gameplayLoading = MakeLoadingCover(e, root);
-  ads->loadingAd = MakeLoadingAd(e, root);
+  ads->loadingAd = MakeLoadingAd(e, root, ads);
   ads->noNetNoPlay = MakeNoNetNoPlay(e, root, ads);
   return root;
 }

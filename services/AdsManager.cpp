@@ -63,12 +63,6 @@ void AdsManager::Start() {
   StartSequence(InitializeSDKs());
 }
 
-void AdsManager::Update() {
-  // Whatever a scene set meanwhile (each sets 1 as it starts), no game time passes while the
-  // app is out of focus.
-  if (!engine().hasFocus()) engine().time().timeScale = 0;
-}
-
 bool AdsManager::IsInternet() {
   engine::Engine* e = engine::Engine::Current();
   return e && e->platform().network && e->platform().network->Reachable();
@@ -163,12 +157,11 @@ void AdsManager::SetPlayerTouch(bool allowed) {
     player->allowTouch = allowed;
 }
 
+// No game time passes while the app is out of focus: the engine holds the clock then, so the
+// time scale is left as the game set it (a pause or the results stay stopped when the focus
+// comes back, a running match runs on).
 void AdsManager::OnApplicationFocus(bool hasFocus) {
-  if (!hasFocus) {
-    engine().time().timeScale = 0;
-    return;
-  }
-  engine().time().timeScale = 1;
+  if (!hasFocus) return;
   engine::ProfileStore& s = engine().store();
   if (s.GetInt(Constants::videoFlagPref) == 1) {
     s.SetInt(Constants::videoFlagPref, 0);
@@ -237,14 +230,34 @@ void AdsManager::HandleRewardedAdFailedToLoad(const std::string& error) {
 
 void AdsManager::HandleRewardedAdClosed() {
   rewardedVideo = nullptr;
+  SetPending(false);
   if (debug) spdlog::info("Rewarded Closed");
   RequestRewarded();
 }
 
-void AdsManager::ShowRewarded() {
+void AdsManager::ShowRewarded(float leadSeconds) {
+  if (pending_) {
+    spdlog::warn("rewarded video: not shown, another one is pending");
+    return;
+  }
+  const Pending pending{rewardType, rewardCoins};
+  if (leadSeconds <= 0) {
+    ShowNow(pending);
+    return;
+  }
+  SetPending(true);
+  StartSequence(Lead(pending, leadSeconds));
+}
+
+engine::Sequence AdsManager::Lead(Pending pending, float seconds) {
+  co_await engine::WaitRealSeconds(seconds);
+  SetPending(false);
+  ShowNow(pending);
+}
+
+void AdsManager::ShowNow(Pending pending) {
   ++shownCount;
   try {
-    const RewardType pending = rewardType;
     auto show = [this, pending] { ShowHeld(pending); };
     if (!rewardedVideo) {
       if (isRewardLoading) {
@@ -252,15 +265,24 @@ void AdsManager::ShowRewarded() {
         return;
       }
       RequestRewarded();
+      SetPending(true);
       StartSequence(DelayAction(show, kShowWhenNothingHeld));
     } else if (rewardedVideo->CanShowAd()) {
+      SetPending(true);
       StartSequence(DelayAction(show, kShowWhenReady));
     } else {
+      SetPending(true);
       StartSequence(DelayAction(show, kShowWhenNotReady));
     }
   } catch (const std::exception& ex) {
     spdlog::error("ShowRewarded failed: {}", ex.what());
+    SetPending(false);
   }
+}
+
+void AdsManager::SetPending(bool pending) {
+  pending_ = pending;
+  engine::SetActive(videoBlocker, pending);
 }
 
 engine::Sequence AdsManager::DelayAction(std::function<void()> action, float _delay) {
@@ -271,7 +293,7 @@ engine::Sequence AdsManager::DelayAction(std::function<void()> action, float _de
   if (action) action();
 }
 
-void AdsManager::ShowHeld(RewardType pending) {
+void AdsManager::ShowHeld(Pending pending) {
   const std::shared_ptr<engine::RewardedAd> ad = rewardedVideo;
   if (!ad || !ad->CanShowAd()) {
     NoVideoAfterAll(ad ? "it cannot be shown now" : "none has loaded");
@@ -282,7 +304,8 @@ void AdsManager::ShowHeld(RewardType pending) {
       AdsManager* ads = self.get();
       if (!ads) return;
       // The reward asked for when the video was started, whatever was asked meanwhile.
-      rewardType = pending;
+      rewardType = pending.type;
+      rewardCoins = pending.coins;
       ads->GetReward();
     });
   } catch (const std::exception& ex) {
@@ -297,6 +320,7 @@ void AdsManager::NoVideoAfterAll(const std::string& why) {
   spdlog::warn("rewarded video: not shown, {}", why);
   engine::SetActive(loadingAd, false);
   engine().store().SetInt(Constants::videoFlagPref, 0);
+  SetPending(false);
 }
 
 // ---- grants ----------------------------------------------------------------------------------
@@ -325,6 +349,23 @@ void AdsManager::GetReward() {
         if (engine().activeSceneName() != Constants::menuScene &&
             engine().activeSceneName() != Constants::ioLevelsScene)
           return;
+        break;
+      case RewardType::MultiplyReward:
+        // Paid here, not by the results, which may be gone by now; once per video.
+        if (GlobalManager* g = GlobalManager::Instance(); g && rewardCoins > 0)
+          g->SetCoins(rewardCoins);
+        rewardCoins = 0;
+        break;
+      case RewardType::upgrade:
+        s.SetInt(Constants::playerLevel,
+                 SaturatingAdd(s.GetInt(Constants::playerLevel), Constants::upgradeLevels));
+        break;
+      case RewardType::SpinWheel:
+        // The spin is owed until it lands, wherever the wheel is; a result still waiting is
+        // paid by the wheel before it spins again.
+        if (!s.HasKey(Constants::wheelRewardWaitingPref) ||
+            s.GetInt(Constants::wheelRewardWaitingPref) < 0)
+          s.SetInt(Constants::wheelRewardWaitingPref, -1);
         break;
       case RewardType::OneThousandCoins:
         if (GlobalManager* g = GlobalManager::Instance()) g->SetCoins(1000);

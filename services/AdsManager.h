@@ -1,7 +1,7 @@
 #pragma once
 // The rewarded-video service: the device class, the offline rule, the launch of the start-up
-// scene, the game's pause while the app is out of focus, the video entry points and the grants
-// of a watched video. Lives on the services object that survives scene loads.
+// scene, the video entry points and the grants of a watched video. Lives on the services object
+// that survives scene loads.
 
 #include <cstdint>
 #include <functional>
@@ -41,10 +41,14 @@ class AdsManager : public engine::Behaviour {
   static inline DeviceCaliber deviceCaliber = DeviceCaliber::highDevice;
   // The reward of the video about to be shown: written by the caller before ShowRewarded.
   static inline RewardType rewardType = RewardType::Continue;
+  // The coins a MultiplyReward adds to what the results paid already: written with rewardType.
+  static inline int rewardCoins = 0;
 
   // Scene settings.
-  std::string rewardedID;                        // ad unit id of the rewarded video
-  engine::Ref<engine::GameObject> loadingAd;     // "a video is loading" overlay
+  std::string rewardedID;                     // ad unit id of the rewarded video
+  engine::Ref<engine::GameObject> loadingAd;  // "a video is loading" overlay
+  // Takes every pointer while a video is pending (see videoPending); may be unset.
+  engine::Ref<engine::GameObject> videoBlocker;
   engine::Ref<engine::GameObject> noNetNoPlay;   // the offline panel; its button: TryAgainBtn
   engine::Ref<LoadingGameplay> gameplayLoading;  // the cover over scene changes; may be unset
   bool debug = false;                            // a few more log lines
@@ -64,7 +68,7 @@ class AdsManager : public engine::Behaviour {
   std::shared_ptr<engine::RewardedAd> rewardedVideo;
   bool isRewardLoading = false;
   int requestCount = 0;  // RequestRewarded calls
-  int shownCount = 0;    // ShowRewarded calls
+  int shownCount = 0;    // shows decided by the table of ShowRewarded (after its lead)
 
   // Whether a video can be shown now. When none can and none is loading, a load starts first,
   // so an answer of false turns true once it has loaded.
@@ -72,14 +76,28 @@ class AdsManager : public engine::Behaviour {
   // Starts loading a video unless one is held or loading.
   void RequestRewarded();
   // Shows the held video after a wait of real time with the loading overlay up (see the .cpp
-  // for the wait of each state); the reward pending now is granted when it has been watched.
-  // With nothing held and a load in flight, nothing happens (logged).
-  void ShowRewarded();
+  // for the wait of each state); the reward pending now (rewardType, rewardCoins) is granted
+  // when it has been watched. `leadSeconds` of real time pass first, as the press's own pause;
+  // the state of the held video is looked at after them. With nothing held and a load in
+  // flight, nothing happens (logged); so does a call while another video is pending.
+  void ShowRewarded(float leadSeconds = 0);
 
-  // The grant of a watched video, by the pending `rewardType`: first the service's own part
-  // (the profile writes: extra match time, the power-up flag, coins, the reward fish), then the
-  // part a scene registered for that reward (SetGrant). A failure in either is logged and the
-  // rest of the grant skipped.
+  // A video is pending: from the ShowRewarded that will show one, through its loading wait and
+  // its play, until it closed, failed to show or was found missing. Meanwhile videoBlocker is
+  // up, so no button answers a pointer or the keys (the panel's other buttons included), and
+  // the game's key actions stand idle. It always ends: every way out of a show ends it.
+  bool videoPending() const { return pending_; }
+  static bool VideoPending() {
+    const AdsManager* a = instance.get();
+    return a && a->pending_;
+  }
+
+  // The grant of a watched video, by the pending `rewardType`: first the service's own part,
+  // every profile write of the reward (extra match time, the power-up flag, coins, the
+  // multiplied coins, the upgrade's two levels, the reward fish, the wheel's owed spin), so it
+  // is paid whatever scene is open when the video ends; then the part a scene registered for
+  // that reward (SetGrant), which shows it and runs only while its owner lives. A failure in
+  // either is logged and the rest of the grant skipped.
   void GetReward();
 
   // A scene's part of a grant (a panel's effect of the reward), run while `owner` lives; a later
@@ -117,12 +135,12 @@ class AdsManager : public engine::Behaviour {
     grants_.clear();
     deviceCaliber = DeviceCaliber::highDevice;
     rewardType = RewardType::Continue;
+    rewardCoins = 0;
   }
 
  protected:
   void Awake() override;
   void Start() override;
-  void Update() override;
   void OnApplicationFocus(bool hasFocus) override;
 
  private:
@@ -130,16 +148,25 @@ class AdsManager : public engine::Behaviour {
   engine::Sequence InitializeSDKs();
   engine::Sequence TurnOnPanel();
   engine::Sequence DelayAction(std::function<void()> action, float _delay);
+  struct Pending {
+    RewardType type;
+    int coins;
+  };
+  engine::Sequence Lead(Pending pending, float seconds);
+  // The table of ShowRewarded for `pending`.
+  void ShowNow(Pending pending);
   void OnInitialized(std::optional<std::vector<engine::AdapterState>> adapters);
   void OnLoaded(std::shared_ptr<engine::RewardedAd> ad, std::optional<std::string> error);
   void HandleRewardedAdFailedToLoad(const std::string& error);
   void HandleRewardedAdClosed();
   // The end of DelayAction: shows the held video for `pending`, or takes the overlay down.
-  void ShowHeld(RewardType pending);
+  void ShowHeld(Pending pending);
   void NoVideoAfterAll(const std::string& why);
+  void SetPending(bool pending);
   void SetPlayerTouch(bool allowed);
 
   bool opensNextScene_ = false;  // the launch has yet to open its scene
+  bool pending_ = false;
 
   struct Grant {
     engine::Lifetime owner;

@@ -787,7 +787,9 @@ void Engine::Step(float unscaledSeconds) {
   float dt = std::clamp(unscaledSeconds, 0.0f, time_.maximumDeltaTime);
   ++time_.frameCount;
   time_.unscaledDeltaTime = dt;
-  time_.deltaTime = dt * std::max(0.0f, time_.timeScale);
+  // Out of focus the game stands still, whatever the time scale: the scale is the game's own
+  // switch, so coming back never undoes a pause.
+  time_.deltaTime = hasFocus() ? dt * std::max(0.0f, time_.timeScale) : 0.0f;
   time_.unscaledTime += dt;
   time_.time += time_.deltaTime;
 

@@ -128,9 +128,13 @@ class Engine {
   // Focus: the app has it while its window has it (SetFocus) and no full-screen content of the
   // platform, such as a rewarded video, has taken it (SetFocusTaken). Behaviours get
   // OnApplicationFocus on every change of the two together; losing it flushes the profile.
+  // No game time passes without it (the time scale is left alone).
   void SetFocus(bool windowHasFocus);
   void SetFocusTaken(bool taken);
   bool hasFocus() const { return windowFocus_ && !focusTaken_; }
+  // The window has the focus, whatever a video did (a loss of the focus with this still true
+  // was the platform's content taking it).
+  bool windowHasFocus() const { return windowFocus_; }
   // Asks the app to end after this frame; the profile is flushed.
   void Quit();
   bool quitRequested() const { return quitRequested_; }

@@ -9,6 +9,7 @@ struct Time {
   float unscaledDeltaTime = 0;     // seconds of real time this frame
   float fixedDeltaTime = 0.02f;    // seconds per physics step
   float timeScale = 1;             // 0 pauses game time; real time runs on
+                                   // (out of focus no game time passes, whatever it says)
   double time = 0;                 // game seconds since start (scaled)
   double unscaledTime = 0;         // real seconds since start
   long frameCount = 0;             // frames completed

@@ -17,7 +17,14 @@
 namespace deepfin {
 namespace {
 
-class BotTourRun : public testing::EngineFixture {};
+// A video the bot happens to start plays to its end as in the game's own runs (a scripted one
+// would stay on screen, and hold the panel under it, for good).
+class BotTourRun : public testing::EngineFixture {
+ protected:
+  void ConfigureEngine(engine::Engine::Options& o) override {
+    o.platform.video = std::make_shared<engine::DesktopRewardedVideo>();
+  }
+};
 
 TEST_F(BotTourRun, PlaysAModeThroughTheMenuAndComesBack) {
   LaunchSettings s;
@@ -30,7 +37,7 @@ TEST_F(BotTourRun, PlaysAModeThroughTheMenuAndComesBack) {
     e->Step(1.0f / 60);
     sawMatch = sawMatch || e->activeSceneName() == Constants::swordLevelsScene;
   }
-  ASSERT_TRUE(BotTourFinished());
+  ASSERT_TRUE(BotTourFinished()) << RunReport(*e, 0).dump();
   EXPECT_TRUE(sawMatch);
   EXPECT_EQ(e->activeSceneName(), Constants::menuScene);
   const nlohmann::json r = RunReport(*e, 0);
@@ -43,7 +50,11 @@ TEST_F(BotTourRun, PlaysAModeThroughTheMenuAndComesBack) {
     // A won match raises the game level, which brings the first-upgrade gift: enough coins for
     // an upgrade, which the bot takes.
     EXPECT_EQ(r["gameLevel"], 1);
-    EXPECT_NE(std::find(actions.begin(), actions.end(), "upgrade"), actions.end()) << r.dump();
+    const auto upgrade = std::find_if(actions.begin(), actions.end(), [](const std::string& a) {
+      return a.starts_with("upgrade:coins:");
+    });
+    ASSERT_NE(upgrade, actions.end()) << r.dump();
+    EXPECT_EQ(upgrade->find(":paid:"), std::string::npos) << "paid as its button said";
     EXPECT_GE(store().GetInt(Constants::playerLevel), 12);
   }
   EXPECT_EQ(r["menuActions"].size(), actions.size());

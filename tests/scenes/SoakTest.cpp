@@ -27,7 +27,14 @@ std::size_t LiveObjects(engine::Engine& e) {
   return n;
 }
 
-class Soak : public testing::EngineFixture, public ::testing::WithParamInterface<Modes> {};
+// A video the bot happens to start plays to its end as in the game's own runs (a scripted one
+// would hold the focus, and the game's clock, for good).
+class Soak : public testing::EngineFixture, public ::testing::WithParamInterface<Modes> {
+ protected:
+  void ConfigureEngine(engine::Engine::Options& o) override {
+    o.platform.video = std::make_shared<engine::DesktopRewardedVideo>();
+  }
+};
 
 TEST_P(Soak, AnHourOfEndlessPlayKeepsItsObjectCount) {
   LaunchSettings s;

@@ -98,7 +98,7 @@ TEST_F(Videos, APressWithNothingLoadedStartsALoadAndAPressAfterItShowsTheVideoSo
   EXPECT_EQ(store().GetInt("IOTime"), 10);
   EXPECT_FALSE(Shown(ads->loadingAd)) << "the focus came back";
   EXPECT_EQ(store().GetInt("flag"), 0);
-  EXPECT_EQ(e->time().timeScale, 1);
+  EXPECT_EQ(e->time().timeScale, 0) << "the game's own stop outlasts the video";
   EXPECT_EQ(video().loads, 2) << "closing loads the next";
 }
 
@@ -231,21 +231,46 @@ class SceneStart : public engine::Behaviour {
   void Start() override { engine().time().timeScale = 1; }
 };
 
-TEST_F(Videos, OutOfFocusTheGameStandsStillAndComingBackItRunsWhateverItWasBefore) {
+// The focus rule leaves the time scale to the game: coming back, a stopped game stays stopped and
+// a scene that started meanwhile runs.
+TEST_F(Videos, OutOfFocusTheGameStandsStillAndComingBackKeepsTheGamesOwnTimeScale) {
   e->time().timeScale = 0;  // a paused match
   e->SetFocus(false);
-  EXPECT_EQ(e->time().timeScale, 0);
+  e->SetFocus(true);
+  EXPECT_EQ(e->time().timeScale, 0) << "the pause outlasts the focus";
+
+  e->SetFocus(false);
   const double before = e->time().time;
   e->CreateObject("Scene")->AddComponent<SceneStart>();  // opened in the background
   Frames(5);
   EXPECT_NEAR(e->time().time, before, 1e-9) << "no game time passes out of focus";
   e->SetFocus(true);
   EXPECT_EQ(e->time().timeScale, 1);
+  Frames(1);
+  EXPECT_GT(e->time().time, before);
 
   engine::SetActive(ads->loadingAd, true);
   e->SetFocus(false);
   e->SetFocus(true);
   EXPECT_FALSE(Shown(ads->loadingAd)) << "the regain hides the overlay, video or not";
+}
+
+// One video at a time: a second request while one is pending shows nothing more, and the
+// first still pays what it was asked for.
+TEST_F(Videos, ARequestWhileAVideoIsPendingIsIgnored) {
+  ASSERT_TRUE(ads->IsRewardedAvailable());
+  AdsManager::rewardType = RewardType::IOTime;
+  ads->ShowRewarded();
+  ASSERT_TRUE(ads->videoPending());
+  AdsManager::rewardType = RewardType::SwordTime;
+  ads->ShowRewarded();
+  Seconds(2);
+  EXPECT_EQ(video().shows, 1);
+  ASSERT_TRUE(video().Finish(true));
+  EXPECT_FALSE(ads->videoPending());
+  EXPECT_EQ(store().GetInt("IOTime"), 10);
+  EXPECT_EQ(store().GetInt("SwordTime"), 0);
+  EXPECT_TRUE(Logged("another one is pending"));
 }
 
 TEST_F(Videos, AfterAVideoTheOfflineRuleIsCheckedOnce) {
@@ -332,11 +357,17 @@ TEST_F(Videos, TheServiceWritesTheProfilesPartOfEachReward) {
       {RewardType::OneThousandCoins, Constants::coinsPref, 5, 1005},
       {RewardType::TWoThousandFiveHundrerCoins, Constants::coinsPref, 0, 2500},
       {RewardType::FishReward, "Fish14", 0, 1},
-      {RewardType::FishBuy, Constants::coinsPref, 7, 7},  // grants nothing
+      {RewardType::FishBuy, Constants::coinsPref, 7, 7},             // grants nothing
+      {RewardType::MultiplyReward, Constants::coinsPref, 100, 300},  // the 200 asked for
+      {RewardType::upgrade, Constants::playerLevel, 40, 42},
+      {RewardType::SpinWheel, Constants::wheelRewardWaitingPref, -1, -1},  // none: a spin owed
+      {RewardType::SpinWheel, Constants::wheelRewardWaitingPref, 3, 3},    // a result waits first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.reward));
     store().SetInt(c.key, c.before);
+    if (c.reward == RewardType::SpinWheel && c.before < 0) store().DeleteKey(c.key);
+    AdsManager::rewardCoins = 200;
     Watch(c.reward);
     EXPECT_EQ(store().GetInt(c.key), c.after);
   }
