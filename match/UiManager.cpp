@@ -119,7 +119,11 @@ bool UiManager::Playing() const {
 }
 
 void UiManager::OnApplicationFocus(bool hasFocus) {
-  if (!hasFocus && !engine().windowHasFocus() && Playing()) PauseBtn();
+  if (hasFocus || engine().windowHasFocus() || !Playing()) return;
+  // The pause came up by itself, over keys that were playing.
+  if (engine::GameObject* pause = pausePanel.get())
+    if (auto* guard = pause->GetComponent<engine::PlayPanelGuard>()) guard->SetEnabled(true);
+  PauseBtn();
 }
 
 void UiManager::PauseBtn() {

@@ -2,6 +2,7 @@
 // in as Escape too), and a panel to resume, restart or leave.
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
 #include "match/HudKeepOut.h"
 #include "match/UiManager.h"
 #include "scenes/Art.h"
@@ -46,6 +47,11 @@ void BuildPausePanel(engine::Engine& e, UiManager* uim) {
     };
   }
   uim->pausePanel = panel;
+  // Switched on when the window's focus went away mid-match (for that showing only): the keys
+  // of play, still held as the focus comes back, must not work it.
+  auto* guard = panel->AddComponent<engine::PlayPanelGuard>();
+  guard->oneShowing = true;
+  guard->SetEnabled(false);
   // Escape pauses a running match (not under a revive panel or the results) and resumes.
   canvas->AddComponent<KeyAction>()->action = [uim] {
     engine::GameObject* hud = uim->hudPanel.get();

@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "arena/EnemyGenerator.h"
+#include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "profile/Constants.h"
+#include "scenes/Game.h"
 #include "scenes/MatchParts.h"
 #include "scenes/SceneBehaviours.h"
 #include "support/EngineFixture.h"
@@ -73,6 +77,36 @@ TEST_F(DecorTest, EveryPieceDrawsBehindThePlayAndHasNoCollider) {
     EXPECT_TRUE(colliders.empty()) << root->name();
   }
   EXPECT_GT(pieces, 0);
+}
+
+// Nothing holds an enemy inside the arena's rectangle, and a fish pushed below the floor line
+// must go behind the sand, not show inside it: the sand under the line covers the arena's width
+// and draws in front of every part of every fish.
+TEST_F(DecorTest, TheSandUnderTheFloorLineCoversAFishPushedBelowIt) {
+  LaunchSettings s;
+  s.mode = Modes::Sword;
+  ASSERT_EQ(StartGame(*e, s), "");
+  ASSERT_TRUE(FramesUntilScene(Constants::swordLevelsScene, 300));
+  Seconds(1);
+  const EnemyGenerator* g = EnemyGenerator::instance.get();
+  ASSERT_NE(g, nullptr);
+  engine::SpriteRenderer* sand = nullptr;
+  for (auto* r : e->FindObjectsOfType<engine::SpriteRenderer>())
+    if (r->gameObject().name() == "SeaBed") sand = r;
+  ASSERT_NE(sand, nullptr);
+  EXPECT_FLOAT_EQ(sand->transform().position().y, g->yCoords.x);
+  EXPECT_FLOAT_EQ(sand->transform().position().x, (g->xCoords.x + g->xCoords.y) * 0.5f);
+  EXPECT_FLOAT_EQ(sand->transform().lossyScale().x, g->xCoords.y - g->xCoords.x);
+  int parts = 0;
+  for (Stats* fish : e->FindObjectsOfType<Stats>(true)) {
+    std::vector<engine::SpriteRenderer*> sprites;
+    fish->gameObject().GetComponentsInChildren<engine::SpriteRenderer>(sprites, true);
+    for (engine::SpriteRenderer* r : sprites) {
+      ++parts;
+      EXPECT_LT(r->sortingOrder, sand->sortingOrder) << r->gameObject().name();
+    }
+  }
+  EXPECT_GT(parts, 0);
 }
 
 }  // namespace

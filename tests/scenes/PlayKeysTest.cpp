@@ -170,6 +170,29 @@ TEST_F(PlayKeys, EveryPanelOfAMatchIsGuarded) {
   }
 }
 
+// The pause that the window's lost focus brought up comes over keys that were playing; the one
+// the player asked for keeps the usual keys.
+TEST_F(PlayKeys, ThePauseIsGuardedWhenTheLostFocusOpenedIt) {
+  LaunchSettings s;
+  s.mode = Modes::IO;
+  ASSERT_EQ(StartGame(*e, s), "");
+  Seconds(2);
+  UiManager* ui = UiManager::instance.get();
+  ASSERT_NE(ui, nullptr);
+  e->SetFocus(false);
+  Frames(1);
+  ASSERT_TRUE(Shown(ui->pausePanel));
+  EXPECT_TRUE(Guarded(ui->pausePanel.get()));
+  e->SetFocus(true);
+  Frames(1);
+  ui->Resume();
+  Frames(1);
+  ui->PauseBtn();
+  Frames(1);
+  ASSERT_TRUE(Shown(ui->pausePanel));
+  EXPECT_FALSE(Guarded(ui->pausePanel.get())) << "asked for by the player";
+}
+
 TEST_F(PlayKeys, TheDailyRewardsAreGuardedWhenTheyOpenByThemselvesAndFrameTheGiftFirst) {
   // A second visit of a new day: the panel opens by itself.
   store().SetInt(Constants::playBtnTutPref, 1);
