@@ -46,10 +46,12 @@ inline constexpr float kEdgeTile = 16;
 inline constexpr float kEdgeBleed = 0.25f;
 // From the arena's edge line to where a wall or the sea bed is all DeepRock().
 inline constexpr float kWallDepth = 6;
+// How far a reef wall's rocks and coral reach into the arena from its edge line.
+inline constexpr float kWallReach = 1.5f;
 enum class WallSide { Top, Left, Right };
 // A tile of reef wall for one side, its pivot on the arena's edge line in the middle of the
-// tile. Rocks and coral reach up to 1.5 into the arena; behind the edge line it is solid rock
-// that darkens into DeepRock() at kWallDepth. Left and right tiles run up the edge.
+// tile. Rocks and coral reach up to kWallReach into the arena; behind the edge line it is solid
+// rock that darkens into DeepRock() at kWallDepth. Left and right tiles run up the edge.
 engine::Sprite ReefWall(WallSide side);
 // The rock of an arena's top corner (the top-right one when `right`), its pivot at the arena's
 // corner: beyond both walls it darkens with the distance from the corner as the walls do with

@@ -58,9 +58,10 @@ constexpr int kFloorOrder = -48;
 constexpr int kWallOrder = -47;
 constexpr int kCornerOrder = -46;
 constexpr int kDeepOrder = -45;
-// The sand under the floor line is drawn in front of the fish: a fish pushed below the line
-// (nothing holds an enemy inside the arena's rectangle) goes behind the sand instead of showing
-// in it. Above the line the floor's dunes and weeds stay behind everything that plays.
+// The sand under the floor line, between the side walls' coral, is drawn once more in front of
+// the fish: a fish pushed below the line (nothing holds an enemy inside the arena's rectangle)
+// goes behind the sand instead of showing in it. The copy matches the sand behind it pixel for
+// pixel, so it leaves no edge; above the line the floor's dunes and weeds stay behind the play.
 constexpr int kSandFrontOrder = 20;
 
 GameObject* EdgePiece(engine::Engine& e, GameObject* parent, const char* name,
@@ -92,8 +93,9 @@ void BuildArenaEdge(engine::Engine& e, Vec2 arenaX, Vec2 arenaY) {
     EdgePiece(e, edge, "WallTop", art::ReefWall(art::WallSide::Top), {x, top}, {acrossScale, 1},
               kWallOrder);
   }
-  EdgePiece(e, edge, "SeaBed", art::SeaBed(), {(left + right) * 0.5f, bottom}, {width, 1},
-            kSandFrontOrder);
+  EdgePiece(e, edge, "SeaBed", art::SeaBed(), {0, bottom}, {width + 2, 1}, kSeaBedOrder);
+  EdgePiece(e, edge, "SandFront", art::SeaBed(), {(left + right) * 0.5f, bottom},
+            {width - 2 * art::kWallReach, 1}, kSandFrontOrder);
   // The side walls run from well under the sea floor (out of any view) to the top edge.
   const float sideFrom = bottom - 30, sideHeight = top - sideFrom;
   const int up = static_cast<int>(std::ceil(sideHeight / kEdgeTile));

@@ -80,8 +80,8 @@ TEST_F(DecorTest, EveryPieceDrawsBehindThePlayAndHasNoCollider) {
 }
 
 // Nothing holds an enemy inside the arena's rectangle, and a fish pushed below the floor line
-// must go behind the sand, not show inside it: the sand under the line covers the arena's width
-// and draws in front of every part of every fish.
+// must go behind the sand, not show inside it: the sand under the line covers the arena between
+// the side walls' coral and draws in front of every part of every fish.
 TEST_F(DecorTest, TheSandUnderTheFloorLineCoversAFishPushedBelowIt) {
   LaunchSettings s;
   s.mode = Modes::Sword;
@@ -92,11 +92,12 @@ TEST_F(DecorTest, TheSandUnderTheFloorLineCoversAFishPushedBelowIt) {
   ASSERT_NE(g, nullptr);
   engine::SpriteRenderer* sand = nullptr;
   for (auto* r : e->FindObjectsOfType<engine::SpriteRenderer>())
-    if (r->gameObject().name() == "SeaBed") sand = r;
+    if (r->gameObject().name() == "SandFront") sand = r;
   ASSERT_NE(sand, nullptr);
   EXPECT_FLOAT_EQ(sand->transform().position().y, g->yCoords.x);
   EXPECT_FLOAT_EQ(sand->transform().position().x, (g->xCoords.x + g->xCoords.y) * 0.5f);
-  EXPECT_FLOAT_EQ(sand->transform().lossyScale().x, g->xCoords.y - g->xCoords.x);
+  // Up to the side walls' coral, which keeps in front of it.
+  EXPECT_FLOAT_EQ(sand->transform().lossyScale().x, g->xCoords.y - g->xCoords.x - 3);
   int parts = 0;
   for (Stats* fish : e->FindObjectsOfType<Stats>(true)) {
     std::vector<engine::SpriteRenderer*> sprites;
