@@ -273,6 +273,25 @@ TEST_F(Videos, ARequestWhileAVideoIsPendingIsIgnored) {
   EXPECT_TRUE(Logged("another one is pending"));
 }
 
+// A button pressed twice: the second press finds the first video pending and does nothing, so
+// it cannot take the overlay down or clear the mark that the check after the video needs.
+TEST_F(Videos, ADoublePressKeepsTheOfflineCheckAfterTheVideo) {
+  ASSERT_EQ(RegisterCatalogue(*e), "");
+  testing::MakePlayer(*e);
+  network().reachable = false;
+  memory().availableMb = 100;
+  ASSERT_TRUE(Press(RewardType::SpinWheel));
+  Frames(3);
+  ASSERT_TRUE(Press(RewardType::SpinWheel));
+  Seconds(1.5f);
+  ASSERT_EQ(video().shows, 1);
+  Seconds(2);
+  EXPECT_EQ(video().shows, 1) << "the second press shows nothing";
+  EXPECT_EQ(store().GetInt("flag"), 1) << "marked while the video plays";
+  ASSERT_TRUE(video().Finish(true));
+  EXPECT_TRUE(Shown(ads->noNetNoPlay)) << "offline after the video: the check ran";
+}
+
 TEST_F(Videos, AfterAVideoTheOfflineRuleIsCheckedOnce) {
   struct Case {
     int flag;
