@@ -245,8 +245,9 @@ int RunGame(const Options& options, std::ostream& err) {
     return 1;
   }
   if (!store->Writable()) {
-    err << "deepfin: " << store->saveProblem()
-        << "; playing on without saving (the saved progress is untouched, and is saved as soon "
+    err << "deepfin: cannot open the profile " << ProfileFile(dataDir).string() << " for writing ("
+        << store->saveProblem()
+        << "); playing on without saving (the saved progress is untouched, and is saved as soon "
            "as it can be)\n";
   }
   const engine::ProfileStore* profile = store.get();

@@ -476,7 +476,9 @@ std::unique_ptr<ProfileStore> ProfileStore::OpenForPlay(const std::filesystem::p
   store->readOnly_ = false;
   store->reopen_ = true;
   store->flushFailing_ = true;
-  store->saveProblem_ = "the profile cannot be opened for writing (" + why + ")";
+  std::error_code ec;
+  store->saveProblem_ =
+      std::filesystem::exists(file, ec) ? why : "the profile file cannot be created";
   return store;
 }
 
@@ -638,7 +640,7 @@ bool ProfileStore::Reopen(std::string& reason) {
   std::string why;
   auto opened = TryOpen(file_, why, true);
   if (opened == nullptr) {
-    reason = "the profile cannot be opened for writing (" + why + ")";
+    reason = why;
     return false;
   }
   std::swap(db_, opened->db_);

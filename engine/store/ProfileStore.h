@@ -50,10 +50,10 @@ class ProfileStore {
   // read-only file or folder, a full disk, an I/O error) it is read as OpenReadOnly() reads it,
   // and when there is no file and none can be made the store starts empty, as on a first run.
   // Such a store plays like any other but is unsaved from the start (SaveFailing() with the
-  // reason): nothing writes the file, and every Flush() with changes pending tries to open it
-  // for writing again; once that works, the file is made to hold exactly what the store holds.
-  // nullptr, with the reason in `error`, when the file exists but cannot be read at all: a blank
-  // profile never stands in for the player's.
+  // reason the open failed): nothing writes the file, and every Flush() with changes pending tries
+  // to open it for writing again; once that works, the file is made to hold exactly what the store
+  // holds. nullptr, with the reason in `error`, when the file exists but cannot be read at all: a
+  // blank profile never stands in for the player's.
   static std::unique_ptr<ProfileStore> OpenForPlay(const std::filesystem::path& file,
                                                    std::string& error);
 

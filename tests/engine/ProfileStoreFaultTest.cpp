@@ -134,7 +134,8 @@ TEST_F(StoreFaults, AProfileThatCannotBeOpenedForWritingIsPlayedAsItReadsAndSave
     EXPECT_EQ(store->GetInt("coins"), c.existing ? 120 : 0) << "the player's own profile";
     EXPECT_FALSE(store->Writable());
     EXPECT_TRUE(store->SaveFailing()) << "unsaved from the start";
-    EXPECT_NE(store->saveProblem().find("cannot be opened for writing"), std::string::npos)
+    EXPECT_NE(store->saveProblem().find(c.existing ? "read-only" : "cannot be created"),
+              std::string::npos)
         << store->saveProblem();
     store->SetInt("coins", 150);
     store->SetInt("UserSession", 4);
