@@ -238,7 +238,7 @@ int RunGame(const Options& options, std::ostream& err) {
     const std::string why = "cannot read your profile " + ProfileFile(dataDir).string() + " (" +
                             storeError +
                             "). Nothing was started and nothing was changed: your progress is "
-                            "kept as it is. Start the game again once the disk can be read.";
+                            "kept as it is. Start the game again once that is put right.";
     err << "deepfin: " << why << "\n";
     if (!options.headless)
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "deepfin", why.c_str(), nullptr);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -279,6 +280,8 @@ std::map<fs::path, std::string> Snapshot(const fs::path& dir) {
 // A data folder the game may not write (a read-only mount, another user's folder): the commands
 // that read work, and the game plays the profile unsaved and says so. Nothing there changes.
 TEST_F(Binary, OnAReadOnlyFolderReadingWorksAndTheGamePlaysOnUnsaved) {
+  if (geteuid() == 0 && std::system("command -v setpriv > /dev/null") != 0)
+    GTEST_SKIP() << "root, and no setpriv to run the game as another user";
   const fs::path data = root / "data";
   const std::string d = " --data-dir " + data.string();
   ASSERT_EQ(Deepfin("profile set coins 777" + d).code, 0);

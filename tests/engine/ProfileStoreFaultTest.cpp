@@ -113,9 +113,13 @@ TEST_F(StoreFaults, AProfileThatCannotBeOpenedForWritingIsPlayedAsItReadsAndSave
   struct Case {
     const char* what;
     bool existing;
+    int writeFault;         // 0: the open gets a read-only file instead
+    const char* said;       // in the reason the banner shows
+    std::size_t filesLeft;  // in the folder while unsaved (a full disk leaves an empty file)
   };
-  for (const Case& c :
-       {Case{"a read-only profile", true}, Case{"no profile, none can be made", false}}) {
+  for (const Case& c : {Case{"a read-only profile", true, 0, "read-only", 1},
+                        Case{"no profile, none can be made", false, 0, "cannot be created", 0},
+                        Case{"no profile, a full disk", false, SQLITE_FULL, "full", 1}}) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -127,24 +131,24 @@ TEST_F(StoreFaults, AProfileThatCannotBeOpenedForWritingIsPlayedAsItReadsAndSave
     }
     const std::string before = ReadBytes(file);
     FaultVfs faults;
-    faults.readOnlyOpens = -1;
+    faults.readOnlyOpens = c.writeFault ? 0 : -1;
+    faults.writeFault = c.writeFault;
     std::string error;
     auto store = ProfileStore::OpenForPlay(file, error);
     ASSERT_NE(store, nullptr) << error;
     EXPECT_EQ(store->GetInt("coins"), c.existing ? 120 : 0) << "the player's own profile";
     EXPECT_FALSE(store->Writable());
     EXPECT_TRUE(store->SaveFailing()) << "unsaved from the start";
-    EXPECT_NE(store->saveProblem().find(c.existing ? "read-only" : "cannot be created"),
-              std::string::npos)
-        << store->saveProblem();
+    EXPECT_NE(store->saveProblem().find(c.said), std::string::npos) << store->saveProblem();
     store->SetInt("coins", 150);
     store->SetInt("UserSession", 4);
     store->DeleteKey("Name");
     for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(store->Flush());
     EXPECT_TRUE(ReadBytes(file) == before) << "nothing writes the file meanwhile";
-    EXPECT_EQ(Entries(), c.existing ? 1u : 0u);
+    EXPECT_EQ(Entries(), c.filesLeft);
 
     faults.readOnlyOpens = 0;
+    faults.writeFault = 0;
     EXPECT_TRUE(store->Flush()) << "saved once writing works";
     EXPECT_TRUE(store->Writable());
     EXPECT_FALSE(store->SaveFailing());
