@@ -91,7 +91,13 @@ std::string Describe(sqlite3* db, int rc) {
   std::string text = sqlite3_errstr(rc);
   if (db != nullptr) {
     const char* detail = sqlite3_errmsg(db);
-    if (detail != nullptr && text != detail) text += std::string(" (") + detail + ")";
+    if (detail != nullptr && text != detail) {
+      text += std::string(" (") + detail + ")";
+    } else if (const int why = sqlite3_system_errno(db);
+               why != 0 && ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_IOERR)) {
+      // "unable to open database file" alone does not say whether it is missing or forbidden.
+      text += std::string(" (") + std::strerror(why) + ")";
+    }
   }
   return text;
 }
@@ -466,7 +472,7 @@ std::unique_ptr<ProfileStore> ProfileStore::OpenForPlay(const std::filesystem::p
     store = InMemory();
   }
   if (store == nullptr) {
-    error = why + "; reading it failed too: " + readError;
+    error = readError == why ? why : why + "; reading it failed too: " + readError;
     spdlog::error("cannot read profile file {}: {}", file.string(), error);
     return nullptr;
   }
