@@ -58,7 +58,14 @@ class Binary : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = pattern;
   }
-  void TearDown() override { fs::remove_all(root); }
+  void TearDown() override {
+    std::error_code ec;
+    // A test may have left a folder read-only.
+    for (const auto& entry : fs::recursive_directory_iterator(root, ec))
+      if (entry.is_directory(ec))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root, ec);
+  }
   fs::path root;
 };
 
@@ -313,7 +320,6 @@ TEST_F(Binary, OnAReadOnlyFolderReadingWorksAndTheGamePlaysOnUnsaved) {
   EXPECT_NE(game.out.find("playing on without saving"), std::string::npos) << game.out;
   EXPECT_NE(game.out.find("\"profileSaved\": false"), std::string::npos) << game.out;
   EXPECT_EQ(Snapshot(data), before);
-  fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
 }
 
 TEST_F(Binary, BadInputGetsAMessageAndNothingIsWritten) {
