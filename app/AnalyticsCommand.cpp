@@ -8,6 +8,10 @@ namespace app {
 int RunAnalyticsCommand(const Options& options, std::ostream& out, std::ostream& err) {
   const auto dir = options.dataDir.value_or(DefaultDataFolder());
   std::string error;
+  if (!CheckDataFolderForReading(dir, error)) {
+    err << "deepfin: " << error << "\n";
+    return 1;
+  }
   const auto events = engine::SqliteAnalytics::ReadEvents(ProfileFile(dir), error);
   if (!events) {
     err << "deepfin: cannot read the analytics events in " << ProfileFile(dir).string() << ": "

@@ -37,7 +37,7 @@ std::filesystem::path DefaultDataFolder() {
   return home / ".local" / "share" / "deepfin";
 }
 
-bool PrepareDataFolder(const std::filesystem::path& dir, std::string& error) {
+bool MakeDataFolder(const std::filesystem::path& dir, std::string& error) {
   if (dir.empty()) {
     error = "no data folder: HOME is not set (use --data-dir DIR)";
     return false;
@@ -52,6 +52,11 @@ bool PrepareDataFolder(const std::filesystem::path& dir, std::string& error) {
     error = "data folder " + dir.string() + " is not a folder";
     return false;
   }
+  return true;
+}
+
+bool PrepareDataFolder(const std::filesystem::path& dir, std::string& error) {
+  if (!MakeDataFolder(dir, error)) return false;
   // Permission bits do not tell the whole story (read-only mounts, ACLs), so try it.
   const std::filesystem::path probe = dir / (".write-probe-" + std::to_string(getpid()));
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -64,10 +69,33 @@ bool PrepareDataFolder(const std::filesystem::path& dir, std::string& error) {
   return true;
 }
 
+bool CheckDataFolderForReading(const std::filesystem::path& dir, std::string& error) {
+  if (dir.empty()) {
+    error = "no data folder: HOME is not set (use --data-dir DIR)";
+    return false;
+  }
+  std::error_code ec;
+  const auto status = std::filesystem::status(dir, ec);
+  // Not there yet; a path through a file (ENOTDIR) never will be.
+  if (status.type() == std::filesystem::file_type::not_found &&
+      (!ec || ec == std::errc::no_such_file_or_directory))
+    return true;
+  if (ec) {
+    error = "cannot read data folder " + dir.string() + ": " + ec.message();
+    return false;
+  }
+  if (!std::filesystem::is_directory(status)) {
+    error = "data folder " + dir.string() + " is not a folder";
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::path& dir,
                                                         std::string& error) {
-  const std::filesystem::path file = dir / "deepfin.lock";
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A path that ends in a symbolic link to a folder locks that folder: every way to it meets the
+  // same lock.
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     error = "cannot lock data folder " + dir.string() + ": " + std::strerror(errno);
     return nullptr;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "app/DataFolder.h"
 #include "engine/platform/DesktopConsent.h"
@@ -51,8 +52,10 @@ std::vector<std::string> ReminderShowCommand(const std::filesystem::path& dataDi
   return {program, "reminders", "show", "--data-dir", Absolute(dataDir).string()};
 }
 
-void UseDesktopServices(engine::Platform& platform, const std::filesystem::path& dataDir) {
-  platform.analytics = std::make_shared<engine::SqliteAnalytics>(ProfileFile(dataDir));
+void UseDesktopServices(engine::Platform& platform, const std::filesystem::path& dataDir,
+                        std::function<bool()> profileWritable) {
+  platform.analytics =
+      std::make_shared<engine::SqliteAnalytics>(ProfileFile(dataDir), std::move(profileWritable));
   platform.consent = std::make_shared<engine::DesktopConsent>(ConsentFile(dataDir));
   platform.review = std::make_shared<engine::DesktopReview>(ReviewFile(dataDir),
                                                             deepfin::ServiceSettings::rateUsUrl);

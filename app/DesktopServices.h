@@ -4,6 +4,7 @@
 // data folder.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ std::filesystem::path RemindersFile(const std::filesystem::path& dataDir);
 std::vector<std::string> ReminderShowCommand(const std::filesystem::path& dataDir);
 
 // Plugs the desktop's analytics, consent, rating prompt and reminders into `platform`, with
-// their records in `dataDir` (the profile must already exist there).
-void UseDesktopServices(engine::Platform& platform, const std::filesystem::path& dataDir);
+// their records in `dataDir` (the profile must already exist there). Analytics writes the
+// profile's file only while `profileWritable` says so (main thread).
+void UseDesktopServices(engine::Platform& platform, const std::filesystem::path& dataDir,
+                        std::function<bool()> profileWritable);
 
 }  // namespace app

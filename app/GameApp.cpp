@@ -34,7 +34,10 @@
 namespace app {
 namespace {
 
+// Set by SIGINT, SIGTERM and SIGHUP: the run ends after the frame in hand, saving as a quit does.
+// Lock-free, so the handler may store it.
 std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 void OnSignal(int) {
   interrupted = true;
 }
@@ -174,13 +177,20 @@ int RunWindow(engine::Engine& e, Done done, FrameMeter& meter,
 
 int RunGame(const Options& options, std::ostream& err) {
   const auto started = std::chrono::steady_clock::now();
+  // Before anything is written: a stop asked for at any moment from here ends the run as a quit
+  // does, with the profile saved.
+  interrupted = false;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGHUP, OnSignal);
   std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataFolder();
   if (dataDir.empty()) {
     err << "deepfin: no data folder: set --data-dir, XDG_DATA_HOME or HOME\n";
     return 1;
   }
   std::string error;
-  if (!PrepareDataFolder(dataDir, error)) {
+  // A folder the game cannot write is played in unsaved, so only its making is checked here.
+  if (!MakeDataFolder(dataDir, error)) {
     err << "deepfin: " << error << "\n";
     return 1;
   }
@@ -226,20 +236,31 @@ int RunGame(const Options& options, std::ostream& err) {
     return 1;
   }
   std::string storeError;
-  auto store = engine::ProfileStore::Open(ProfileFile(dataDir), &storeError);
+  auto store = engine::ProfileStore::OpenForPlay(ProfileFile(dataDir), storeError);
   if (!store) {
-    // The file stays exactly as it is; this run plays on without saving and says so.
-    const std::string why =
-        "cannot use the profile " + ProfileFile(dataDir).string() + ": " + storeError;
-    err << "deepfin: " << why << "; playing on without saving (the saved progress is untouched)\n";
-    store = engine::ProfileStore::Unsaved(why);
+    // No blank profile stands in for the player's: the run stops, the file as it was.
+    const std::string why = "cannot read your profile " + ProfileFile(dataDir).string() + " (" +
+                            storeError +
+                            "). Nothing was started and nothing was changed: your progress is "
+                            "kept as it is. Start the game again once that is put right.";
+    err << "deepfin: " << why << "\n";
+    if (!options.headless)
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "deepfin", why.c_str(), nullptr);
+    return 1;
   }
+  if (!store->Writable()) {
+    err << "deepfin: cannot open the profile " << ProfileFile(dataDir).string() << " for writing ("
+        << store->saveProblem()
+        << "); playing on without saving (the saved progress is untouched, and is saved as soon "
+           "as it can be)\n";
+  }
+  const engine::ProfileStore* profile = store.get();
   engine::Engine::Options eo;
   eo.seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::random_device{}());
   eo.store = std::move(store);
   eo.headless = options.headless;
   eo.platform = engine::Platform::Desktop(options.offline, options.deviceMemoryMb);
-  UseDesktopServices(eo.platform, dataDir);
+  UseDesktopServices(eo.platform, dataDir, [profile] { return profile->Saving(); });
   // Sound only with a window; a headless run never touches a sound device.
   if (!options.headless) eo.platform.audio = std::make_shared<engine::MixerAudio>();
   deepfin::TimeManager::serviceBase =
@@ -257,9 +278,6 @@ int RunGame(const Options& options, std::ostream& err) {
     return 2;
   }
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  std::signal(SIGHUP, OnSignal);
   const double limit = options.seconds ? *options.seconds : -1;
   const auto wallStart = std::chrono::steady_clock::now();
   auto done = [&] {

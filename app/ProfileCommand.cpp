@@ -99,16 +99,17 @@ int RunProfileCommand(const Options& options, std::ostream& out, std::ostream& e
   }
 
   const auto dir = options.dataDir.value_or(DefaultDataFolder());
-  std::string problem;
-  if (!PrepareDataFolder(dir, problem)) {
-    err << "deepfin: " << problem << '\n';
-    return kFailed;
-  }
   const auto file = ProfileFile(dir);
   const bool reads = request.action == ProfileRequest::Action::List ||
                      request.action == ProfileRequest::Action::Get;
+  std::string problem;
+  if (reads ? !CheckDataFolderForReading(dir, problem) : !PrepareDataFolder(dir, problem)) {
+    err << "deepfin: " << problem << '\n';
+    return kFailed;
+  }
   if (reads) {
-    // Reading never creates, moves or repairs anything, and works while a game runs.
+    // Reading never creates, moves or repairs anything (not even the folder), works on a
+    // read-only folder and while a game runs.
     std::string why;
     bool damaged = false;
     auto store = engine::ProfileStore::OpenReadOnly(file, why, damaged);

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "engine/store/ProfileStore.h"
+
 namespace engine {
 namespace {
 
@@ -39,8 +41,9 @@ std::string Describe(sqlite3* db, int rc) {
 
 }  // namespace
 
-SqliteAnalytics::SqliteAnalytics(std::filesystem::path profileFile)
-    : file_(std::move(profileFile)) {}
+SqliteAnalytics::SqliteAnalytics(std::filesystem::path profileFile,
+                                 std::function<bool()> profileWritable)
+    : file_(std::move(profileFile)), profileWritable_(std::move(profileWritable)) {}
 
 SqliteAnalytics::~SqliteAnalytics() {
   if (worker_.joinable()) worker_.join();
@@ -50,14 +53,22 @@ SqliteAnalytics::~SqliteAnalytics() {
 
 void SqliteAnalytics::CheckAndFixDependencies(std::function<void(AnalyticsDependencies)> done) {
   if (worker_.joinable()) worker_.join();  // a second check waits for the first
-  worker_ = std::thread([this, done = std::move(done)] {
-    AnalyticsDependencies status = AnalyticsDependencies::Available;
-    {
+  const bool writable = !profileWritable_ || profileWritable_();
+  if (!writable)
+    spdlog::warn("analytics: off for this run: the profile {} is not being saved", file_.string());
+  worker_ = std::thread([this, writable, done = std::move(done)] {
+    AnalyticsDependencies status =
+        writable ? AnalyticsDependencies::Available : AnalyticsDependencies::UnavailableOther;
+    if (writable) {
       std::lock_guard lock(mutex_);
       if (!db_) {
         sqlite3* raw = nullptr;
-        // No SQLITE_OPEN_CREATE: an absent profile is the profile store's to make.
-        int rc = sqlite3_open_v2(file_.string().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        // Opened as the profile store opens it: by absolute path, never read as a URI. No
+        // SQLITE_OPEN_CREATE: an absent profile is the profile store's to make.
+        std::string pathError;
+        const std::string name = ProfileStore::SqlitePath(file_, pathError);
+        int rc = name.empty() ? SQLITE_CANTOPEN
+                              : sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
         if (rc == SQLITE_OK) {
           sqlite3_busy_timeout(raw, kBusyTimeoutMs);
           rc = sqlite3_exec(raw, kCreateTable, nullptr, nullptr, nullptr);
@@ -94,6 +105,10 @@ void SqliteAnalytics::LogEvent(const std::string& name) {
     spdlog::info("analytics: {} not recorded: no consent", name);
     return;
   }
+  if (profileWritable_ && !profileWritable_()) {
+    spdlog::info("analytics: {} not recorded: the profile is not being saved", name);
+    return;
+  }
   std::lock_guard lock(mutex_);
   if (!insert_) return;
   const std::string time = UtcStamp();
@@ -113,8 +128,13 @@ std::optional<std::vector<SqliteAnalytics::Event>> SqliteAnalytics::ReadEvents(
   std::vector<Event> events;
   std::error_code ec;
   if (!std::filesystem::exists(profileFile, ec)) return events;
+  // Read as the profile's own read-only open reads it: creating nothing, never by a URI the
+  // folder's name could make.
+  int flags = 0;
+  const std::string name = ProfileStore::SqliteReadName(profileFile, flags, error);
+  if (name.empty()) return std::nullopt;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(profileFile.string().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
   if (rc != SQLITE_OK) {
     error = Describe(raw, rc);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -27,7 +28,11 @@ class SqliteAnalytics : public AnalyticsService {
 
   // `profileFile`: the profile's database, which must already exist (the profile store makes
   // it); the check reports it unavailable otherwise, so a missing profile is never made here.
-  explicit SqliteAnalytics(std::filesystem::path profileFile);
+  // `profileWritable` (main thread; none: always) says whether the file may be written now: while
+  // the profile cannot be saved the file stays exactly as it is, so the check then reports the
+  // service unavailable without opening it, and events are dropped.
+  explicit SqliteAnalytics(std::filesystem::path profileFile,
+                           std::function<bool()> profileWritable = {});
   ~SqliteAnalytics() override;
 
   // Opens the database and makes the events table on a worker thread.
@@ -43,6 +48,7 @@ class SqliteAnalytics : public AnalyticsService {
 
  private:
   std::filesystem::path file_;
+  std::function<bool()> profileWritable_;
   std::thread worker_;
   std::mutex mutex_;  // guards the connection, which the worker opens and the frame uses
   sqlite3* db_ = nullptr;

@@ -91,7 +91,13 @@ std::string Describe(sqlite3* db, int rc) {
   std::string text = sqlite3_errstr(rc);
   if (db != nullptr) {
     const char* detail = sqlite3_errmsg(db);
-    if (detail != nullptr && text != detail) text += std::string(" (") + detail + ")";
+    if (detail != nullptr && text != detail) {
+      text += std::string(" (") + detail + ")";
+    } else if (const int why = sqlite3_system_errno(db);
+               why != 0 && ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_IOERR)) {
+      // "unable to open database file" alone does not say whether it is missing or forbidden.
+      text += std::string(" (") + std::strerror(why) + ")";
+    }
   }
   return text;
 }
@@ -133,8 +139,9 @@ std::filesystem::path WithSuffix(const std::filesystem::path& p, const char* suf
   return std::filesystem::path(p.string() + suffix);
 }
 
-// Renames `file` and its journal files to a name no file has yet. nullopt (logged) on failure.
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
+// Renames `file` and its journal files to a name no file has yet. nullopt on failure, logged
+// unless `quiet`.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, bool quiet) {
   const std::string base = file.string() + ".damaged-" + UtcStamp();
   std::filesystem::path aside = base;
   for (int n = 1;; ++n) {
@@ -146,8 +153,9 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
   std::error_code ec;
   std::filesystem::rename(file, aside, ec);
   if (ec) {
-    spdlog::error("profile file {} is damaged and could not be moved to {}: {}", file.string(),
-                  aside.string(), ec.message());
+    if (!quiet)
+      spdlog::error("profile file {} is damaged and could not be moved to {}: {}", file.string(),
+                    aside.string(), ec.message());
     return std::nullopt;
   }
   for (const char* suffix : kSidecarSuffixes) {
@@ -332,11 +340,7 @@ std::unique_ptr<ProfileStore> ProfileStore::OpenAt(const std::string& sqliteName
   return store;
 }
 
-namespace {
-
-// The name SQLite is given for `file`: its absolute path, which no URI or special name can be
-// mistaken for. Empty, with `error` set, when the path is longer than SQLite takes.
-std::string SqliteName(const std::filesystem::path& file, std::string& error) {
+std::string ProfileStore::SqlitePath(const std::filesystem::path& file, std::string& error) {
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(file, ec);
   if (ec) {
@@ -356,23 +360,39 @@ std::string SqliteName(const std::filesystem::path& file, std::string& error) {
   return name;
 }
 
-}  // namespace
+std::string ProfileStore::SqliteReadName(const std::filesystem::path& file, int& flags,
+                                         std::string& error) {
+  flags = SQLITE_OPEN_READONLY;
+  std::string path = SqlitePath(file, error);
+  // While a game has the profile open its journal files exist and hold the latest commits: read
+  // through them. Otherwise read the file alone, creating nothing beside it.
+  if (path.empty() || Exists(WithSuffix(file, "-wal"))) return path;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string name = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      name += static_cast<char>(c);
+    } else {
+      name += '%';
+      name += kHex[c >> 4];
+      name += kHex[c & 15];
+    }
+  }
+  flags |= SQLITE_OPEN_URI;
+  return name + "?immutable=1";
+}
 
-std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& file,
-                                                 std::string* error) {
-  std::string reason;
-  auto refuse = [&](const std::string& why) -> std::unique_ptr<ProfileStore> {
-    spdlog::error("cannot open profile file {}: {}", file.string(), why);
-    if (error) *error = why;
-    return nullptr;
-  };
-  const std::string sqliteName = SqliteName(file, reason);
-  if (sqliteName.empty()) return refuse(reason);
+std::unique_ptr<ProfileStore> ProfileStore::TryOpen(const std::filesystem::path& file,
+                                                    std::string& reason, bool quiet) {
+  const std::string sqliteName = SqlitePath(file, reason);
+  if (sqliteName.empty()) return nullptr;
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   const bool existed = std::filesystem::exists(status);
-  if (existed && !std::filesystem::is_regular_file(status))
-    return refuse("it is not a regular file");
+  if (existed && !std::filesystem::is_regular_file(status)) {
+    reason = "it is not a regular file";
+    return nullptr;
+  }
 
   bool damaged = false;
   if (existed && HasBytesButNoDatabaseHeader(file)) {
@@ -380,23 +400,38 @@ std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& fi
     reason = "it is not a database";
   } else if (!existed || !CertainlyDamaged(sqliteName, reason)) {
     if (auto store = OpenAt(sqliteName, file, existed, damaged, reason)) return store;
-    if (!damaged) return refuse(reason);
+    if (!damaged) return nullptr;
   }
 
-  const auto aside = MoveAside(file);
-  if (!aside) return refuse("it is damaged (" + reason + ") and could not be moved aside");
+  const auto aside = MoveAside(file, quiet);
+  if (!aside) {
+    reason = "it is damaged (" + reason + ") and could not be moved aside";
+    return nullptr;
+  }
   spdlog::error("profile file {} is damaged ({}); kept it as {} and started a fresh profile",
                 file.string(), reason, aside->string());
   auto store = OpenAt(sqliteName, file, false, damaged, reason);
-  if (store == nullptr) return refuse("cannot create a fresh profile: " + reason);
+  if (store == nullptr) reason = "cannot create a fresh profile: " + reason;
+  return store;
+}
+
+std::unique_ptr<ProfileStore> ProfileStore::Open(const std::filesystem::path& file,
+                                                 std::string* error) {
+  std::string reason;
+  auto store = TryOpen(file, reason, false);
+  if (store == nullptr) {
+    spdlog::error("cannot open profile file {}: {}", file.string(), reason);
+    if (error) *error = reason;
+  }
   return store;
 }
 
 std::unique_ptr<ProfileStore> ProfileStore::OpenReadOnly(const std::filesystem::path& file,
                                                          std::string& error, bool& damaged) {
   damaged = false;
-  const std::string sqliteName = SqliteName(file, error);
-  if (sqliteName.empty()) return nullptr;
+  int flags = 0;
+  const std::string name = SqliteReadName(file, flags, error);
+  if (name.empty()) return nullptr;
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   if (!std::filesystem::exists(status)) {
@@ -414,23 +449,6 @@ std::unique_ptr<ProfileStore> ProfileStore::OpenReadOnly(const std::filesystem::
     return nullptr;
   }
   std::string reason;
-  // While a game has the profile open its journal files exist and hold the latest commits: read
-  // through them. Otherwise read the file alone, creating nothing beside it.
-  std::string name = sqliteName;
-  if (!Exists(WithSuffix(file, "-wal"))) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    name = "file:";
-    for (unsigned char c : sqliteName) {
-      if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
-        name += static_cast<char>(c);
-      } else {
-        name += '%';
-        name += kHex[c >> 4];
-        name += kHex[c & 15];
-      }
-    }
-    name += "?immutable=1";
-  }
   if (CertainlyDamaged(name, reason)) {
     damaged = true;
     error = reason;
@@ -441,21 +459,40 @@ std::unique_ptr<ProfileStore> ProfileStore::OpenReadOnly(const std::filesystem::
   return store;
 }
 
+std::unique_ptr<ProfileStore> ProfileStore::OpenForPlay(const std::filesystem::path& file,
+                                                        std::string& error) {
+  std::string why;
+  if (auto store = TryOpen(file, why, false)) return store;
+  bool damaged = false;
+  std::string readError;
+  auto store = OpenReadOnly(file, readError, damaged);
+  if (store == nullptr && damaged) {
+    // Damaged, and it could not be moved aside: a fresh profile, as for any damaged file; the
+    // move is tried again with the first save.
+    store = InMemory();
+  }
+  if (store == nullptr) {
+    error = readError == why ? why : why + "; reading it failed too: " + readError;
+    spdlog::error("cannot read profile file {}: {}", file.string(), error);
+    return nullptr;
+  }
+  spdlog::error("profile file {} cannot be opened for writing ({}); playing on without saving",
+                file.string(), why);
+  store->file_ = file;
+  store->readOnly_ = false;
+  store->reopen_ = true;
+  store->flushFailing_ = true;
+  std::error_code ec;
+  store->saveProblem_ =
+      std::filesystem::exists(file, ec) ? why : "the profile file cannot be created";
+  return store;
+}
+
 std::unique_ptr<ProfileStore> ProfileStore::InMemory() {
   bool damaged = false;
   std::string reason;
   auto store = OpenAt(":memory:", {}, false, damaged, reason);
   if (store == nullptr) spdlog::error("cannot create an in-memory profile: {}", reason);
-  return store;
-}
-
-std::unique_ptr<ProfileStore> ProfileStore::Unsaved(std::string reason) {
-  auto store = InMemory();
-  if (store) {
-    store->readOnly_ = true;
-    store->saveProblem_ = std::move(reason);
-    store->flushFailing_ = true;
-  }
   return store;
 }
 
@@ -581,9 +618,14 @@ std::vector<std::pair<std::string, ProfileStore::Value>> ProfileStore::Entries()
 bool ProfileStore::Flush() {
   if (!Dirty()) return true;
   std::string reason;
-  if (readOnly_)
+  bool saved = false;
+  if (reopen_)
+    saved = Reopen(reason) && Commit(reason);
+  else if (readOnly_)
     reason = saveProblem_.empty() ? "the profile was opened for reading only" : saveProblem_;
-  if (readOnly_ || !Commit(reason)) {
+  else
+    saved = Commit(reason);
+  if (!saved) {
     saveProblem_ = reason;
     if (!flushFailing_) {
       spdlog::error("profile {}: cannot save changes ({}); keeping them to retry",
@@ -597,6 +639,26 @@ bool ProfileStore::Flush() {
   saveProblem_.clear();
   pending_.clear();
   clearAll_ = false;
+  return true;
+}
+
+bool ProfileStore::Reopen(std::string& reason) {
+  std::string why;
+  auto opened = TryOpen(file_, why, true);
+  if (opened == nullptr) {
+    reason = why;
+    return false;
+  }
+  std::swap(db_, opened->db_);
+  std::swap(upsert_, opened->upsert_);
+  std::swap(erase_, opened->erase_);
+  reopen_ = false;
+  readOnly_ = false;
+  spdlog::info("profile {}: opened for writing", file_.string());
+  // The file gets what the game played with, whatever it held.
+  clearAll_ = true;
+  pending_.clear();
+  for (const auto& [key, value] : values_) pending_.emplace(key, value);
   return true;
 }
 

@@ -46,11 +46,29 @@ class ProfileStore {
   static std::unique_ptr<ProfileStore> OpenReadOnly(const std::filesystem::path& file,
                                                     std::string& error, bool& damaged);
 
+  // The game's open: Open() when it can. When the file cannot be opened for writing (a
+  // read-only file or folder, a full disk, an I/O error) it is read as OpenReadOnly() reads it,
+  // and when there is no file and none can be made the store starts empty, as on a first run.
+  // Such a store plays like any other but is unsaved from the start (SaveFailing() with the
+  // reason the open failed): nothing writes the file, and every Flush() with changes pending tries
+  // to open it for writing again; once that works, the file is made to hold exactly what the store
+  // holds. nullptr, with the reason in `error`, when the file exists but cannot be read at all: a
+  // blank profile never stands in for the player's.
+  static std::unique_ptr<ProfileStore> OpenForPlay(const std::filesystem::path& file,
+                                                   std::string& error);
+
   // A store that behaves like Open() but keeps nothing on disk.
   static std::unique_ptr<ProfileStore> InMemory();
-  // An empty store for a run whose profile could not be opened: it plays like any other, but
-  // every save fails with `reason`, so the changes show as unsaved.
-  static std::unique_ptr<ProfileStore> Unsaved(std::string reason);
+
+  // The name SQLite is to be given for `file`: its absolute path, which no URI or special name
+  // can be mistaken for (open it without SQLITE_OPEN_URI). Empty, with `error`, when the path is
+  // longer than SQLite takes.
+  static std::string SqlitePath(const std::filesystem::path& file, std::string& error);
+  // The name and flags that read `file` without creating anything beside it: while it has a
+  // write-ahead log (a game has it open) its absolute path, else an escaped URI of that path
+  // marked immutable. Empty, with `error`, when the path is too long.
+  static std::string SqliteReadName(const std::filesystem::path& file, int& flags,
+                                    std::string& error);
 
   ~ProfileStore();
   ProfileStore(const ProfileStore&) = delete;
@@ -78,6 +96,10 @@ class ProfileStore {
   bool Dirty() const { return clearAll_ || !pending_.empty(); }
   // Changes are pending that the last flush could not save; `saveProblem` says why.
   bool SaveFailing() const { return flushFailing_; }
+  // The file is open for writing (false while read only or waiting to be opened again).
+  bool Writable() const { return db_ != nullptr && !readOnly_ && !reopen_; }
+  // Writable, and no save is failing: what the game shows as "being saved".
+  bool Saving() const { return Writable() && !flushFailing_; }
   const std::string& saveProblem() const { return saveProblem_; }
 
   // Every key with its value, sorted by key (bytewise).
@@ -91,6 +113,9 @@ class ProfileStore {
 
   // One try at `sqliteName`. On failure returns nullptr, fills `reason`, and sets `damaged` when
   // the file's contents are to blame (so moving it aside may help).
+  // Open() without its log lines; `quiet` also keeps a failed move aside out of the log.
+  static std::unique_ptr<ProfileStore> TryOpen(const std::filesystem::path& file,
+                                               std::string& reason, bool quiet);
   static std::unique_ptr<ProfileStore> OpenAt(const std::string& sqliteName,
                                               std::filesystem::path file, bool existed,
                                               bool& damaged, std::string& reason,
@@ -99,6 +124,9 @@ class ProfileStore {
   bool Load();
   void Set(std::string_view key, Value value);
   bool Commit(std::string& reason);
+  // For a store waiting to be opened: opens file_ for writing and queues every key, so the next
+  // commit replaces the file's contents with this store's.
+  bool Reopen(std::string& reason);
 
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
@@ -112,6 +140,8 @@ class ProfileStore {
   bool flushFailing_ = false;
   std::string saveProblem_;
   bool readOnly_ = false;
+  // Flush opens file_ for writing first (see OpenForPlay).
+  bool reopen_ = false;
 };
 
 }  // namespace engine

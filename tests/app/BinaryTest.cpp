@@ -12,9 +12,11 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,9 +35,11 @@ struct Result {
   std::string out;  // stdout and stderr together
 };
 
-Result Deepfin(const std::string& args) {
+// `unprivileged`: as a user permission bits stop (root runs it as "nobody").
+Result Deepfin(const std::string& args, bool unprivileged = false) {
   // No user service manager: no reminder of a test run reaches this machine's desktop.
   std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR= ";
+  if (unprivileged && geteuid() == 0) cmd += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   cmd += DEEPFIN_BINARY;
   cmd += " ";
   cmd += args;
@@ -57,7 +61,14 @@ class Binary : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = pattern;
   }
-  void TearDown() override { fs::remove_all(root); }
+  void TearDown() override {
+    std::error_code ec;
+    // A test may have left a folder read-only.
+    for (const auto& entry : fs::recursive_directory_iterator(root, ec))
+      if (entry.is_directory(ec))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root, ec);
+  }
   fs::path root;
 };
 
@@ -221,11 +232,17 @@ TEST_F(Binary, ASecondGameOnAFolderInUseStopsAndTheFirstSavesAll) {
     if (!held) usleep(10000);
   }
   ASSERT_TRUE(held);
-  Result second = Deepfin("--headless --offline --seconds 1" + d);
-  EXPECT_EQ(second.code, 1);
-  EXPECT_NE(second.out.find("another deepfin is using"), std::string::npos) << second.out;
-  Result change = Deepfin("profile set coins 5" + d);
-  EXPECT_EQ(change.code, 1) << change.out;
+  // The lock cannot be taken away by deleting or replacing a file in the folder.
+  for (const char* how : {"as it is", "with its lock file deleted"}) {
+    SCOPED_TRACE(how);
+    std::error_code ec;
+    fs::remove(data / "deepfin.lock", ec);
+    Result second = Deepfin("--headless --offline --seconds 1" + d);
+    EXPECT_EQ(second.code, 1);
+    EXPECT_NE(second.out.find("another deepfin is using"), std::string::npos) << second.out;
+    Result change = Deepfin("profile set coins 5" + d);
+    EXPECT_EQ(change.code, 1) << change.out;
+  }
   EXPECT_EQ(Deepfin("profile get coins" + d).out, "40\n") << "reading goes on meanwhile";
   kill(first, SIGTERM);
   int status = 0;
@@ -233,6 +250,86 @@ TEST_F(Binary, ASecondGameOnAFolderInUseStopsAndTheFirstSavesAll) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(Deepfin("profile get UserSession" + d).out, "1\n") << "the second game counted nothing";
   EXPECT_EQ(Deepfin("profile get coins" + d).out, "40\n");
+}
+
+// A stop asked for at any moment once the run has begun writing ends it as a quit does.
+TEST_F(Binary, ASigtermAsSoonAsTheProfileIsMadeSavesAndExitsCleanly) {
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    const fs::path data = root / ("data" + std::to_string(run));
+    const std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec ") +
+                            DEEPFIN_BINARY + " --headless --offline --seconds 100000 --data-dir " +
+                            data.string() + " > /dev/null 2>&1";
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // The first commit makes the file: stop the game the moment it appears.
+    bool made = false;
+    for (int i = 0; i < 200000 && !made; ++i) {
+      made = fs::exists(data / "profile.sqlite");
+      if (!made) usleep(50);
+    }
+    kill(game, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                : "exit code " + std::to_string(WEXITSTATUS(status)));
+    Result listed = Deepfin("profile list --data-dir " + data.string());
+    EXPECT_EQ(listed.code, 0) << listed.out;
+  }
+}
+
+// Every file under `dir` with its bytes.
+std::map<fs::path, std::string> Snapshot(const fs::path& dir) {
+  std::map<fs::path, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    std::ifstream f(entry.path(), std::ios::binary);
+    files[entry.path()] = std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  return files;
+}
+
+// A data folder the game may not write (a read-only mount, another user's folder): the commands
+// that read work, and the game plays the profile unsaved and says so. Nothing there changes.
+TEST_F(Binary, OnAReadOnlyFolderReadingWorksAndTheGamePlaysOnUnsaved) {
+  if (geteuid() == 0 && std::system("command -v setpriv > /dev/null") != 0)
+    GTEST_SKIP() << "root, and no setpriv to run the game as another user";
+  const fs::path data = root / "data";
+  const std::string d = " --data-dir " + data.string();
+  ASSERT_EQ(Deepfin("profile set coins 777" + d).code, 0);
+  ASSERT_EQ(Deepfin("consent set denied" + d).code, 0);
+  fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  if (Deepfin("profile set coins 1" + d, true).code == 0)
+    GTEST_SKIP() << "this user can write the read-only folder";
+  const auto before = Snapshot(data);
+
+  struct Case {
+    std::string args;
+    std::string out;
+  };
+  for (const Case& c :
+       {Case{"profile list", "coins=777\n"}, Case{"profile get coins", "777\n"},
+        Case{"analytics", ""}, Case{"consent get", "denied\n"}, Case{"reminders", ""}}) {
+    SCOPED_TRACE(c.args);
+    Result r = Deepfin(c.args + d, true);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out, c.out);
+  }
+
+  Result game = Deepfin("--headless --offline --seconds 3 --report -" + d, true);
+  EXPECT_EQ(game.code, 1) << "its changes could not be saved\n" << game.out;
+  EXPECT_NE(game.out.find("playing on without saving"), std::string::npos) << game.out;
+  EXPECT_NE(game.out.find("\"profileSaved\": false"), std::string::npos) << game.out;
+  EXPECT_EQ(Snapshot(data), before);
 }
 
 TEST_F(Binary, BadInputGetsAMessageAndNothingIsWritten) {

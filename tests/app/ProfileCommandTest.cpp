@@ -167,16 +167,29 @@ TEST_F(ProfileCommandTest, ReadingNeverRepairsAndChangesNeedTheFolder) {
 TEST_F(ProfileCommandTest, UnusableDataFolderFailsAndCreatesNothing) {
   std::ofstream(root_ / "plain") << "x";
   const auto before = Contents(root_);
-  for (const fs::path& dir : {root_ / "plain" / "data", fs::path("/dev/null/x")}) {
+  for (const fs::path& dir : {root_ / "plain" / "data", fs::path("/dev/null/x"), root_ / "plain"}) {
     SCOPED_TRACE(dir.string());
-    const Outcome failed = Run({"list"}, dir);
-    EXPECT_EQ(failed.code, 1);
-    EXPECT_EQ(failed.out, "");
-    EXPECT_NE(failed.err.find("cannot create data folder " + dir.string() + ": "),
-              std::string::npos)
-        << failed.err;
+    for (const auto& words : {std::vector<std::string>{"list"}, {"set", "coins", "1"}}) {
+      SCOPED_TRACE(words[0]);
+      const Outcome failed = Run(words, dir);
+      EXPECT_EQ(failed.code, 1);
+      EXPECT_EQ(failed.out, "");
+      EXPECT_NE(failed.err.find("data folder " + dir.string()), std::string::npos) << failed.err;
+    }
   }
   EXPECT_EQ(Contents(root_), before);
+}
+
+// Reading a data folder that is not there yet: an empty profile, and no folder made.
+TEST_F(ProfileCommandTest, ReadingCreatesNothingNotEvenTheFolder) {
+  const fs::path fresh = root_ / "new" / "a" / "b";
+  const Outcome listed = Run({"list"}, fresh);
+  EXPECT_EQ(listed.code, 0) << listed.err;
+  EXPECT_EQ(listed.out, "");
+  const Outcome got = Run({"get", "coins"}, fresh);
+  EXPECT_EQ(got.code, 1);
+  EXPECT_NE(got.err.find("no key 'coins'"), std::string::npos) << got.err;
+  EXPECT_FALSE(fs::exists(root_ / "new"));
 }
 
 TEST_F(ProfileCommandTest, ReadOnlyDataFolderFailsAndCreatesNothing) {

@@ -143,5 +143,23 @@ TEST_F(ServiceCommands, RemindersListsThePendingOnesByTime) {
   EXPECT_EQ(Run({"reminders"}).code, 1);
 }
 
+// The commands that read, on a data folder that is not there yet: the answers of an empty folder,
+// and no folder made.
+TEST_F(ServiceCommands, TheReadingCommandsCreateNothing) {
+  dataDir = root / "new" / "a" / "b";
+  struct Case {
+    std::vector<std::string> words;
+    std::string out;
+  };
+  for (const Case& c : {Case{{"analytics"}, ""}, Case{{"consent", "get"}, "not asked\n"},
+                        Case{{"reminders"}, ""}}) {
+    SCOPED_TRACE(c.words[0]);
+    const Outcome read = Run(c.words);
+    EXPECT_EQ(read.code, 0) << read.err;
+    EXPECT_EQ(read.out, c.out);
+  }
+  EXPECT_FALSE(fs::exists(root / "new"));
+}
+
 }  // namespace
 }  // namespace app

@@ -58,7 +58,8 @@ TEST_F(StorageFaultRun, AFullDiskLeavesTheFileAsItWasAndTheRunFails) {
   EXPECT_EQ(ReadBytes(ProfileFile(dir)), before);
 }
 
-TEST_F(StorageFaultRun, AProfileThatCannotBeOpenedIsLeftAloneAndTheRunSaysSo) {
+// No blank profile is played as the player's: the run stops at once and says why.
+TEST_F(StorageFaultRun, AProfileThatCannotBeReadStopsTheRunAndIsLeftAlone) {
   const std::string before = ReadBytes(ProfileFile(dir));
   std::string messages;
   int code = 0;
@@ -67,14 +68,47 @@ TEST_F(StorageFaultRun, AProfileThatCannotBeOpenedIsLeftAloneAndTheRunSaysSo) {
     faults.denyOpen = true;
     code = Run(messages);
   }
-  EXPECT_NE(code, 0);
-  EXPECT_NE(messages.find("playing on without saving"), std::string::npos) << messages;
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(messages.find("cannot read your profile"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("your progress is kept as it is"), std::string::npos) << messages;
   EXPECT_EQ(ReadBytes(ProfileFile(dir)), before);
-  for (const auto& entry : fs::directory_iterator(dir))
-    EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "profile.sqlite" || name == "deepfin.log") << name
+                                                                   << " made by a run "
+                                                                      "that never started";
+  }
   auto store = engine::ProfileStore::Open(ProfileFile(dir));
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetInt("coins"), 777);
+}
+
+// A profile that can be read but not opened for writing is played and left exactly as it is
+// (analytics included); once writing works within the run, everything is saved.
+TEST_F(StorageFaultRun, AProfileThatCannotBeOpenedForWritingIsPlayedAndSavedOnceItCanBe) {
+  const std::string before = ReadBytes(ProfileFile(dir));
+  std::string messages;
+  int code = 0;
+  {
+    FaultVfs faults;
+    faults.readOnlyOpens = -1;
+    code = Run(messages);
+  }
+  EXPECT_EQ(code, 1) << "its changes were not saved";
+  EXPECT_NE(messages.find("playing on without saving"), std::string::npos) << messages;
+  EXPECT_EQ(ReadBytes(ProfileFile(dir)), before);
+
+  {
+    FaultVfs faults;
+    faults.readOnlyOpens = 1;  // the start's open only: the first save opens it again
+    code = Run(messages);
+  }
+  EXPECT_EQ(code, 0) << messages;
+  auto store = engine::ProfileStore::Open(ProfileFile(dir));
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("coins"), 777) << "the player's profile, not a blank one, was saved";
+  EXPECT_EQ(store->GetInt("UserSession"), 1);
+  EXPECT_EQ(store->GetInt("playerLevel"), 10);
 }
 
 TEST_F(StorageFaultRun, ASecondGameOnAHeldFolderStopsAndChangesNothing) {

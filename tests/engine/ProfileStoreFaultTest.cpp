@@ -1,6 +1,8 @@
 // Only damage is damage: a full disk, an I/O error or a denied open leave the profile file as it
-// is, the changes wait in memory, and the save goes through once the fault clears. A file that
-// is not a profile is kept aside, never reused; the read-only open changes nothing at all.
+// is, the changes wait in memory, and the save goes through once the fault clears. A profile
+// that cannot be opened for writing is played as it reads and saved once it can be; one that
+// cannot be read is not replaced by a blank one. A file that is not a profile is kept aside,
+// never reused; the read-only open changes nothing at all.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -105,6 +107,72 @@ TEST_F(StoreFaults, ADeniedOrFailingOpenLeavesTheFileAndMovesNothing) {
   auto store = ProfileStore::Open(file);
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetInt("coins"), 120);
+}
+
+TEST_F(StoreFaults, AProfileThatCannotBeOpenedForWritingIsPlayedAsItReadsAndSavedOnceItCanBe) {
+  struct Case {
+    const char* what;
+    bool existing;
+    int writeFault;         // 0: the open gets a read-only file instead
+    const char* said;       // in the reason the banner shows
+    std::size_t filesLeft;  // in the folder while unsaved (a full disk leaves an empty file)
+  };
+  for (const Case& c : {Case{"a read-only profile", true, 0, "read-only", 1},
+                        Case{"no profile, none can be made", false, 0, "cannot be created", 0},
+                        Case{"no profile, a full disk", false, SQLITE_FULL, "full", 1}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (c.existing) {
+      MakeProfile();
+      auto store = ProfileStore::Open(file);
+      store->SetString("Name", "Finn");
+      ASSERT_TRUE(store->Flush());
+    }
+    const std::string before = ReadBytes(file);
+    FaultVfs faults;
+    faults.readOnlyOpens = c.writeFault ? 0 : -1;
+    faults.writeFault = c.writeFault;
+    std::string error;
+    auto store = ProfileStore::OpenForPlay(file, error);
+    ASSERT_NE(store, nullptr) << error;
+    EXPECT_EQ(store->GetInt("coins"), c.existing ? 120 : 0) << "the player's own profile";
+    EXPECT_FALSE(store->Writable());
+    EXPECT_TRUE(store->SaveFailing()) << "unsaved from the start";
+    EXPECT_NE(store->saveProblem().find(c.said), std::string::npos) << store->saveProblem();
+    store->SetInt("coins", 150);
+    store->SetInt("UserSession", 4);
+    store->DeleteKey("Name");
+    for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(store->Flush());
+    EXPECT_TRUE(ReadBytes(file) == before) << "nothing writes the file meanwhile";
+    EXPECT_EQ(Entries(), c.filesLeft);
+
+    faults.readOnlyOpens = 0;
+    faults.writeFault = 0;
+    EXPECT_TRUE(store->Flush()) << "saved once writing works";
+    EXPECT_TRUE(store->Writable());
+    EXPECT_FALSE(store->SaveFailing());
+    store->SetInt("gems", 2);
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    auto saved = ProfileStore::Open(file);
+    ASSERT_NE(saved, nullptr);
+    using Entry = std::pair<std::string, ProfileStore::Value>;
+    EXPECT_EQ(saved->Entries(),
+              (std::vector<Entry>{{"UserSession", 4}, {"coins", 150}, {"gems", 2}}));
+  }
+}
+
+TEST_F(StoreFaults, AProfileThatCannotBeReadIsNotReplacedByABlankOne) {
+  MakeProfile();
+  const std::string before = ReadBytes(file);
+  FaultVfs faults;
+  faults.denyOpen = true;
+  std::string error;
+  EXPECT_EQ(ProfileStore::OpenForPlay(file, error), nullptr);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(StoreFaults, AFileWithBytesButNoDatabaseIsKeptAsideNotReused) {

@@ -3,6 +3,7 @@
 #include "engine/platform/SqliteAnalytics.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/ProfileStore.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -106,6 +108,73 @@ TEST_F(SqliteAnalyticsTest, NothingIsRecordedBeforeTheServiceStarts) {
   analytics.SetConsent(Storage(AnalyticsConsentValue::Granted));
   analytics.LogEvent("IO_Levels_Revive");
   EXPECT_TRUE(Names().empty());
+}
+
+// While the game cannot save the profile it says the file is untouched: analytics keeps out.
+TEST_F(SqliteAnalyticsTest, WhileTheProfileIsNotBeingSavedItsFileIsLeftAlone) {
+  {
+    auto store = ProfileStore::Open(file);
+    ASSERT_TRUE(store);
+    store->SetInt("coins", 7);
+    ASSERT_TRUE(store->Flush());
+  }
+  const std::string before = deepfin::testing::ReadBytes(file);
+  bool saving = false;
+  {
+    SqliteAnalytics analytics(file, [&saving] { return saving; });
+    EXPECT_EQ(Check(analytics), AnalyticsDependencies::UnavailableOther);
+    analytics.Start();
+    analytics.SetConsent(Storage(AnalyticsConsentValue::Granted));
+    analytics.LogEvent("IO_Levels_Revive");
+  }
+  EXPECT_TRUE(deepfin::testing::ReadBytes(file) == before) << "no table made, nothing recorded";
+  EXPECT_FALSE(fs::exists(dir / "profile.sqlite-wal"));
+
+  saving = true;
+  SqliteAnalytics analytics(file, [&saving] { return saving; });
+  ASSERT_EQ(Check(analytics), AnalyticsDependencies::Available);
+  analytics.Start();
+  analytics.SetConsent(Storage(AnalyticsConsentValue::Granted));
+  saving = false;
+  analytics.LogEvent("Sword_Levels_Revive");
+  saving = true;
+  analytics.LogEvent("IO_Levels_Revive");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"IO_Levels_Revive"}));
+}
+
+// A data folder named like an SQLite URI ("file:x") is a folder: the events go into the profile
+// in it, not into ./x/profile.sqlite.
+TEST_F(SqliteAnalyticsTest, AFolderNamedLikeAUriIsAFolder) {
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir);
+  const fs::path named = fs::path("file:x") / "profile.sqlite";
+  const fs::path other = fs::path("x") / "profile.sqlite";
+  for (const fs::path& p : {named, other}) {
+    fs::create_directories(p.parent_path());
+    ASSERT_TRUE(ProfileStore::Open(p));
+  }
+  const std::string otherBefore = deepfin::testing::ReadBytes(other);
+  std::string error;
+  std::optional<std::vector<SqliteAnalytics::Event>> events;
+  {
+    SqliteAnalytics analytics(named);
+    EXPECT_EQ(Check(analytics), AnalyticsDependencies::Available);
+    analytics.Start();
+    analytics.SetConsent(Storage(AnalyticsConsentValue::Granted));
+    analytics.LogEvent("IO_Levels_Revive");
+    events = SqliteAnalytics::ReadEvents(named, error);
+  }
+  fs::current_path(cwd);
+  ASSERT_TRUE(events) << error;
+  ASSERT_EQ(events->size(), 1u);
+  EXPECT_TRUE(deepfin::testing::ReadBytes(dir / other) == otherBefore)
+      << "./x/profile.sqlite is left alone";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / named).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "SELECT name FROM analytics_events", nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << "the table is in the profile the path names";
+  sqlite3_close(db);
 }
 
 }  // namespace

@@ -110,6 +110,12 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFla
     errno = EACCES;
     return SQLITE_CANTOPEN;
   }
+  FaultVfs* faults = FaultVfs::current;
+  if (faults && faults->readOnlyOpens != 0 && (flags & SQLITE_OPEN_MAIN_DB) &&
+      (flags & SQLITE_OPEN_READWRITE)) {
+    if (faults->readOnlyOpens > 0) --faults->readOnlyOpens;
+    flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+  }
   const int rc = real->xOpen(real, name, file->inner(), flags, outFlags);
   if (rc == SQLITE_OK && file->inner()->pMethods != nullptr) file->base.pMethods = &kMethods;
   return rc;

@@ -17,6 +17,10 @@ class FaultVfs {
   int writeFault = 0;
   // Opens of the main database file fail as if permission were denied.
   bool denyOpen = false;
+  // How many more opens of the main database file for writing get a read-only file instead (-1:
+  // all), as for a file or folder the process may not write: such an open cannot create the
+  // file, and a file that exists opens read-only.
+  int readOnlyOpens = 0;
   // Writes that reached the disk since the last reset.
   int writes = 0;
 
