@@ -1,6 +1,5 @@
 #include "presentation/WalletCount.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -63,10 +62,7 @@ void WalletCount::Changed(int value) {
   // Where a running count stands now: the next one goes on from there.
   int from = last_;
   if (auto* running = GetComponent<ChangeTextSmoothly>()) {
-    const float done = std::clamp(running->speed, 0.0f, 1.0f);
-    from =
-        running->startingValue +
-        static_cast<int>(static_cast<float>(running->finalValue - running->startingValue) * done);
+    from = static_cast<int>(running->Current());  // between two ints, so an int
     engine().DestroyImmediate(running);
   }
   last_ = value;
