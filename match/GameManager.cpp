@@ -16,6 +16,7 @@
 #include "menu/MainMenu.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
+#include "profile/StoredValues.h"
 #include "services/AdsManager.h"
 #include "services/InAppReviewManager.h"
 
@@ -33,9 +34,9 @@ bool VideoAvailable() {
 }  // namespace
 
 void GameManager::TakeStartingState(const engine::ProfileStore& store) {
-  MenuManager::gameLevel = store.GetInt(Constants::gameLevelPref);
+  MenuManager::gameLevel = ReadStoredInt(store, Constants::gameLevelPref);
   if (MenuManager::playerLevel <= 0)
-    MenuManager::playerLevel = std::max(1, store.GetInt(Constants::playerLevel));
+    MenuManager::playerLevel = ReadStoredInt(store, Constants::playerLevel);
   if (!MenuManager::matchFromMenu) MenuManager::difficulltyLevel = MainMenu::DifficultyFor(store);
   MenuManager::matchFromMenu = false;
 }
@@ -124,7 +125,7 @@ engine::Sequence GameManager::LevelFailDelay() {
 
 engine::Sequence GameManager::LevelCompleteDelay(bool hasFailed) {
   engine::ProfileStore& store = engine().store();
-  const int played = store.GetInt(Constants::levelsPlayedPref);
+  const int played = ReadStoredInt(store, Constants::levelsPlayedPref);
   store.SetInt(Constants::levelsPlayedPref, played <= 1 ? played + 1 : 0);
   if (MenuManager::modeSelected == Modes::Tap) co_await engine::WaitRealSeconds(kTapResultsDelay);
   engine().time().timeScale = 0;

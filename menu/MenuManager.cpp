@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <limits>
 
 #include "arena/PlayerController.h"
 #include "engine/core/Engine.h"
@@ -116,7 +115,7 @@ void MenuManager::Start() {
     s.SetInt(Constants::playBtnTutPref, 1);
   }
 
-  gameLevel = s.GetInt(Constants::gameLevelPref);
+  gameLevel = ReadStoredInt(s, Constants::gameLevelPref);
 
   InAppReviewManager* review = InAppReviewManager::instance.get();
   if (s.GetInt(Constants::reviewShownPref) == 0 && gameLevel > 3 && review) {
@@ -128,7 +127,7 @@ void MenuManager::Start() {
     }
   }
 
-  if (s.GetInt(Constants::levelsPlayedPref) == 1 && gameLevel > 1) modeSelected = Modes::IO;
+  if (ReadStoredInt(s, Constants::levelsPlayedPref) == 1 && gameLevel > 1) modeSelected = Modes::IO;
   if (engine::Text* t = gameLevelTxt.get())
     t->text = "Level " + std::to_string(SaturatingAdd(gameLevel, 1));
   GetPlayerData();
@@ -201,7 +200,7 @@ void MenuManager::TimeGetWork() {
 void MenuManager::GetPlayerData() {
   engine::ProfileStore& s = engine().store();
   playerController = engine().FindObjectOfType<PlayerController>();
-  playerLevel = s.GetInt(Constants::playerLevel);
+  playerLevel = ReadStoredInt(s, Constants::playerLevel);
 
   GlobalManager* wallet = GlobalManager::Instance();
   if (gameLevel > 0 && !s.HasKey(Constants::upgradeTutPref)) {
@@ -211,19 +210,20 @@ void MenuManager::GetPlayerData() {
     s.SetInt(Constants::upgradeTutPref, 1);
   }
 
-  int requirement = Statics::XpRequiredForLevel(playerLevel);
-  while (s.GetInt(Constants::xpPref) >= requirement &&
-         playerLevel < std::numeric_limits<int>::max()) {
+  // Experience into levels, all that it buys at once (any stored amount in constant time).
+  const Statics::LevelUp up =
+      Statics::LevelsFromXP(playerLevel, ReadStoredInt(s, Constants::xpPref));
+  if (up.levels > 0) {
     if (wallet)
-      wallet->SetXP(-requirement);
+      wallet->SetXP(-up.cost);
     else
-      s.SetInt(Constants::xpPref, s.GetInt(Constants::xpPref) - requirement);
-    s.SetInt(Constants::playerLevel, playerLevel + 1);
-    playerLevel = s.GetInt(Constants::playerLevel);
-    requirement = Statics::XpRequiredForLevel(playerLevel);
+      AddToStoredInt(s, Constants::xpPref, -static_cast<std::int64_t>(up.cost));
+    s.SetInt(Constants::playerLevel, playerLevel + up.levels);
+    playerLevel = ReadStoredInt(s, Constants::playerLevel);
   }
+  const int requirement = Statics::XpRequiredForLevel(playerLevel);
 
-  const int xp = s.GetInt(Constants::xpPref);
+  const int xp = ReadStoredInt(s, Constants::xpPref);
   coinsRequiredForLevelUp = SaturateToInt(static_cast<std::int64_t>(playerLevel) * kCoinsPerLevel);
   if (engine::Text* t = playerLevelTxt.get()) t->text = std::to_string(playerLevel);
   if (engine::Text* t = xpNeededTxt.get())
@@ -233,7 +233,7 @@ void MenuManager::GetPlayerData() {
 
   engine::GameObject* videoVariant = Child(upgradeBtn, 1);
   engine::GameObject* coinsVariant = Child(upgradeBtn, 2);
-  const bool canPay = s.GetInt(Constants::coinsPref) >= coinsRequiredForLevelUp;
+  const bool canPay = ReadStoredInt(s, Constants::coinsPref) >= coinsRequiredForLevelUp;
   AdsManager* ads = AdsManager::instance.get();
   const bool video = !canPay && ads && ads->IsRewardedAvailable();
   engine::SetActive(upgradeBtn, canPay || video);
@@ -243,13 +243,13 @@ void MenuManager::GetPlayerData() {
 
 void MenuManager::UpgradePlayer() {
   engine::ProfileStore& s = engine().store();
-  if (s.GetInt(Constants::coinsPref) >= coinsRequiredForLevelUp) {
+  if (ReadStoredInt(s, Constants::coinsPref) >= coinsRequiredForLevelUp) {
     engine::SetActive(upgradeBtn, false);
     if (engine::GameObject* coins = Child(upgradeBtn, 2)) coins->SetActive(false);
     if (GlobalManager* wallet = GlobalManager::Instance())
       wallet->SetCoins(-coinsRequiredForLevelUp);
     else
-      s.SetInt(Constants::coinsPref, s.GetInt(Constants::coinsPref) - coinsRequiredForLevelUp);
+      AddToStoredInt(s, Constants::coinsPref, -static_cast<std::int64_t>(coinsRequiredForLevelUp));
     s.SetInt(Constants::playerLevel, SaturatingAdd(playerLevel, kUpgradeLevels));
     ShowUpgradeEffects();
     engine::SetActive(upgradeTut, false);

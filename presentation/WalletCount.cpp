@@ -9,6 +9,7 @@
 #include "presentation/ChangeTextSmoothly.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
+#include "profile/StoredValues.h"
 
 namespace deepfin {
 namespace {
@@ -40,7 +41,7 @@ const char* WalletKey(UpdateCurrencyText::CurrencyType type) {
 }  // namespace
 
 void WalletCount::Start() {
-  last_ = engine().store().GetInt(WalletKey(currencyType));
+  last_ = ReadStoredInt(engine().store(), WalletKey(currencyType));
   manager_ = GlobalManager::Instance();
   GlobalManager* g = manager_.get();
   engine::Event<int>* event = g ? WalletEvent(*g, currencyType) : nullptr;

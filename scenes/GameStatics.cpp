@@ -15,6 +15,7 @@
 #include "presentation/TimeStopOnEnable.h"
 #include "profile/DatabaseManager.h"
 #include "profile/GlobalManager.h"
+#include "profile/StoredValues.h"
 #include "profile/TimeManager.h"
 #include "scenes/BotTour.h"
 #include "services/AdsManager.h"
@@ -47,6 +48,7 @@ void ResetGameStatics() {
   TimeStopOnEnable::ResetStatics();
   ArenaRoster::ResetStatics();
   HudKeepOut::ResetStatics();
+  ResetStoredValueWarnings();
 }
 
 }  // namespace deepfin

@@ -26,8 +26,7 @@ Exact ExactFigures(std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
   double sum = 0;
   for (double v : ms) sum += v;
-  return {sum / static_cast<double>(ms.size()),
-          ms[std::min(ms.size() - 1, ms.size() * 99 / 100)]};
+  return {sum / static_cast<double>(ms.size()), ms[std::min(ms.size() - 1, ms.size() * 99 / 100)]};
 }
 
 TEST(FrameMeter, MeanAndPercentileAreThoseOfEveryFrameSorted) {

@@ -262,6 +262,7 @@ TEST_F(Results, EachResultsPanelMovesTheRewardFishBarUpToFull) {
       {80, false, 100, true, true, "100%", 1},
       {100, false, 100, true, true, "100%", 1},  // 120 for the bar, stored back as 100
       {40, true, 40, false, false, "", 0},
+      {-1000, false, 20, true, false, "20%", 0.2f},  // read from 0 up
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before * 10 + c.owned);
