@@ -70,10 +70,8 @@ void CompletePanel::SetActive(bool active, bool hasFailed) {
   AddToStoredInt(s, hasFailed ? Constants::gamesLostPref : Constants::gamesWonPref, 1);
   if (engine::Text* t = xpGainedTxt.get()) t->text = std::to_string(xp);
   if (engine::Text* t = titleTxt.get()) t->text = hasFailed ? "Match over" : "You won!";
-}
-
-void CompletePanel::Update() {
-  if (opened && !paid_) Pay();
+  // In the same frame as the count, so the profile commits the match whole.
+  Pay();
 }
 
 void CompletePanel::Pay() {

@@ -123,11 +123,14 @@ engine::Sequence GameManager::LevelFailDelay() {
   co_return;
 }
 
+// Everything the match writes to the profile (its place in the cycle, the count, and through
+// the results panel its pay) is written in one go, with no frame between: the profile commits
+// at the end of a frame, so a crash keeps either none of the match or all of it.
 engine::Sequence GameManager::LevelCompleteDelay(bool hasFailed) {
   engine::ProfileStore& store = engine().store();
+  if (MenuManager::modeSelected == Modes::Tap) co_await engine::WaitRealSeconds(kTapResultsDelay);
   const int played = ReadStoredInt(store, Constants::levelsPlayedPref);
   store.SetInt(Constants::levelsPlayedPref, played <= 1 ? played + 1 : 0);
-  if (MenuManager::modeSelected == Modes::Tap) co_await engine::WaitRealSeconds(kTapResultsDelay);
   engine().time().timeScale = 0;
   if (UiManager* ui = UiManager::instance.get()) {
     if (CompletePanel* panel = ui->completePanel.get()) panel->SetActive(true, hasFailed);
