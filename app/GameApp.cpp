@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -13,9 +12,9 @@
 
 #include "app/DataFolder.h"
 #include "app/DesktopServices.h"
+#include "app/FrameMeter.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/Stats.h"
-#include "engine/core/AllocationCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -43,57 +42,6 @@ void OnSignal(int) {
 }
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;  // seconds per headless frame
-
-// Frames before this much real game-clock time are the start-up (scene builds, the field being
-// laid, the crowd placed) and are left out of the frame figures.
-constexpr double kSteadyAfterSeconds = 5;
-
-// The cost of each steady frame: its time around the engine's step and the heap allocations
-// made during it. Kept only when the run reports.
-class FrameMeter {
- public:
-  explicit FrameMeter(bool on) : on_(on) {
-    if (on_) millis_.reserve(60 * 120);
-  }
-  template <typename StepFn>
-  void Measure(engine::Engine& e, StepFn step) {
-    if (!on_ || e.time().unscaledTime < kSteadyAfterSeconds) {
-      step();
-      return;
-    }
-    const std::uint64_t allocationsBefore = engine::AllocationCount();
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    const auto end = std::chrono::steady_clock::now();
-    allocations_ += engine::AllocationCount() - allocationsBefore;
-    millis_.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-  }
-  // frameMsMean, frameMsP99, allocationsPerFrame and steadyFrames; the first three are null
-  // when no frame was steady.
-  void AddTo(nlohmann::json& j) const {
-    j["steadyFrames"] = millis_.size();
-    if (millis_.empty()) {
-      j["frameMsMean"] = nullptr;
-      j["frameMsP99"] = nullptr;
-      j["allocationsPerFrame"] = nullptr;
-      return;
-    }
-    std::vector<double> sorted = millis_;
-    std::sort(sorted.begin(), sorted.end());
-    double sum = 0;
-    for (double v : sorted) sum += v;
-    const double n = static_cast<double>(sorted.size());
-    const std::size_t p99 = std::min(sorted.size() - 1, sorted.size() * 99 / 100);
-    j["frameMsMean"] = sum / n;
-    j["frameMsP99"] = sorted[p99];
-    j["allocationsPerFrame"] = static_cast<double>(allocations_) / n;
-  }
-
- private:
-  bool on_;
-  std::vector<double> millis_;
-  std::uint64_t allocations_ = 0;
-};
 
 // What a stress arena holds at the end: active enemies, field items and the arena's size.
 nlohmann::json CrowdReport(engine::Engine& e) {

@@ -27,6 +27,7 @@
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
 #include "profile/Statics.h"
+#include "profile/StoredValues.h"
 #include "profile/TolvarUtilities.h"
 #include "services/AdsManager.h"
 
@@ -42,10 +43,6 @@ constexpr int kRewardFishFull = 100;  // percent
 int ResultsSaturate(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
                                                    std::numeric_limits<int>::max()));
-}
-
-void ResultsAddToKey(engine::ProfileStore& s, const char* key, int amount) {
-  s.SetInt(key, ResultsSaturate(static_cast<std::int64_t>(s.GetInt(key)) + amount));
 }
 
 // clamp(v, lo, hi) cut towards zero. The values come from floats that hold decimals such as
@@ -71,11 +68,13 @@ void CompletePanel::SetActive(bool active, bool hasFailed) {
   const int xp = hasFailed ? 50 : 100;
   engine::ProfileStore& s = engine().store();
   if (GlobalManager* g = GlobalManager::Instance()) g->SetXP(xp);
-  ResultsAddToKey(s, Constants::passXPPref, xp);
-  ResultsAddToKey(s, hasFailed ? Constants::gamesLostPref : Constants::gamesWonPref, 1);
+  AddToStoredInt(s, Constants::passXPPref, xp);
+  AddToStoredInt(s, hasFailed ? Constants::gamesLostPref : Constants::gamesWonPref, 1);
   if (engine::Text* t = xpGainedTxt.get()) t->text = std::to_string(xp);
-  // The board's last look gives the place at once; the payout looks again a frame later.
+  // The board's last look gives the place; the payout looks again once it has refreshed it.
   WriteHeading();
+  // In the same frame as the count, so the profile commits the match whole.
+  Pay();
 }
 
 std::string CompletePanel::Ordinal(int n) {
@@ -105,10 +104,6 @@ void CompletePanel::WriteHeading() {
   t->text = Heading(failed, MenuManager::modeSelected, place, inPlay);
 }
 
-void CompletePanel::Update() {
-  if (opened && !paid_) Pay();
-}
-
 void CompletePanel::Pay() {
   paid_ = true;
   playerStats = GameManager::playerStats.get();
@@ -136,8 +131,8 @@ void CompletePanel::Pay() {
 
   engine::ProfileStore& s = engine().store();
   if (s.GetInt(Constants::rewardFishOwnedPref) < 1) {
-    ResultsAddToKey(s, Constants::rewardFishProgressPref, kRewardFishStep);
-    const int progress = s.GetInt(Constants::rewardFishProgressPref);
+    const int progress = ReadStoredInt(s, Constants::rewardFishProgressPref) + kRewardFishStep;
+    s.SetInt(Constants::rewardFishProgressPref, progress);
     if (UnlockObject* bar = unlockFish.get())
       bar->UnlockPercent(static_cast<float>(progress - kRewardFishStep),
                          static_cast<float>(progress));
@@ -175,8 +170,8 @@ void CompletePanel::TellTheStory(const PlayerStat* p) {
   // The experience of this match was added when the panel opened; the menu turns it into
   // levels later, so the bar may pass the next level here.
   engine::ProfileStore& s = engine().store();
-  const int needed = Statics::XpRequiredForLevel(s.GetInt(Constants::playerLevel));
-  const int after = s.GetInt(Constants::xpPref);
+  const int needed = Statics::XpRequiredForLevel(ReadStoredInt(s, Constants::playerLevel));
+  const int after = ReadStoredInt(s, Constants::xpPref);
   const int before = after - (failed ? 50 : 100);
   auto fraction = [needed](int xp) {
     return needed > 0 ? std::clamp(static_cast<float>(xp) / static_cast<float>(needed), 0.0f, 1.0f)

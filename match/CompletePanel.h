@@ -64,7 +64,8 @@ class CompletePanel : public engine::Behaviour {
   // Opens (active) or closes the panel; hasFailed picks the failed state. Opening counts the
   // match: a loss gives 50 experience and pass experience and one more "GamesLost", a win 100
   // and one more "GamesWon". Closing counts nothing, and a panel counts only its first opening.
-  // The coins are paid on the panel's next frame.
+  // The coins, gems and reward-fish progress are paid in the same call, so the profile never
+  // commits the count without the pay.
   void SetActive(bool active, bool hasFailed);
   // The coins, gems and reward-fish progress have been paid.
   bool paid() const { return paid_; }
@@ -90,9 +91,6 @@ class CompletePanel : public engine::Behaviour {
   void RewardFishWon();
   // The reveal's button: the reward fish is the one worn from the next match on.
   void WearRewardFish();
-
- protected:
-  void Update() override;
 
  private:
   void Pay();

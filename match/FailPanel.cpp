@@ -1,8 +1,5 @@
 #include "match/FailPanel.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -10,17 +7,12 @@
 #include "engine/ui/Ui.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
+#include "profile/StoredValues.h"
 
 namespace deepfin {
 namespace {
 
 constexpr int kLossXP = 50;
-
-void FailAddToKey(engine::ProfileStore& s, const char* key, int amount) {
-  const std::int64_t sum = static_cast<std::int64_t>(s.GetInt(key)) + amount;
-  s.SetInt(key, static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                          std::numeric_limits<int>::max())));
-}
 
 }  // namespace
 
@@ -29,8 +21,8 @@ void FailPanel::Start() {
   if (engine::Text* t = xpGainedTxt.get()) t->text = std::to_string(kLossXP);
   if (GlobalManager* g = GlobalManager::Instance()) g->SetXP(kLossXP);
   engine::ProfileStore& s = engine().store();
-  FailAddToKey(s, Constants::passXPPref, kLossXP);
-  FailAddToKey(s, Constants::gamesLostPref, 1);
+  AddToStoredInt(s, Constants::passXPPref, kLossXP);
+  AddToStoredInt(s, Constants::gamesLostPref, 1);
 }
 
 }  // namespace deepfin

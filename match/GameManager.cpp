@@ -16,6 +16,7 @@
 #include "menu/MainMenu.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
+#include "profile/StoredValues.h"
 #include "services/AdsManager.h"
 #include "services/InAppReviewManager.h"
 
@@ -33,9 +34,9 @@ bool VideoAvailable() {
 }  // namespace
 
 void GameManager::TakeStartingState(const engine::ProfileStore& store) {
-  MenuManager::gameLevel = store.GetInt(Constants::gameLevelPref);
+  MenuManager::gameLevel = ReadStoredInt(store, Constants::gameLevelPref);
   if (MenuManager::playerLevel <= 0)
-    MenuManager::playerLevel = std::max(1, store.GetInt(Constants::playerLevel));
+    MenuManager::playerLevel = ReadStoredInt(store, Constants::playerLevel);
   if (!MenuManager::matchFromMenu) MenuManager::difficulltyLevel = MainMenu::DifficultyFor(store);
   MenuManager::matchFromMenu = false;
 }
@@ -122,11 +123,14 @@ engine::Sequence GameManager::LevelFailDelay() {
   co_return;
 }
 
+// Everything the match writes to the profile (its place in the cycle, the count, and through
+// the results panel its pay) is written in one go, with no frame between: the profile commits
+// at the end of a frame, so a crash keeps either none of the match or all of it.
 engine::Sequence GameManager::LevelCompleteDelay(bool hasFailed) {
   engine::ProfileStore& store = engine().store();
-  const int played = store.GetInt(Constants::levelsPlayedPref);
-  store.SetInt(Constants::levelsPlayedPref, played <= 1 ? played + 1 : 0);
   if (MenuManager::modeSelected == Modes::Tap) co_await engine::WaitRealSeconds(kTapResultsDelay);
+  const int played = ReadStoredInt(store, Constants::levelsPlayedPref);
+  store.SetInt(Constants::levelsPlayedPref, played <= 1 ? played + 1 : 0);
   engine().time().timeScale = 0;
   if (UiManager* ui = UiManager::instance.get()) {
     if (CompletePanel* panel = ui->completePanel.get()) panel->SetActive(true, hasFailed);

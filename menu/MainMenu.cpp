@@ -4,11 +4,13 @@
 #include "engine/store/ProfileStore.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
+#include "profile/StoredValues.h"
 
 namespace deepfin {
 
 DifficulltyLevel MainMenu::DifficultyFor(const engine::ProfileStore& store) {
-  return store.GetInt(Constants::gamesWonPref) > store.GetInt(Constants::gamesLostPref)
+  return ReadStoredInt(store, Constants::gamesWonPref) >
+                 ReadStoredInt(store, Constants::gamesLostPref)
              ? DifficulltyLevel::Medium
              : DifficulltyLevel::Easy;
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <limits>
 
 #include "arena/PlayerController.h"
 #include "engine/core/Engine.h"
@@ -116,7 +115,7 @@ void MenuManager::Start() {
     s.SetInt(Constants::playBtnTutPref, 1);
   }
 
-  gameLevel = s.GetInt(Constants::gameLevelPref);
+  gameLevel = ReadStoredInt(s, Constants::gameLevelPref);
 
   InAppReviewManager* review = InAppReviewManager::instance.get();
   if (s.GetInt(Constants::reviewShownPref) == 0 && gameLevel > 3 && review) {
@@ -128,7 +127,7 @@ void MenuManager::Start() {
     }
   }
 
-  if (s.GetInt(Constants::levelsPlayedPref) == 1 && gameLevel > 1) modeSelected = Modes::IO;
+  if (ReadStoredInt(s, Constants::levelsPlayedPref) == 1 && gameLevel > 1) modeSelected = Modes::IO;
   if (engine::Text* t = gameLevelTxt.get())
     t->text = "Level " + std::to_string(SaturatingAdd(gameLevel, 1));
   GetPlayerData();
@@ -221,7 +220,7 @@ void MenuManager::TimeGetWork() {
 void MenuManager::GetPlayerData() {
   engine::ProfileStore& s = engine().store();
   playerController = engine().FindObjectOfType<PlayerController>();
-  playerLevel = s.GetInt(Constants::playerLevel);
+  playerLevel = ReadStoredInt(s, Constants::playerLevel);
 
   GlobalManager* wallet = GlobalManager::Instance();
   if (gameLevel > 0 && !s.HasKey(Constants::upgradeTutPref)) {
@@ -231,19 +230,20 @@ void MenuManager::GetPlayerData() {
     s.SetInt(Constants::upgradeTutPref, 1);
   }
 
-  int requirement = Statics::XpRequiredForLevel(playerLevel);
-  while (s.GetInt(Constants::xpPref) >= requirement &&
-         playerLevel < std::numeric_limits<int>::max()) {
+  // Experience into levels, all that it buys at once (any stored amount in constant time).
+  const Statics::LevelUp up =
+      Statics::LevelsFromXP(playerLevel, ReadStoredInt(s, Constants::xpPref));
+  if (up.levels > 0) {
     if (wallet)
-      wallet->SetXP(-requirement);
+      wallet->SetXP(-up.cost);
     else
-      s.SetInt(Constants::xpPref, s.GetInt(Constants::xpPref) - requirement);
-    s.SetInt(Constants::playerLevel, playerLevel + 1);
-    playerLevel = s.GetInt(Constants::playerLevel);
-    requirement = Statics::XpRequiredForLevel(playerLevel);
+      AddToStoredInt(s, Constants::xpPref, -static_cast<std::int64_t>(up.cost));
+    s.SetInt(Constants::playerLevel, playerLevel + up.levels);
+    playerLevel = ReadStoredInt(s, Constants::playerLevel);
   }
+  const int requirement = Statics::XpRequiredForLevel(playerLevel);
 
-  const int xp = s.GetInt(Constants::xpPref);
+  const int xp = ReadStoredInt(s, Constants::xpPref);
   coinsRequiredForLevelUp = SaturateToInt(static_cast<std::int64_t>(playerLevel) * kCoinsPerLevel);
   if (engine::Text* t = playerLevelTxt.get()) t->text = std::to_string(playerLevel);
   if (engine::Text* t = xpNeededTxt.get())
@@ -255,7 +255,7 @@ void MenuManager::GetPlayerData() {
 }
 
 MenuManager::UpgradeOffer MenuManager::UpgradeOfferNow() {
-  if (engine().store().GetInt(Constants::coinsPref) >= coinsRequiredForLevelUp)
+  if (ReadStoredInt(engine().store(), Constants::coinsPref) >= coinsRequiredForLevelUp)
     return UpgradeOffer::Coins;
   AdsManager* ads = AdsManager::instance.get();
   return ads && ads->IsRewardedAvailable() ? UpgradeOffer::Video : UpgradeOffer::None;
@@ -302,7 +302,7 @@ void MenuManager::UpgradePlayer() {
     if (GlobalManager* wallet = GlobalManager::Instance())
       wallet->SetCoins(-coinsRequiredForLevelUp);
     else
-      s.SetInt(Constants::coinsPref, s.GetInt(Constants::coinsPref) - coinsRequiredForLevelUp);
+      AddToStoredInt(s, Constants::coinsPref, -static_cast<std::int64_t>(coinsRequiredForLevelUp));
     ShowUpgradeEffects();
     engine::SetActive(upgradeTut, false);
     StartSequence(DisableUpgradeParticlesLater());

@@ -13,6 +13,7 @@
 #include "menu/PassRewardUI.h"
 #include "menu/RevealCard.h"
 #include "profile/Constants.h"
+#include "profile/StoredValues.h"
 #include "profile/TimeManager.h"
 #include "profile/TolvarUtilities.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 int StoredPassXP() {
   engine::Engine* e = engine::Engine::Current();
-  return e ? e->store().GetInt(Constants::passXPPref) : 0;
+  return e ? ReadStoredInt(e->store(), Constants::passXPPref) : 0;
 }
 
 void ShowSlot(const engine::Ref<PassRewardUI>& slot, bool shown) {
@@ -55,8 +56,6 @@ int PassMainScript::pageCount() const {
 }
 
 void PassMainScript::OnEnable() {
-  const int stored = StoredPassXP();
-  if (stored < 0) spdlog::warn("pass: HolidayPassXP is {}; the pass counts it as 0", stored);
   currentXP = PassXP();
   const int level = CurrentLevel();
   const int levels = springPassMaxLevel();

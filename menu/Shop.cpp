@@ -12,6 +12,7 @@
 #include "menu/RevealCard.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
+#include "profile/StoredValues.h"
 #include "profile/TolvarUtilities.h"
 #include "services/AdsManager.h"
 
@@ -262,7 +263,7 @@ void Shop::RandomBuy(ObjectType tab, Currency currency) {
   const int cost = currency == Currency::Coins ? price.coins : price.gems;
   engine::ProfileStore& s = engine().store();
   const int balance =
-      s.GetInt(currency == Currency::Coins ? Constants::coinsPref : Constants::gemsPref);
+      ReadStoredInt(s, currency == Currency::Coins ? Constants::coinsPref : Constants::gemsPref);
   if (balance < cost) {
     ShowShortage(currency);
     return;

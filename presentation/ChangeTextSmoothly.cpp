@@ -1,7 +1,8 @@
 #include "presentation/ChangeTextSmoothly.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
@@ -13,25 +14,28 @@ void ChangeTextSmoothly::Start() {
   StartSequence(Count());
 }
 
+std::int64_t ChangeTextSmoothly::Current() const {
+  if (speed >= 1) return finalValue;
+  const double done = speed > 0 ? static_cast<double>(speed) : 0.0;  // NaN counts as 0
+  // The span fits a double exactly, so a count of any ints lands on whole numbers.
+  const double span = static_cast<double>(finalValue) - static_cast<double>(startingValue);
+  return static_cast<std::int64_t>(startingValue) +
+         static_cast<std::int64_t>(std::trunc(span * done));
+}
+
 engine::Sequence ChangeTextSmoothly::Count() {
   while (speed < 1) {
     speed += engine().time().deltaTime;
-    Write(static_cast<float>(startingValue) +
-          static_cast<float>(finalValue - startingValue) * std::min(speed, 1.0f));
+    Write();
     if (speed >= 1) co_return;
     co_await engine::NextFrame();
   }
   // Already complete in the scene: still show where the count ends.
-  Write(static_cast<float>(finalValue));
+  Write();
 }
 
-void ChangeTextSmoothly::Write(float value) {
-  engine::Text* t = text.get();
-  if (!t) return;
-  // Shortest form that reads back as the same float: "12.5", "100".
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  t->text.assign(buf, ec == std::errc{} ? end : buf);
+void ChangeTextSmoothly::Write() {
+  if (engine::Text* t = text.get()) t->text = std::to_string(Current());
 }
 
 }  // namespace deepfin

@@ -1,5 +1,8 @@
 #pragma once
 // Counts a number up (or down) on a text over about one game second, from its first frame.
+// The text always reads a whole number: the count cut towards its start, exact at any size.
+
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -20,12 +23,16 @@ class ChangeTextSmoothly : public engine::Behaviour {
   // The text on the same object when left unset.
   engine::Ref<engine::Text> text;
 
+  // The number the count stands at: startingValue + (finalValue - startingValue) x speed (speed
+  // within 0 to 1), cut towards startingValue; finalValue once speed reaches 1.
+  std::int64_t Current() const;
+
  protected:
   void Start() override;
 
  private:
   engine::Sequence Count();
-  void Write(float value);
+  void Write();
 };
 
 }  // namespace deepfin

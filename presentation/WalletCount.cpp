@@ -1,6 +1,5 @@
 #include "presentation/WalletCount.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -10,6 +9,7 @@
 #include "presentation/ChangeTextSmoothly.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
+#include "profile/StoredValues.h"
 
 namespace deepfin {
 namespace {
@@ -41,7 +41,7 @@ const char* WalletKey(UpdateCurrencyText::CurrencyType type) {
 }  // namespace
 
 void WalletCount::Start() {
-  last_ = engine().store().GetInt(WalletKey(currencyType));
+  last_ = ReadStoredInt(engine().store(), WalletKey(currencyType));
   manager_ = GlobalManager::Instance();
   GlobalManager* g = manager_.get();
   engine::Event<int>* event = g ? WalletEvent(*g, currencyType) : nullptr;
@@ -63,10 +63,7 @@ void WalletCount::Changed(int value) {
   // Where a running count stands now: the next one goes on from there.
   int from = last_;
   if (auto* running = GetComponent<ChangeTextSmoothly>()) {
-    const float done = std::clamp(running->speed, 0.0f, 1.0f);
-    from =
-        running->startingValue +
-        static_cast<int>(static_cast<float>(running->finalValue - running->startingValue) * done);
+    from = static_cast<int>(running->Current());  // between two ints, so an int
     engine().DestroyImmediate(running);
   }
   last_ = value;

@@ -50,7 +50,7 @@ void GlobalManager::Awake() {
   engine().DontDestroyOnLoad(&gameObject());
   engine::ProfileStore& s = engine().store();
   s.SetInt(Constants::ioTutPref, 1);
-  s.SetInt(Constants::userSessionPref, SaturatingAdd(s.GetInt(Constants::userSessionPref), 1));
+  AddToStoredInt(s, Constants::userSessionPref, 1);
   for (const char* prefix :
        {Constants::currentFishPref, Constants::currentCrownPref, Constants::currentSwordPref}) {
     const std::string key = std::string(prefix) + "0";
@@ -60,10 +60,7 @@ void GlobalManager::Awake() {
 }
 
 void GlobalManager::Change(const char* key, int amount, engine::Event<int>& event) {
-  engine::ProfileStore& s = engine().store();
-  const int total = SaturatingAdd(s.GetInt(key), amount);
-  s.SetInt(key, total);
-  event.Invoke(total);
+  event.Invoke(AddToStoredInt(engine().store(), key, amount));
 }
 
 void GlobalManager::SetCoins(int amount) {

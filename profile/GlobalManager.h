@@ -31,8 +31,8 @@ class GlobalManager : public engine::Behaviour {
   static GlobalManager* Instance();
 
   // Add `amount` (negative or 0 allowed, no lower bound) to "coins", "gems" or "XP" and raise
-  // the matching event with the new total. The sum saturates at the int range instead of
-  // wrapping.
+  // the matching event with the new total. The stored value is read from 0 up (ReadStoredInt)
+  // and the sum saturates at the int range instead of wrapping.
   void SetCoins(int amount);
   void SetGems(int amount);
   void SetXP(int amount);

@@ -10,6 +10,16 @@ class Statics {
   // so a spender loop over this rule always spends something; huge levels saturate at the
   // largest int.
   static int XpRequiredForLevel(int level);
+
+  // What `xp` buys from `level` on when each level is paid with XpRequiredForLevel in turn
+  // while the experience lasts and the level stays below the largest int: the levels gained
+  // and the experience they cost. Computed in closed form, so any stored experience is turned
+  // into levels in constant time. `level` below 0 counts as 0, `xp` below 0 buys nothing.
+  struct LevelUp {
+    int levels = 0;
+    int cost = 0;
+  };
+  static LevelUp LevelsFromXP(int level, int xp);
 };
 
 }  // namespace deepfin

@@ -16,6 +16,21 @@ namespace deepfin {
 // warning logged once per key and run.
 int ReadStoredInt(const engine::ProfileStore& store, std::string_view key, int lo, int hi);
 
+// The int under `key` within what play can reach for that key (the table in StoredValues.cpp:
+// balances, experience and match counts from 0 up, the player level from 1 up, ...), logged
+// as above when clamped. A value play can reach reads exactly as stored; a key the table does
+// not list (flags compared with fixed values, catalogue indices checked by their readers)
+// reads as stored.
+int ReadStoredInt(const engine::ProfileStore& store, std::string_view key);
+
+// Adds `amount` to the int under `key` read as ReadStoredInt(store, key) does, stores the sum
+// kept within the same range (a balance spent below 0 stays at 0, a count saturates at the
+// largest int) and returns it.
+int AddToStoredInt(engine::ProfileStore& store, std::string_view key, std::int64_t amount);
+
+// Forgets which keys were logged as clamped: a new game run logs them again.
+void ResetStoredValueWarnings();
+
 // `v` saturated at the int range.
 int SaturateToInt(std::int64_t v);
 // a + b, saturated at the int range.

@@ -18,6 +18,7 @@
 #include "menu/Shop.h"
 #include "menu/SpinningWheel.h"
 #include "profile/Constants.h"
+#include "profile/StoredValues.h"
 #include "scenes/Game.h"
 #include "scenes/ShopStock.h"
 #include "services/AdsManager.h"
@@ -226,7 +227,7 @@ bool BotTour::OnWheel(MenuManager& menu, bool mayOpen) {
 
 bool BotTour::OnShop(MenuManager& menu, bool mayOpen) {
   engine::ProfileStore& s = engine().store();
-  const int coins = s.GetInt(Constants::coinsPref);
+  const int coins = ReadStoredInt(s, Constants::coinsPref);
   engine::GameObject* panel = menu.shopPanel.get();
   if (!panel) return false;
   struct Tab {

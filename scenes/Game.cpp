@@ -16,6 +16,7 @@
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
+#include "profile/StoredValues.h"
 #include "scenes/BotTour.h"
 #include "scenes/Catalogue.h"
 #include "scenes/Scenes.h"
@@ -159,7 +160,7 @@ nlohmann::json RunReport(engine::Engine& e, double wallSeconds) {
     j = MatchReport(e);
   }
   j["scene"] = e.activeSceneName();
-  j["gameLevel"] = e.store().GetInt(Constants::gameLevelPref);
+  j["gameLevel"] = ReadStoredInt(e.store(), Constants::gameLevelPref);
   j["difficulty"] = DifficultyName(MenuManager::difficulltyLevel);
   j["menuActions"] = tour ? nlohmann::json(tour->menuActions()) : nlohmann::json::array();
   // False while changes wait that could not be written (the pay of a match included).

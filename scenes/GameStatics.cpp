@@ -16,6 +16,7 @@
 #include "presentation/TimeStopOnEnable.h"
 #include "profile/DatabaseManager.h"
 #include "profile/GlobalManager.h"
+#include "profile/StoredValues.h"
 #include "profile/TimeManager.h"
 #include "scenes/BotTour.h"
 #include "services/AdsManager.h"
@@ -49,6 +50,7 @@ void ResetGameStatics() {
   ArenaRoster::ResetStatics();
   HudKeepOut::ResetStatics();
   RevealCard::ResetStatics();
+  ResetStoredValueWarnings();
 }
 
 }  // namespace deepfin

@@ -23,6 +23,7 @@
 #include "profile/Constants.h"
 #include "profile/GlobalManager.h"
 #include "profile/ServiceSettings.h"
+#include "profile/StoredValues.h"
 #include "profile/UpdateCurrencyText.h"
 #include "scenes/Art.h"
 #include "scenes/MatchParts.h"
@@ -264,8 +265,8 @@ void BuildMenuScene(engine::Engine& e, bool afterMatch) {
   GlobalManager::Instance();
   EnsureServices(e);
   e.time().timeScale = 1;
-  MenuManager::playerLevel = e.store().GetInt(Constants::playerLevel);
-  MenuManager::gameLevel = e.store().GetInt(Constants::gameLevelPref);
+  MenuManager::playerLevel = ReadStoredInt(e.store(), Constants::playerLevel);
+  MenuManager::gameLevel = ReadStoredInt(e.store(), Constants::gameLevelPref);
 
   BuildSea(e);
 

@@ -334,7 +334,7 @@ void AdsManager::GetReward() {
   const int number = static_cast<int>(type);
   try {
     engine::ProfileStore& s = engine().store();
-    auto addTime = [&s](const char* key) { s.SetInt(key, SaturatingAdd(s.GetInt(key), 10)); };
+    auto addTime = [&s](const char* key) { AddToStoredInt(s, key, 10); };
     switch (type) {
       case RewardType::IOTime:
         addTime(Constants::ioTimePref);

@@ -165,9 +165,7 @@ TEST_F(EffectBehavioursTest, ChangeTextSmoothlyCountsInAboutASecondAndEndsOnTheF
   });
   auto* text = count->GetComponent<engine::Text>();
   Seconds(0.5f);
-  const float mid = std::stof(text->text);
-  EXPECT_NEAR(mid, 3.5f, 0.1f);
-  EXPECT_NE(text->text.find('.'), std::string::npos);  // shown with its fraction
+  EXPECT_EQ(text->text, "3") << "3.5 of the way, shown whole";
   Seconds(0.44f);
   EXPECT_NE(text->text, "5");
   Seconds(0.1f);

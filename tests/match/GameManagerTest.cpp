@@ -193,12 +193,13 @@ TEST_F(GameManagerTest, TapResultsWaitTwoAndAHalfRealSeconds) {
   Begin(Modes::Tap);
   e->time().timeScale = 0.5f;
   m.manager->LevelComplete();
-  EXPECT_EQ(store().GetInt("LevelsPlayed"), 1);
   Seconds(2.4f);
   EXPECT_FALSE(m.ui->completePanel->opened);
   EXPECT_EQ(MenuManager::gameLevel, 0);
+  EXPECT_EQ(store().GetInt("LevelsPlayed"), 0) << "written with the results, not before";
   Seconds(0.2f);
   EXPECT_TRUE(m.ui->completePanel->opened);
+  EXPECT_EQ(store().GetInt("LevelsPlayed"), 1);
   EXPECT_EQ(e->time().timeScale, 0);
   EXPECT_EQ(MenuManager::gameLevel, 1);
 }

@@ -144,7 +144,7 @@ const PayoutCase kPayouts[] = {
     {"lost arena match pays like a win", Modes::Sword, 1000, 2, 0, 7, true, 300, nullptr},
 };
 
-TEST_F(Results, TheFirstFramePaysCoinsGemsAndTheMatchCounts) {
+TEST_F(Results, OpeningPaysCoinsGemsAndTheMatchCountsAtOnce) {
   for (const PayoutCase& c : kPayouts) {
     SCOPED_TRACE(c.name);
     TearDown();
@@ -154,9 +154,7 @@ TEST_F(Results, TheFirstFramePaysCoinsGemsAndTheMatchCounts) {
     player->enemyKillCounter = c.kills;
     player->gemsAteNum = c.gems;
     clock->timerValue = c.survived;
-    Open(c.failed);
-    EXPECT_EQ(store().GetInt("coins"), 0) << "paid on the panel's first frame, not before";
-    Frames(1);
+    Open(c.failed);  // no frame: the count and the pay are committed together
     EXPECT_EQ(panel->coinsEarned, c.coins);
     EXPECT_EQ(coins->text, std::to_string(c.coins));
     EXPECT_EQ(store().GetInt("coins"), c.coins);
@@ -296,6 +294,7 @@ TEST_F(Results, EachResultsPanelMovesTheRewardFishBarUpToFull) {
       {80, false, 100, true, true, "100%", 1},
       {100, false, 100, true, true, "100%", 1},  // 120 for the bar, stored back as 100
       {40, true, 40, false, false, "", 0},
+      {-1000, false, 20, true, false, "20%", 0.2f},  // read from 0 up
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before * 10 + c.owned);

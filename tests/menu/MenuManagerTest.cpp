@@ -2,7 +2,10 @@
 // known, levels from experience, the upgrade, the video options, the name and the store links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -218,6 +221,81 @@ TEST_F(MenuTest, ExperienceBecomesLevelsUntilTheNextRequirementIsOutOfReach) {
   EXPECT_EQ(menu->xpNeededTxt->text, "450/600");
   EXPECT_FLOAT_EQ(menu->xpNeededSlider->value(), 0.75f);
   EXPECT_EQ(menu->coinsRequiredForLevelUp, 330);
+}
+
+// A profile holding what play cannot reach (an old build, a hand edit): the menu reads every
+// number within what play can reach, the upgrade never pays out, and each odd key is logged.
+TEST_F(MenuTest, StoredValuesPlayCannotReachAreReadWithinItsRange) {
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    const char* name;
+    int level, xp, coins, won, lost;
+    const char* levelShown;
+    const char* xpShown;
+    int price;
+    const char* coinsShown;
+    DifficulltyLevel difficulty;
+    int coinsAfterUpgrade;  // the upgrade pressed once
+  } cases[] = {
+      {"negative level", -1000000, 0, 0, 0, 0, "1", "0/100", 30, "0", DifficulltyLevel::Easy, 0},
+      {"lowest level", kMin, 0, 100, 0, 0, "1", "0/100", 30, "100", DifficulltyLevel::Easy, 70},
+      {"negative wallet and experience", 10, -100, -500, 0, 0, "10", "0/550", 300, "0",
+       DifficulltyLevel::Easy, 0},
+      {"negative match counts", 10, 0, 0, -1, -5, "10", "0/550", 300, "0", DifficulltyLevel::Easy,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Returning();
+    store().SetInt(Constants::playerLevel, c.level);
+    store().SetInt(Constants::xpPref, c.xp);
+    store().SetInt(Constants::coinsPref, c.coins);
+    store().SetInt(Constants::gamesWonPref, c.won);
+    store().SetInt(Constants::gamesLostPref, c.lost);
+    OpenMenu();
+    EXPECT_EQ(menu->playerLevelTxt->text, c.levelShown);
+    EXPECT_EQ(menu->xpNeededTxt->text, c.xpShown);
+    EXPECT_EQ(menu->coinsRequiredForLevelUp, c.price);
+    EXPECT_EQ(e->Find("Coins")->GetComponent<engine::Text>()->text, c.coinsShown);
+    EXPECT_EQ(MenuManager::difficulltyLevel, c.difficulty);
+    menu->UpgradePlayer();
+    EXPECT_EQ(store().GetInt(Constants::coinsPref), c.coinsAfterUpgrade);
+    int warnings = 0;
+    for (const std::string& line : engine::Log::CapturedLines())
+      warnings += line.find("\"playerLevel\" holds") != std::string::npos;
+    EXPECT_EQ(warnings, c.level < 1 ? 1 : 0) << "one line for the key, however often it is read";
+  }
+}
+
+// All the experience a profile can hold, at the lowest level it can hold (read as level 1):
+// turned into levels at once, as one level after the other would, within a frame's work.
+TEST_F(MenuTest, AnyStoredExperienceBecomesLevelsWithinOneFrame) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  int level = 1;
+  std::int64_t xp = kMax;
+  for (std::int64_t need = 100; xp >= need; need = 50LL * level + 50) {
+    xp -= need;
+    ++level;
+  }
+  Returning();
+  store().SetInt(Constants::playerLevel, std::numeric_limits<int>::min());
+  store().SetInt(Constants::xpPref, kMax);
+  ASSERT_EQ(StartGame(*e, {}), "");
+  double slowest = 0;  // seconds
+  int menuFrames = 0;
+  for (int i = 0; i < 300 && menuFrames < 3; ++i) {
+    const auto start = steady_clock::now();
+    Frames(1);
+    slowest = std::max(slowest, duration<double>(steady_clock::now() - start).count());
+    if (MenuManager::instance) ++menuFrames;
+  }
+  ASSERT_EQ(menuFrames, 3) << "the menu opened";
+  EXPECT_EQ(store().GetInt(Constants::playerLevel), level);
+  EXPECT_EQ(store().GetInt(Constants::xpPref), xp);
+  EXPECT_EQ(MenuManager::playerLevel, level);
+  EXPECT_LT(slowest, 1.0) << "seconds for the menu's first frame";
 }
 
 TEST_F(MenuTest, TheGameLevelShowsOneAboveTheStoredOneAndAFinishedMatchGetsTheUpgradeGift) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -98,12 +100,13 @@ TEST_F(GlobalManagerTest, BalanceChangesStoreAndAnnounceTheNewTotal) {
   g->onXPChange.Add([&](int v) { xp.push_back(v); });
   store().SetInt("coins", 50);
 
-  g->SetCoins(-100);
+  g->SetCoins(-30);
   g->SetCoins(0);
+  g->SetCoins(-100);  // more than the balance: a balance never goes below 0
   g->SetGems(3);
   g->SetXP(550);
-  EXPECT_EQ(store().GetInt("coins"), -50);
-  EXPECT_EQ(coins, (std::vector<int>{-50, -50}));
+  EXPECT_EQ(store().GetInt("coins"), 0);
+  EXPECT_EQ(coins, (std::vector<int>{20, 20, 0}));
   EXPECT_EQ(gems, (std::vector<int>{3}));
   EXPECT_EQ(xp, (std::vector<int>{550}));
 
@@ -121,6 +124,50 @@ TEST(Statics, XpRequiredForLevel) {
                {-3, 50},
                {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}};
   for (const Case& c : cases) EXPECT_EQ(Statics::XpRequiredForLevel(c.level), c.xp) << c.level;
+}
+
+// Experience into levels in closed form, checked against paying one level after the other.
+TEST(Statics, LevelsFromXPBuysWhatOneLevelAfterTheOtherWould) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  auto oneByOne = [](int level, int xp) {
+    Statics::LevelUp up;
+    while (level < kMax && xp >= Statics::XpRequiredForLevel(level)) {
+      xp -= Statics::XpRequiredForLevel(level);
+      up.cost += Statics::XpRequiredForLevel(level);
+      ++level;
+      ++up.levels;
+    }
+    return up;
+  };
+  struct Case {
+    int level, xp;
+  } cases[] = {
+      {10, 1000},  // 11 with 450 left
+      {10, 549},
+      {10, 550},
+      {10, 1150},
+      {0, 49},
+      {0, 50},
+      {1, kMax},
+      {-5, 500},
+      {1000, 123456789},
+      {42949671, kMax},  // the first
+                         // requirement that
+                         // saturates
+      {42949672, kMax},
+      {kMax - 1, kMax},
+      {kMax, kMax},
+      {10, -100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.xp));
+    const Statics::LevelUp want = oneByOne(std::max(c.level, 0), c.xp);
+    const Statics::LevelUp got = Statics::LevelsFromXP(c.level, c.xp);
+    EXPECT_EQ(got.levels, want.levels);
+    EXPECT_EQ(got.cost, want.cost);
+  }
+  EXPECT_EQ(Statics::LevelsFromXP(10, 1000).levels, 1);
+  EXPECT_EQ(Statics::LevelsFromXP(10, 1000).cost, 550);
 }
 
 }  // namespace

@@ -31,16 +31,16 @@ TEST_F(UpdateCurrencyTextTest, LabelsShowTheValueAtStartAndFollowChanges) {
   EXPECT_EQ(first->text, "50");
   EXPECT_EQ(xp->text, "7");
 
-  GlobalManager::Instance()->SetCoins(-100);  // the other label was not started yet
+  GlobalManager::Instance()->SetCoins(-30);  // the other label was not started yet
   engine::Text* second = Label(Type::Coins);
   Frames(1);
-  EXPECT_EQ(first->text, "-50");
-  EXPECT_EQ(second->text, "-50");
+  EXPECT_EQ(first->text, "20");
+  EXPECT_EQ(second->text, "20");
   EXPECT_EQ(xp->text, "7");
 
   e->DestroyImmediate(&first->gameObject());
   GlobalManager::Instance()->SetCoins(1234567);
-  EXPECT_EQ(second->text, "1234517");
+  EXPECT_EQ(second->text, "1234587");
   EXPECT_EQ(GlobalManager::Instance()->onCoinsChange.Count(), 1u);
 }
 

@@ -2,7 +2,9 @@
 // closes, and the wallet counting up what it gains.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -106,6 +108,49 @@ TEST_F(MenuKeys, TheWalletCountsUpWhatItGainsAndDropsAtOnce) {
   GlobalManager::Instance()->SetCoins(-200);
   Frames(1);
   EXPECT_EQ(coins->text, "300");
+}
+
+// The count reads whole numbers in plain digits all the way, and large amounts exactly; a
+// profile holding a balance below 0 counts from 0, and a rise during a count goes on from where
+// it stands without overflowing.
+TEST_F(MenuKeys, TheWalletCountsInWholeNumbersAtAnySize) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int stored;
+    std::vector<int> gains;  // each half a second after the one before
+    const char* shown;
+  } cases[] = {
+      {0, {100000}, "100000"},
+      {0, {123456789}, "123456789"},
+      {std::numeric_limits<int>::min(), {kMax, kMax}, "2147483647"},
+      {-5, {kMax - 1}, "2147483646"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    TearDown();
+    SetUp();
+    store().SetInt(Constants::coinsPref, c.stored);
+    OpenMenu();
+    engine::Text* coins = e->Find("Coins")->GetComponent<engine::Text>();
+    EXPECT_EQ(coins->text, "0");
+    long long last = 0;
+    auto countFor = [&](float seconds) {
+      for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+        Frames(1);
+        ASSERT_FALSE(coins->text.empty());
+        ASSERT_EQ(coins->text.find_first_not_of("0123456789"), std::string::npos) << coins->text;
+        const long long now = std::stoll(coins->text);
+        EXPECT_GE(now, last) << "a count only rises";
+        last = now;
+      }
+    };
+    for (int gain : c.gains) {
+      GlobalManager::Instance()->SetCoins(gain);
+      countFor(0.5f);
+    }
+    countFor(1.1f);
+    EXPECT_EQ(coins->text, c.shown);
+  }
 }
 
 }  // namespace
