@@ -63,16 +63,13 @@ TEST_F(BotTourRun, PlaysAModeThroughTheMenuAndComesBack) {
 // An endless mode waits behind its video: the bot watches it and plays the arena; its press
 // alone is not a match played.
 TEST_F(BotTourRun, PlaysAnEndlessModeAfterItsVideo) {
-  auto video = std::static_pointer_cast<engine::FakeRewardedVideo>(e->platform().video);
   LaunchSettings s;
   s.bot = true;
   s.throughMenu = true;
   s.mode = Modes::UnlimitedSword;
   ASSERT_EQ(StartGame(*e, s), "");
-  for (int i = 0; i < 60 * 60 && e->activeSceneName() != Constants::swordLevelsScene; ++i) {
+  for (int i = 0; i < 60 * 60 && e->activeSceneName() != Constants::swordLevelsScene; ++i)
     e->Step(1.0f / 60);
-    video->Finish(true);
-  }
   ASSERT_EQ(e->activeSceneName(), Constants::swordLevelsScene);
   EXPECT_FALSE(BotTourFinished());
   EXPECT_EQ(MenuManager::modeSelected, Modes::UnlimitedSword);
