@@ -3,8 +3,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -55,15 +53,13 @@ const char* DesktopConsent::AnswerName(Answer answer) {
 
 std::optional<DesktopConsent::Answer> DesktopConsent::ReadRecord(const std::filesystem::path& file,
                                                                  std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return Answer::None;
-  std::ifstream in(file);
-  std::stringstream text;
-  if (!(text << in.rdbuf())) {
-    error = "cannot read " + file.string();
+  const RecordText record = ReadRecordFile(file);
+  if (record.found == RecordText::Found::None) return Answer::None;
+  if (record.found == RecordText::Found::Unusable) {
+    error = record.error;
     return std::nullopt;
   }
-  const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  const auto json = nlohmann::json::parse(record.text, nullptr, false);
   const std::string answer =
       json.is_object() && json.contains("consent") && json["consent"].is_string()
           ? json["consent"].get<std::string>()

@@ -3,10 +3,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <fstream>
-#include <sstream>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -47,15 +43,17 @@ class DesktopReviewClient : public ReviewClient {
 
 DesktopReview::DesktopReview(std::filesystem::path recordFile, std::string storePage)
     : file_(std::move(recordFile)), storePage_(std::move(storePage)) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_);
-  std::stringstream text;
-  text << in.rdbuf();
-  const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+  const RecordText record = ReadRecordFile(file_);
+  if (record.found == RecordText::Found::None) return;
+  const auto json = record.found == RecordText::Found::Text
+                        ? nlohmann::json::parse(record.text, nullptr, false)
+                        : nlohmann::json();
   if (!json.is_object() || !json.contains("shown") || !json["shown"].is_boolean()) {
     // Counted as shown: a prompt must never come twice because its record was damaged.
-    spdlog::warn("review: {} is not a review record; the prompt counts as shown", file_.string());
+    spdlog::warn("review: {}; the prompt counts as shown",
+                 record.found == RecordText::Found::Unusable
+                     ? record.error
+                     : file_.string() + " is not a review record");
     shown_ = true;
     return;
   }
