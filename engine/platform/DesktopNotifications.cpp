@@ -302,6 +302,7 @@ int DesktopNotifications::SendNotification(const Notification& notification,
     return -1;
   }
   Reminder r;
+  if (schedule_.nextId >= kIdLimit) schedule_.nextId = 1;  // the ids of a very long life
   r.id = schedule_.nextId++;
   r.channel = channelId;
   r.notification = notification;
