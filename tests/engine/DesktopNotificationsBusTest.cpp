@@ -114,10 +114,9 @@ class StandInNotifications {
     dbus_error_init(&error);
     connection_ = dbus_connection_open_private(address.c_str(), &error);
     if (connection_ && !dbus_bus_register(connection_, &error)) Close();
-    if (connection_ &&
-        dbus_bus_request_name(connection_, "org.freedesktop.Notifications",
-                              DBUS_NAME_FLAG_DO_NOT_QUEUE,
-                              &error) != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER)
+    if (connection_ && dbus_bus_request_name(connection_, "org.freedesktop.Notifications",
+                                             DBUS_NAME_FLAG_DO_NOT_QUEUE,
+                                             &error) != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER)
       Close();
     dbus_error_free(&error);
     if (connection_) thread_ = std::thread([this] { Serve(); });

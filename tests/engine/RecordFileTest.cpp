@@ -174,8 +174,8 @@ TEST(RecordFileTest, TheServicesTakeAnUnusableRecordAsDamagedWithoutWaiting) {
       Log::CaptureForTests();
       Log::ClearCaptured();
       std::string outcome;
-      ASSERT_TRUE(EndsWithoutWaiting<std::string>([&] { return service.start(file); }, file,
-                                                  outcome));
+      ASSERT_TRUE(
+          EndsWithoutWaiting<std::string>([&] { return service.start(file); }, file, outcome));
       EXPECT_EQ(outcome, service.expected);
       int warnings = 0;
       for (const std::string& line : Log::CapturedLines())
