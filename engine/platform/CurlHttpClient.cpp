@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 #include <spdlog/spdlog.h>
 
+#include <cctype>
 #include <mutex>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -13,6 +15,16 @@ void InitCurlOnce() {
   std::call_once(once, [] {
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) spdlog::error("http: libcurl failed");
   });
+}
+
+// Whether the address names https; anything else (http, or no scheme, which libcurl reads as
+// http) counts as plain.
+bool IsHttps(const std::string& url) {
+  constexpr std::string_view kScheme = "https://";
+  if (url.size() < kScheme.size()) return false;
+  for (std::size_t i = 0; i < kScheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+  return true;
 }
 
 }  // namespace
@@ -70,6 +82,9 @@ class CurlHttpClient::Request : public HttpRequest {
     // An abort or shutdown in the middle of a name lookup must not wait for the lookup thread.
     curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
 #endif
+    // Plain http is only ever meant for this machine; a proxy (http_proxy, all_proxy) would
+    // carry it, unencrypted, somewhere else. https keeps the proxy: TLS runs end to end.
+    if (!IsHttps(url)) curl_easy_setopt(easy_, CURLOPT_PROXY, "");
     if (curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
         curl_easy_setopt(easy_, CURLOPT_URL, url.c_str()) != CURLE_OK) {
       Finish(Result::ConnectionError, "unusable address");

@@ -1,13 +1,6 @@
 #include "engine/platform/DesktopConsent.h"
-#include "engine/platform/RecordFile.h"
 
 #include <spdlog/spdlog.h>
-
-#include <fstream>
-#include <sstream>
-#include <system_error>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Network.h"
@@ -39,51 +32,6 @@ void Later(Engine& engine, std::function<void()> done) {
 
 DesktopConsent::DesktopConsent(std::filesystem::path recordFile) : file_(std::move(recordFile)) {
   Reload();
-}
-
-const char* DesktopConsent::AnswerName(Answer answer) {
-  switch (answer) {
-    case Answer::Granted:
-      return "granted";
-    case Answer::Denied:
-      return "denied";
-    case Answer::None:
-      break;
-  }
-  return "not asked";
-}
-
-std::optional<DesktopConsent::Answer> DesktopConsent::ReadRecord(const std::filesystem::path& file,
-                                                                 std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return Answer::None;
-  std::ifstream in(file);
-  std::stringstream text;
-  if (!(text << in.rdbuf())) {
-    error = "cannot read " + file.string();
-    return std::nullopt;
-  }
-  const auto json = nlohmann::json::parse(text.str(), nullptr, false);
-  const std::string answer =
-      json.is_object() && json.contains("consent") && json["consent"].is_string()
-          ? json["consent"].get<std::string>()
-          : std::string();
-  if (answer == "granted") return Answer::Granted;
-  if (answer == "denied") return Answer::Denied;
-  error = file.string() + " is not a consent record";
-  return std::nullopt;
-}
-
-bool DesktopConsent::WriteRecord(const std::filesystem::path& file, Answer answer,
-                                 std::string& error) {
-  std::error_code ec;
-  if (answer == Answer::None) {
-    std::filesystem::remove(file, ec);
-    if (ec) error = "cannot remove " + file.string() + ": " + ec.message();
-    return !ec;
-  }
-  return WriteRecordFile(file, nlohmann::json{{"consent", AnswerName(answer)}}.dump() + "\n",
-                         error);
 }
 
 void DesktopConsent::Reload() {

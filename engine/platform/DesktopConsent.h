@@ -12,13 +12,14 @@
 #include <string>
 
 #include "engine/platform/Consent.h"
+#include "engine/platform/ConsentRecord.h"
 #include "engine/platform/ServicePanel.h"
 
 namespace engine {
 
 class DesktopConsent : public ConsentService, public std::enable_shared_from_this<DesktopConsent> {
  public:
-  enum class Answer { None, Granted, Denied };
+  using Answer = ConsentAnswer;
 
   explicit DesktopConsent(std::filesystem::path recordFile);
 
@@ -31,13 +32,14 @@ class DesktopConsent : public ConsentService, public std::enable_shared_from_thi
       std::function<void(std::shared_ptr<ConsentForm>, std::optional<ConsentError>)> done) override;
   void ShowPrivacyOptionsForm(Engine& engine, ConsentDone dismissed) override;
 
-  // The answer kept in `file`: None when there is no record. nullopt (with `error`) when the
-  // record cannot be read or is not one of ours.
-  static std::optional<Answer> ReadRecord(const std::filesystem::path& file, std::string& error);
-  // Replaces the record (atomically: a torn write never leaves half a record); false with
-  // `error` when it cannot be written.
-  static bool WriteRecord(const std::filesystem::path& file, Answer answer, std::string& error);
-  static const char* AnswerName(Answer answer);  // "granted", "denied", "not asked"
+  // The record's reading and writing (ConsentRecord.h).
+  static std::optional<Answer> ReadRecord(const std::filesystem::path& file, std::string& error) {
+    return ReadConsentRecord(file, error);
+  }
+  static bool WriteRecord(const std::filesystem::path& file, Answer answer, std::string& error) {
+    return WriteConsentRecord(file, answer, error);
+  }
+  static const char* AnswerName(Answer answer) { return ConsentAnswerName(answer); }
 
   // Shows the form; `dismissed` runs once it is answered. Used by the loaded form and by the
   // privacy options, whose form also says the answer kept now and can be left without a new

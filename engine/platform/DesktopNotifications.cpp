@@ -3,10 +3,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -81,17 +80,35 @@ json ToJson(const DesktopNotifications::Schedule& s) {
   return {{"nextId", s.nextId}, {"channels", channels}, {"reminders", reminders}};
 }
 
-// Throws json errors on a schedule of the wrong shape.
+// Ids stay far below the int range, so counting on from a kept one cannot overflow.
+constexpr std::int64_t kIdLimit = std::int64_t{1} << 30;
+
+// The whole number under `key`, which must lie in [low, high]; `fallback` when the key is
+// absent and a fallback is given. Throws otherwise (a fraction or a huge number included).
+std::int64_t Whole(const json& j, const char* key, std::int64_t low, std::int64_t high,
+                   std::optional<std::int64_t> fallback = std::nullopt) {
+  if (fallback && !j.contains(key)) return *fallback;
+  const json& v = j.at(key);
+  if (!v.is_number_integer()) throw std::runtime_error(std::string(key) + " is not a number");
+  const std::int64_t n = v.is_number_unsigned() && v.get<std::uint64_t>() > INT64_MAX
+                             ? INT64_MAX
+                             : v.get<std::int64_t>();
+  if (n < low || n > high) throw std::runtime_error(std::string(key) + " is out of range");
+  return n;
+}
+
+// Throws on a schedule of the wrong shape.
 DesktopNotifications::Schedule FromJson(const json& j) {
   DesktopNotifications::Schedule s;
-  s.nextId = j.at("nextId").get<int>();
+  s.nextId = static_cast<int>(Whole(j, "nextId", 1, kIdLimit));
   for (const auto& c : j.at("channels"))
-    s.channels.push_back({c.at("id").get<std::string>(), c.at("name").get<std::string>(),
-                          c.at("description").get<std::string>(),
-                          static_cast<NotificationImportance>(c.at("importance").get<int>())});
+    s.channels.push_back(
+        {c.at("id").get<std::string>(), c.at("name").get<std::string>(),
+         c.at("description").get<std::string>(),
+         static_cast<NotificationImportance>(Whole(c, "importance", INT32_MIN, INT32_MAX))});
   for (const auto& r : j.at("reminders")) {
     DesktopNotifications::Reminder m;
-    m.id = r.at("id").get<int>();
+    m.id = static_cast<int>(Whole(r, "id", 1, kIdLimit));
     m.channel = r.at("channel").get<std::string>();
     m.notification.title = r.at("title").get<std::string>();
     m.notification.text = r.at("text").get<std::string>();
@@ -102,18 +119,31 @@ DesktopNotifications::Schedule FromJson(const json& j) {
     if (!fire) throw std::runtime_error("a reminder's time cannot be read");
     m.notification.fireTime = *fire;
     m.timer = r.value("timer", "");
-    m.shownAs = r.value("shownAs", std::int64_t{0});
+    m.shownAs = Whole(r, "shownAs", -1, UINT32_MAX, 0);
     s.reminders.push_back(std::move(m));
   }
   return s;
 }
 
+// The method's arguments come after "--": the bus tool would read one that starts with '-'
+// (an expiry of -1) as an option of its own.
 std::vector<std::string> NotificationsCall(const std::string& method,
                                            std::vector<std::string> arguments) {
   std::vector<std::string> argv = kNotificationsCall;
   argv.push_back("org.freedesktop.Notifications." + method);
+  argv.push_back("--");
   for (auto& a : arguments) argv.push_back(std::move(a));
   return argv;
+}
+
+// The service manager expands $NAME and ${NAME} in a command's arguments; "$$" is a plain '$'.
+std::string ServiceManagerArgument(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    out += c;
+    if (c == '$') out += '$';
+  }
+  return out;
 }
 
 }  // namespace
@@ -146,16 +176,14 @@ std::optional<DateTime> DesktopNotifications::ParseLocal(const std::string& text
 
 std::optional<DesktopNotifications::Schedule> DesktopNotifications::ReadSchedule(
     const std::filesystem::path& file, std::string& error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return Schedule{};
-  std::ifstream in(file);
-  std::stringstream text;
-  if (!(text << in.rdbuf())) {
-    error = "cannot read " + file.string();
+  const RecordText record = ReadRecordFile(file);
+  if (record.found == RecordText::Found::None) return Schedule{};
+  if (record.found == RecordText::Found::Unusable) {
+    error = record.error;
     return std::nullopt;
   }
   try {
-    return FromJson(json::parse(text.str()));
+    return FromJson(json::parse(record.text));
   } catch (const std::exception& e) {
     error = file.string() + " is not a reminder schedule (" + e.what() + ")";
     return std::nullopt;
@@ -187,11 +215,11 @@ bool DesktopNotifications::ShowReminder(const std::filesystem::path& file, int i
     return true;
   }
   const Notification& n = reminder->notification;
-  const ProcessRunner::Result shown =
-      runner.Run(NotificationsCall(
-                     "Notify", {VariantString("deepfin"), "0", VariantString(n.largeIcon),
-                                VariantString(n.title), VariantString(n.text), "[]", "{}", "-1"}),
-                 kHelperTimeout);
+  const ProcessRunner::Result shown = runner.Run(
+      NotificationsCall("Notify", {VariantString("deepfin"), "uint32 0", VariantString(n.largeIcon),
+                                   VariantString(n.title), VariantString(n.text), "@as []",
+                                   "@a{sv} {}", "int32 -1"}),
+      kHelperTimeout);
   if (!shown.ok()) {
     error = "the notification service did not take the reminder: " +
             (shown.error.empty() ? shown.output : shown.error);
@@ -199,8 +227,10 @@ bool DesktopNotifications::ShowReminder(const std::filesystem::path& file, int i
   }
   // gdbus answers "(uint32 12,)".
   const std::size_t at = shown.output.find("uint32 ");
-  reminder->shownAs = at == std::string::npos ? -1 : std::atoll(shown.output.c_str() + at + 7);
-  if (reminder->shownAs == 0) reminder->shownAs = -1;  // shown, under an id we do not know
+  const long long shownAs =
+      at == std::string::npos ? -1 : std::strtoll(shown.output.c_str() + at + 7, nullptr, 10);
+  // -1: shown, under an id we do not know.
+  reminder->shownAs = shownAs > 0 && shownAs <= UINT32_MAX ? shownAs : -1;
   return WriteSchedule(file, *schedule, error);
 }
 
@@ -228,15 +258,12 @@ DesktopNotifications::~DesktopNotifications() {
 
 void DesktopNotifications::CancelAllScheduledNotifications() {
   std::vector<Reminder> kept;
-  for (Reminder& r : schedule_.reminders) {
-    if (r.shownAs != 0) {
-      kept.push_back(std::move(r));
-      continue;
-    }
-    if (!r.timer.empty() && settings_.useTimers)
-      Hand({"systemctl", "--user", "stop", r.timer + ".timer"});
-  }
+  for (Reminder& r : schedule_.reminders)
+    if (r.shownAs != 0) kept.push_back(std::move(r));
   schedule_.reminders = std::move(kept);
+  // Every timer of this data folder, by the pattern of their names, also those the schedule no
+  // longer knows (it was damaged or deleted): the new reminders' timers take the same names.
+  if (settings_.useTimers) Hand({"systemctl", "--user", "stop", "--", unitStem_ + "-*.timer"});
   Save();
 }
 
@@ -248,7 +275,7 @@ void DesktopNotifications::CancelAllDisplayedNotifications() {
       continue;
     }
     if (r.shownAs > 0 && settings_.runner)
-      Hand(NotificationsCall("CloseNotification", {std::to_string(r.shownAs)}));
+      Hand(NotificationsCall("CloseNotification", {"uint32 " + std::to_string(r.shownAs)}));
   }
   schedule_.reminders = std::move(kept);
   Save();
@@ -275,6 +302,7 @@ int DesktopNotifications::SendNotification(const Notification& notification,
     return -1;
   }
   Reminder r;
+  if (schedule_.nextId >= kIdLimit) schedule_.nextId = 1;  // the ids of a very long life
   r.id = schedule_.nextId++;
   r.channel = channelId;
   r.notification = notification;
@@ -289,7 +317,10 @@ int DesktopNotifications::SendNotification(const Notification& notification,
                                      "--on-calendar=" + FormatLocal(notification.fireTime),
                                      "--timer-property=AccuracySec=1s",
                                      "--"};
-    for (const std::string& a : settings_.showCommand) argv.push_back(a);
+    // The program's path is taken as it is; only its arguments are expanded.
+    argv.push_back(settings_.showCommand.front());
+    for (std::size_t i = 1; i < settings_.showCommand.size(); ++i)
+      argv.push_back(ServiceManagerArgument(settings_.showCommand[i]));
     argv.push_back(std::to_string(r.id));
     Hand(std::move(argv));
   }

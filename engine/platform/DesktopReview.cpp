@@ -1,13 +1,7 @@
 #include "engine/platform/DesktopReview.h"
-#include "engine/platform/RecordFile.h"
+#include "engine/platform/ReviewRecord.h"
 
 #include <spdlog/spdlog.h>
-
-#include <fstream>
-#include <sstream>
-#include <system_error>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -48,21 +42,9 @@ class DesktopReviewClient : public ReviewClient {
 
 DesktopReview::DesktopReview(std::filesystem::path recordFile, std::string storePage)
     : file_(std::move(recordFile)), storePage_(std::move(storePage)) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_);
-  std::stringstream text;
-  text << in.rdbuf();
-  const auto json = nlohmann::json::parse(text.str(), nullptr, false);
-  if (!json.is_object() || !json.contains("shown") || !json["shown"].is_boolean()) {
-    // Counted as shown: a prompt must never come twice because its record was damaged.
-    spdlog::warn("review: {} is not a review record; the prompt counts as shown", file_.string());
-    shown_ = true;
-    return;
-  }
-  shown_ = json["shown"].get<bool>();
-  if (json.contains("rating") && json["rating"].is_number_integer())
-    rating_ = json["rating"].get<int>();
+  const ReviewRecord record = ReadReviewRecord(file_);
+  shown_ = record.shown;
+  rating_ = record.rating;
 }
 
 std::shared_ptr<ReviewClient> DesktopReview::CreateClient(Engine& engine) {
@@ -156,8 +138,7 @@ void DesktopReview::Finish(const std::shared_ptr<ReviewLaunch>& launch) {
 
 void DesktopReview::Save() {
   std::string error;
-  if (!WriteRecordFile(file_, nlohmann::json{{"shown", shown_}, {"rating", rating_}}.dump() + "\n",
-                       error))
+  if (!WriteReviewRecord(file_, {shown_, rating_}, error))
     spdlog::warn("review: {}; the prompt is remembered for this run only", error);
 }
 

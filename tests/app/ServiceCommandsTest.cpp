@@ -1,6 +1,8 @@
 // `deepfin analytics`, `consent` and `reminders` against a data folder: what they print and
 // keep, and their answers when there is nothing yet.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <utility>
 
 #include "app/AnalyticsCommand.h"
 #include "app/ConsentCommand.h"
@@ -159,6 +162,31 @@ TEST_F(ServiceCommands, TheReadingCommandsCreateNothing) {
     EXPECT_EQ(read.out, c.out);
   }
   EXPECT_FALSE(fs::exists(root / "new"));
+}
+
+// A FIFO in a record's place: the command reports it at once instead of waiting for a writer.
+TEST_F(ServiceCommands, ARecordThatIsNotARegularFileIsReportedWithoutWaiting) {
+  const std::pair<std::vector<std::string>, fs::path> cases[] = {
+      {{"consent", "get"}, ConsentFile(dataDir)},
+      {{"reminders"}, RemindersFile(dataDir)},
+  };
+  fs::create_directories(dataDir);
+  for (const auto& [words, file] : cases) {
+    SCOPED_TRACE(words[0]);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    auto pending = std::async(std::launch::async, [this, words = words] { return Run(words); });
+    if (pending.wait_for(5s) != std::future_status::ready) {
+      // Let the waiting open go, so that the test ends.
+      const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+      pending.wait();
+      ADD_FAILURE() << "the command waited on the FIFO";
+      continue;
+    }
+    const Outcome outcome = pending.get();
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_NE(outcome.err.find("not a regular file"), std::string::npos) << outcome.err;
+  }
 }
 
 }  // namespace

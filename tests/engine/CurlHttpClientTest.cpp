@@ -1,18 +1,27 @@
 #include "engine/platform/CurlHttpClient.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -128,6 +137,81 @@ class LoopbackServer {
   bool released_ = false;
 };
 
+// Stands in for a proxy on loopback: every connection is counted and answered "proxied".
+class StandInProxy {
+ public:
+  StandInProxy() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 8) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~StandInProxy() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    ::close(listener_);
+  }
+  StandInProxy(const StandInProxy&) = delete;
+  StandInProxy& operator=(const StandInProxy&) = delete;
+
+  int port() const { return port_; }
+  int connections() const { return connections_; }
+
+ private:
+  void Serve() {
+    while (!stop_) {
+      pollfd p{listener_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      ++connections_;
+      char request[4096];
+      (void)::recv(client, request, sizeof request, 0);
+      const std::string reply =
+          "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\nproxied";
+      (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+      ::close(client);
+    }
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
+  std::thread thread_;
+};
+
+// Sets environment variables for one scope and puts the old values back after.
+class ScopedEnvironment {
+ public:
+  ~ScopedEnvironment() {
+    for (const auto& [name, old] : saved_) {
+      if (old)
+        ::setenv(name.c_str(), old->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  }
+  void Set(const std::string& name, const char* value) {
+    const char* old = std::getenv(name.c_str());
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value)
+      ::setenv(name.c_str(), value, 1);
+    else
+      ::unsetenv(name.c_str());
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 // Polls as a frame loop would, with a short pause between polls, for at most `limit` polls.
 bool PollUntil(HttpClient& client, const std::function<bool()>& done, int limit = 3000) {
   for (int i = 0; i < limit && !done(); ++i) {
@@ -183,6 +267,26 @@ TEST(CurlHttpClientTest, AbortAndShutdownEndRequestsAsConnectionErrors) {
   EXPECT_EQ(open->result(), HttpRequest::Result::ConnectionError);
   open->Abort();  // after the client has gone: nothing
   EXPECT_EQ(aborted->status(), 0);
+}
+
+TEST(CurlHttpClientTest, PlainHttpNeverGoesThroughAProxy) {
+  LoopbackServer server;
+  StandInProxy proxy;
+  ASSERT_GT(server.port(), 0);
+  ASSERT_GT(proxy.port(), 0);
+  const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());
+  ScopedEnvironment environment;
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+    environment.Set(name, proxyUrl.c_str());
+  for (const char* name : {"no_proxy", "NO_PROXY"}) environment.Set(name, nullptr);
+
+  CurlHttpClient client;
+  for (const char* host : {"127.0.0.1", "localhost"}) {
+    std::string body;
+    EXPECT_EQ(Fetch(client, server.Url("http", host), &body), HttpRequest::Result::Success) << host;
+    EXPECT_EQ(body, "ok") << host;
+  }
+  EXPECT_EQ(proxy.connections(), 0);
 }
 
 }  // namespace

@@ -75,9 +75,60 @@ TEST_F(DesktopNotificationsTest, AReminderBecomesATimerGivenAsAnArgumentList) {
   service->CancelAllScheduledNotifications();
   service->Drain();
   ASSERT_EQ(runner->commands.size(), 2u);
+  const std::string stem = unit.substr(0, unit.rfind('-'));
   EXPECT_EQ(runner->commands[1],
-            (std::vector<std::string>{"systemctl", "--user", "stop", unit + ".timer"}));
+            (std::vector<std::string>{"systemctl", "--user", "stop", "--", stem + "-*.timer"}));
   EXPECT_TRUE(service->schedule().reminders.empty());
+}
+
+// The service manager would expand "$HOME" in a command's arguments into another folder.
+TEST_F(DesktopNotificationsTest, ADollarInTheDataFolderReachesTheServiceManagerEscaped) {
+  DesktopNotifications::Settings s;
+  s.scheduleFile = dir / "reminders.json";
+  s.runner = runner;
+  s.showCommand = {"/opt/deepfin", "reminders", "show", "--data-dir", "/home/a/$HOME/${USER}$"};
+  s.useTimers = true;
+  DesktopNotifications service(s);
+  service.RegisterNotificationChannel({"c", "c", "", {}});
+  const int id = service.SendNotification(Reminder("Come Back"), "c");
+  service.Drain();
+  ASSERT_EQ(runner->commands.size(), 1u);
+  const std::vector<std::string>& argv = runner->commands[0];
+  EXPECT_EQ(std::vector<std::string>(argv.end() - 6, argv.end()),
+            (std::vector<std::string>{"/opt/deepfin", "reminders", "show", "--data-dir",
+                                      "/home/a/$$HOME/$${USER}$$", std::to_string(id)}));
+}
+
+// With the schedule lost, the timers of the last start still run under the names the new ones
+// take: the start stops every timer of this data folder before it makes new ones.
+TEST_F(DesktopNotificationsTest, ALostScheduleStillHasTheOldTimersStoppedBeforeNewOnes) {
+  for (const char* loss : {"deleted", "damaged"}) {
+    SCOPED_TRACE(loss);
+    runner->commands.clear();
+    std::string firstUnit;
+    {
+      auto first = Service(true);
+      first->RegisterNotificationChannel({"c", "c", "", {}});
+      first->SendNotification(Reminder("Come Back"), "c");
+      firstUnit = first->schedule().reminders[0].timer;
+    }
+    fs::remove(dir / "reminders.json");
+    if (std::string(loss) == "damaged") std::ofstream(dir / "reminders.json") << "{\"nextId\":";
+    runner->commands.clear();
+    auto next = Service(true);
+    next->CancelAllScheduledNotifications();
+    next->CancelAllDisplayedNotifications();
+    next->RegisterNotificationChannel({"c", "c", "", {}});
+    next->SendNotification(Reminder("Come Back"), "c");
+    next->Drain();
+    ASSERT_EQ(next->schedule().reminders[0].timer, firstUnit) << "the same name again";
+    ASSERT_EQ(runner->commands.size(), 2u);
+    const std::string stem = firstUnit.substr(0, firstUnit.rfind('-'));
+    EXPECT_EQ(runner->commands[0],
+              (std::vector<std::string>{"systemctl", "--user", "stop", "--", stem + "-*.timer"}));
+    EXPECT_EQ(runner->commands[1][0], "systemd-run");
+    fs::remove(dir / "reminders.json");
+  }
 }
 
 TEST_F(DesktopNotificationsTest, WithoutAServiceManagerTheScheduleIsOnlyKept) {
@@ -111,13 +162,15 @@ TEST_F(DesktopNotificationsTest, ADueTimerShowsItsReminderThroughTheBusUnlessItW
   ASSERT_TRUE(DesktopNotifications::ShowReminder(dir / "reminders.json", id, bus, error)) << error;
   ASSERT_EQ(bus.commands.size(), 1u);
   const std::vector<std::string>& argv = bus.commands[0];
-  ASSERT_GE(argv.size(), 8u);
+  ASSERT_EQ(argv.size(), 18u);
   EXPECT_EQ(argv[0], "gdbus");
   EXPECT_EQ(argv[8], "org.freedesktop.Notifications.Notify");
-  // The texts as quoted literals, so the bus tool reads them as text whatever they hold.
-  EXPECT_EQ(std::vector<std::string>(argv.end() - 8, argv.end()),
-            (std::vector<std::string>{"'deepfin'", "0", "'large_comback_icon'", "'It\\'s time'",
-                                      "'Time to head back to the game'", "[]", "{}", "-1"}));
+  // After "--", every argument typed and the texts as quoted literals, so the bus tool reads
+  // each as it is meant whatever it holds (the call itself is proven on a real bus).
+  EXPECT_EQ(std::vector<std::string>(argv.begin() + 9, argv.end()),
+            (std::vector<std::string>{"--", "'deepfin'", "uint32 0", "'large_comback_icon'",
+                                      "'It\\'s time'", "'Time to head back to the game'", "@as []",
+                                      "@a{sv} {}", "int32 -1"}));
   auto kept = DesktopNotifications::ReadSchedule(dir / "reminders.json", error);
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->reminders[0].shownAs, 7);

@@ -131,9 +131,16 @@ TEST_F(Reminders, TwoStartsWithinHalfAnHourLeaveOneSetCountedFromTheSecond) {
   ASSERT_EQ(reminders.size(), 5u);
   EXPECT_EQ(DesktopNotifications::FormatLocal(reminders[0].notification.fireTime),
             "2026-03-05 11:40:00");
+  // One stop for every timer of the data folder, by the pattern of their names.
+  ASSERT_EQ(Commands("systemctl", "stop"), 1);
+  std::string pattern;
+  for (const auto& argv : runner->commands)
+    if (argv[0] == "systemctl") pattern = argv.back();
+  ASSERT_TRUE(pattern.ends_with("-*.timer")) << pattern;
+  const std::string stem = pattern.substr(0, pattern.size() - std::string("*.timer").size());
   for (const std::string& timer : firstTimers) {
     SCOPED_TRACE(timer);
-    EXPECT_EQ(Commands("systemctl", timer + ".timer"), 1) << "the earlier timer is stopped";
+    EXPECT_TRUE(timer.starts_with(stem)) << "the earlier timer is stopped";
     for (const auto& r : reminders) EXPECT_NE(r.timer, timer);
   }
   EXPECT_EQ(Commands("systemd-run", "--on-calendar="), 5);
@@ -142,7 +149,6 @@ TEST_F(Reminders, TwoStartsWithinHalfAnHourLeaveOneSetCountedFromTheSecond) {
 TEST_F(Reminders, AReminderAlreadyOnScreenIsTakenAwayAtTheNextStart) {
   StartAt(clockNow);
   const int first = service().schedule().reminders[0].id;
-  const std::string firstTimer = service().schedule().reminders[0].timer;
   // Its timer fired while the game was closed: what the timer runs shows it.
   engine::FakeProcessRunner bus;
   bus.reply.output = "(uint32 42,)\n";
@@ -156,10 +162,8 @@ TEST_F(Reminders, AReminderAlreadyOnScreenIsTakenAwayAtTheNextStart) {
   EXPECT_EQ(Commands("gdbus", "CloseNotification"), 1);
   bool closed42 = false;
   for (const auto& argv : runner->commands)
-    if (!argv.empty() && argv[0] == "gdbus" && argv.back() == "42") closed42 = true;
+    if (!argv.empty() && argv[0] == "gdbus" && argv.back() == "uint32 42") closed42 = true;
   EXPECT_TRUE(closed42);
-  EXPECT_EQ(Commands("systemctl", firstTimer + ".timer"), 0)
-      << "a shown reminder has no timer left to stop";
   ASSERT_EQ(service().schedule().reminders.size(), 5u);
   for (const auto& r : service().schedule().reminders) EXPECT_EQ(r.shownAs, 0);
 }
