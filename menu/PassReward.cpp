@@ -28,6 +28,22 @@ const char* PassRewardTypeName(PassRewardType t) {
   return "?";
 }
 
+const char* PassRewardKindWord(PassRewardType t) {
+  switch (t) {
+    case PassRewardType::Coins:
+      return "coins";
+    case PassRewardType::Gems:
+      return "gems";
+    case PassRewardType::Fish:
+      return "fish";
+    case PassRewardType::Crown:
+      return "crown";
+    case PassRewardType::Sword:
+      return "sword";
+  }
+  return "prize";
+}
+
 bool PassReward::IsItem() const {
   return ItemKey() != nullptr;
 }

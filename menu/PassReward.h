@@ -18,6 +18,8 @@ namespace deepfin {
 enum class PassRewardType : std::int32_t { Coins = 0, Gems = 1, Fish = 2, Crown = 3, Sword = 4 };
 
 const char* PassRewardTypeName(PassRewardType t);
+// The kind in words a player reads: "coins", "gems", "fish", "crown", "sword".
+const char* PassRewardKindWord(PassRewardType t);
 
 // What a grant paid: the reward itself, or for an item the player owned already the coins of
 // the duplicate table instead.

@@ -15,22 +15,6 @@
 namespace deepfin {
 namespace {
 
-const char* KindWord(PassRewardType t) {
-  switch (t) {
-    case PassRewardType::Coins:
-      return "coins";
-    case PassRewardType::Gems:
-      return "gems";
-    case PassRewardType::Fish:
-      return "fish";
-    case PassRewardType::Crown:
-      return "crown";
-    case PassRewardType::Sword:
-      return "sword";
-  }
-  return "prize";
-}
-
 ObjectType TabOf(PassRewardType t) {
   return t == PassRewardType::Crown   ? ObjectType::Crown
          : t == PassRewardType::Sword ? ObjectType::Sword
@@ -85,10 +69,10 @@ RevealCard::Look RevealCard::LookOf(const PassReward& r) const {
   if (lookOf) return lookOf(r);
   Look look{r.icon, {}, {}};
   if (r.IsItem()) {
-    look.name = KindWord(r.rewardType);
+    look.name = PassRewardKindWord(r.rewardType);
     look.rarity = ShopObj::RarityLabel(r.rarity);
   } else {
-    look.name = std::to_string(r.rewardAmount) + " " + KindWord(r.rewardType);
+    look.name = std::to_string(r.rewardAmount) + " " + PassRewardKindWord(r.rewardType);
   }
   return look;
 }
@@ -104,7 +88,8 @@ void RevealCard::Present() {
   if (engine::Text* t = titleTxt.get())
     t->text = !item ? std::string("Your reward")
                     : std::string(p.result.duplicate ? "A " : "A new ") +
-                          KindWord(p.reward.rewardType) + (p.result.duplicate ? " again!" : "!");
+                          PassRewardKindWord(p.reward.rewardType) +
+                          (p.result.duplicate ? " again!" : "!");
   if (engine::Image* img = picture.get()) {
     img->sprite = look.picture;
     img->color.a = look.picture ? 1.0f : 0.0f;

@@ -107,32 +107,6 @@ Vec2 Fit(const engine::Sprite& sprite, Vec2 box) {
   return {static_cast<float>(sprite->width) * scale, static_cast<float>(sprite->height) * scale};
 }
 
-const char* ItemOwnershipPrefix(PassRewardType t) {
-  switch (t) {
-    case PassRewardType::Fish:
-      return Constants::currentFishPref;
-    case PassRewardType::Crown:
-      return Constants::currentCrownPref;
-    case PassRewardType::Sword:
-      return Constants::currentSwordPref;
-    default:
-      return nullptr;
-  }
-}
-
-const char* ItemName(PassRewardType t) {
-  switch (t) {
-    case PassRewardType::Fish:
-      return "fish";
-    case PassRewardType::Crown:
-      return "crown";
-    case PassRewardType::Sword:
-      return "sword";
-    default:
-      return "";
-  }
-}
-
 // Day `day` (1 to 7) under `days`, showing `reward`.
 void BuildDay(engine::Engine& e, GameObject* days, int day, PassReward reward) {
   const bool last = day == static_cast<int>(DailyRewardManager::kDays);
@@ -156,11 +130,11 @@ void BuildDay(engine::Engine& e, GameObject* days, int day, PassReward reward) {
       ui::MakeText(e, c, "Amount", ui::kCenter, {0, -22}, {88, 26}, "", 21, kDailyGold);
   // An item says what it is, or that the player has it already (claiming it then pays the
   // duplicate's coins instead).
-  if (const char* prefix = ItemOwnershipPrefix(reward.rewardType)) {
+  if (const char* prefix = reward.ItemKey()) {
     engine::Text* kind =
         ui::MakeText(e, c, "Kind", ui::kCenter, {0, -22}, {88, 22}, "", 14, kCaption);
     const std::string key = std::string(prefix) + std::to_string(reward.index);
-    const std::string name = ItemName(reward.rewardType);
+    const std::string name = PassRewardKindWord(reward.rewardType);
     kind->gameObject().AddComponent<EnableAction>()->action = [kind, key, name] {
       kind->text = kind->engine().store().GetInt(key) > 0 ? "owned" : "new " + name;
     };
