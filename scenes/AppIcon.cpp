@@ -29,9 +29,10 @@ struct Bubble {
   Vec2 at;
   float radius;
 };
-constexpr std::array<Bubble, 4> kBubbles{
-    {{{0.5f, 0.62f}, 0.09f}, {{0.66f, 0.36f}, 0.055f}, {{0.3f, 0.74f}, 0.045f},
-     {{-0.55f, -0.5f}, 0.05f}}};
+constexpr std::array<Bubble, 4> kBubbles{{{{0.5f, 0.62f}, 0.09f},
+                                          {{0.66f, 0.36f}, 0.055f},
+                                          {{0.3f, 0.74f}, 0.045f},
+                                          {{-0.55f, -0.5f}, 0.05f}}};
 
 }  // namespace
 

@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
     int size = 0;
     const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), size);
     if (ec != std::errc() || end != arg.data() + arg.size() || size < 16 || size > 1024) {
-      std::cerr << "deepfin_icons: a SIZE is a whole number of pixels from 16 to 1024, got '"
-                << arg << "'\n";
+      std::cerr << "deepfin_icons: a SIZE is a whole number of pixels from 16 to 1024, got '" << arg
+                << "'\n";
       return 2;
     }
     const std::string side = std::to_string(size);

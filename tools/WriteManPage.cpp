@@ -38,8 +38,8 @@ std::string Text(const std::string& text) {
   for (size_t i = 0; i < plain.size(); ++i) {
     const char c = plain[i];
     if (c == ' ') option = false;
-    const bool start = i == 0 || plain[i - 1] == ' ' || plain[i - 1] == '(' || plain[i - 1] == '[' ||
-                       plain[i - 1] == '|';
+    const bool start = i == 0 || plain[i - 1] == ' ' || plain[i - 1] == '(' ||
+                       plain[i - 1] == '[' || plain[i - 1] == '|';
     if (c == '-' && start) option = true;
     out += c == '-' && option ? std::string("\\-") : std::string(1, c);
   }
@@ -50,7 +50,8 @@ std::string Text(const std::string& text) {
 bool IsPlaceholder(const std::string& word) {
   bool letter = false;
   for (char c : word) {
-    if (std::isupper(static_cast<unsigned char>(c))) letter = true;
+    if (std::isupper(static_cast<unsigned char>(c)))
+      letter = true;
     else if (!std::isdigit(static_cast<unsigned char>(c)) && c != '|' && c != '-' && c != ',')
       return false;
   }
