@@ -11,8 +11,11 @@ include(GNUInstallDirs)
 # The application's id: the desktop file, the icon and the metadata are named after it.
 set(DEEPFIN_APP_ID org.deepfin.Deepfin)
 set(DEEPFIN_DEVELOPER "The deepfin developers")
-set(DEEPFIN_MAINTAINER "${DEEPFIN_DEVELOPER} <maintainers@deepfin.org>"
-    CACHE STRING "Maintainer of the Debian package: name <address>")
+# No real address is known yet: .invalid never reaches anyone. A release sets its own with
+# -DDEEPFIN_MAINTAINER="Name <address>".
+if(NOT DEFINED DEEPFIN_MAINTAINER)
+  set(DEEPFIN_MAINTAINER "${DEEPFIN_DEVELOPER} <maintainers@deepfin.invalid>")
+endif()
 # The release this version is: its date (YYYY-MM-DD) and one line on it, for the metadata's
 # releases and the package's changelog. A new version adds its own.
 set(DEEPFIN_RELEASE_DATE 2027-01-04)
