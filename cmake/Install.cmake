@@ -24,7 +24,10 @@ set(DEEPFIN_ICON_SIZES 48 64 128 256 512)
 
 # The release date as RFC 2822 wants it ("Mon, 04 Jan 2027 00:00:00 +0000"), the weekday by
 # Zeller's congruence.
-string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _date "${DEEPFIN_RELEASE_DATE}")
+if(NOT DEEPFIN_RELEASE_DATE MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+  message(FATAL_ERROR "DEEPFIN_RELEASE_DATE is YYYY-MM-DD, got '${DEEPFIN_RELEASE_DATE}'")
+endif()
+set(_dd ${CMAKE_MATCH_3})
 math(EXPR _year "${CMAKE_MATCH_1}")
 math(EXPR _month "${CMAKE_MATCH_2}")
 math(EXPR _day "${CMAKE_MATCH_3}")
@@ -34,13 +37,14 @@ if(_m LESS 3)
   math(EXPR _m "${_m} + 12")
   math(EXPR _y "${_y} - 1")
 endif()
-math(EXPR _weekday "(${_day} + (13 * (${_m} + 1)) / 5 + ${_y} + ${_y} / 4 - ${_y} / 100 + ${_y} / 400) % 7")
+math(EXPR _weekday
+     "(${_day} + (13 * (${_m} + 1)) / 5 + ${_y} + ${_y} / 4 - ${_y} / 100 + ${_y} / 400) % 7")
 math(EXPR _monthindex "${_month} - 1")
 set(_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 list(GET _months ${_monthindex} _monthname)
 set(_days Sat Sun Mon Tue Wed Thu Fri)
 list(GET _days ${_weekday} _dayname)
-set(DEEPFIN_RELEASE_DATE_RFC2822 "${_dayname}, ${CMAKE_MATCH_3} ${_monthname} ${_year} 00:00:00 +0000")
+set(DEEPFIN_RELEASE_DATE_RFC2822 "${_dayname}, ${_dd} ${_monthname} ${_year} 00:00:00 +0000")
 
 set(_desktop ${CMAKE_BINARY_DIR}/desktop)
 configure_file(${CMAKE_SOURCE_DIR}/dist/deepfin.desktop.in ${_desktop}/${DEEPFIN_APP_ID}.desktop
