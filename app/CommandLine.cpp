@@ -11,6 +11,7 @@
 #include <functional>
 #include <string_view>
 
+#include "app/Version.h"
 #include "profile/ServiceSettings.h"
 
 namespace app {
@@ -193,6 +194,8 @@ const std::vector<OptionSpec>& OptionTable() {
        [](Options& o, const std::string&) { return Flag(o.touchControls); }},
       {"--help", false, Applies::Anywhere,
        [](Options& o, const std::string&) { return Flag(o.help); }},
+      {"--version", false, Applies::Anywhere,
+       [](Options& o, const std::string&) { return Flag(o.version); }},
       {"--string", false, Applies::ProfileSet,
        [](Options& o, const std::string&) -> std::optional<std::string> {
          if (o.profile) o.profile->asString = true;
@@ -445,6 +448,7 @@ std::string UsageText() {
          "                        mode, the arena grown so fish and field stay as dense as\n"
          "                        usual (it is never shrunk)\n"
          "  -h, --help            show this text\n"
+         "  --version             print the version\n"
          "\n"
          "profile commands:\n"
          "  list                  print every key=value, sorted by key\n"
@@ -459,6 +463,10 @@ std::string UsageText() {
          "  consent set ANSWER    keep granted or denied as the answer\n"
          "  reminders             list the pending return reminders\n"
          "  reminders show ID     show reminder ID now (what its timer runs)\n";
+}
+
+std::string VersionText() {
+  return std::string("deepfin ") + kVersion + "\n";
 }
 
 }  // namespace app

@@ -48,6 +48,7 @@ struct Options {
   // unset: the scene's own crowd.
   std::optional<int> crowd;
   bool help = false;
+  bool version = false;                       // print the version and stop
   std::optional<ProfileRequest> profile;      // set: run the profile command, not the game
   bool analytics = false;                     // list the recorded analytics events, not the game
   std::optional<ConsentRequest> consent;      // set: run the consent command, not the game
@@ -70,5 +71,7 @@ std::variant<Options, ParseError> ParseCommandLine(int argc, char** argv);
 
 // The --help text, ending with a newline.
 std::string UsageText();
+// The --version line, "deepfin X.Y.Z" and a newline.
+std::string VersionText();
 
 }  // namespace app

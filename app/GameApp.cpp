@@ -13,6 +13,7 @@
 #include "app/DataFolder.h"
 #include "app/DesktopServices.h"
 #include "app/FrameMeter.h"
+#include "app/Version.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
@@ -79,7 +80,9 @@ template <typename Done>
 int RunWindow(engine::Engine& e, Done done, FrameMeter& meter,
               std::chrono::steady_clock::time_point started, std::ostream& err) {
   std::string error;
-  auto window = engine::Window::Open({}, error);
+  engine::WindowOptions options;
+  options.title = std::string("deepfin ") + kVersion;
+  auto window = engine::Window::Open(options, error);
   if (!window) {
     err << "deepfin: " << error << " (try --headless)\n";
     return 1;

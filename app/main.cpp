@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
     std::cout << app::UsageText();
     return 0;
   }
+  if (options.version) {
+    std::cout << app::VersionText();
+    return 0;
+  }
   if (options.profile || options.analytics || options.consent || options.reminders) {
     engine::Log::Init({}, true);  // warnings to stderr, so listings on stdout stay clean
     if (options.analytics) return app::RunAnalyticsCommand(options, std::cout, std::cerr);

@@ -296,6 +296,12 @@ const char* FishName(int index) {
   return NameOf(FishLooks(), index);
 }
 
+const art::FishLook* FishLookAt(int index) {
+  const auto& looks = FishLooks();
+  if (index < 0 || static_cast<std::size_t>(index) >= looks.size()) return nullptr;
+  return &looks[static_cast<std::size_t>(index)];
+}
+
 const char* CrownName(int index) {
   return NameOf(CrownLooks(), index);
 }

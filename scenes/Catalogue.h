@@ -14,6 +14,10 @@ class Engine;
 
 namespace deepfin {
 
+namespace art {
+struct FishLook;
+}
+
 // The game's catalogue, built on first use and kept for the life of the process.
 const Database& CatalogueDatabase();
 
@@ -26,6 +30,8 @@ engine::Sprite SwordIcon(int index);
 const char* FishName(int index);
 const char* CrownName(int index);
 const char* SwordName(int index);
+// The look catalogue fish `index` is painted from; null outside the list.
+const art::FishLook* FishLookAt(int index);
 
 // Checks the catalogue's invariant by building each body once on `e`: every body template
 // carries a FishData whose fishID is its index; there are at least 15 fish (fish 14 is the

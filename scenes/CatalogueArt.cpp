@@ -138,6 +138,8 @@ Shape PatternOf(const FishLook& f, const FishShape& s) {
   return nullptr;
 }
 
+}  // namespace
+
 void PaintFish(Canvas& canvas, const FishLook& f) {
   const FishShape s = ShapeOf(f);
   const float cx = s.c.x, rx = s.r.x, ry = s.r.y;
@@ -180,8 +182,6 @@ void PaintFish(Canvas& canvas, const FishLook& f) {
   canvas.Fill(Capsule({cx + rx * 0.93f, -ry * 0.18f}, {cx + rx * 0.8f, -ry * 0.24f}, 0.013f),
               outline);
 }
-
-}  // namespace
 
 // ---- fish --------------------------------------------------------------------------------
 

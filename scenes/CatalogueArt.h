@@ -6,6 +6,10 @@
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 
+namespace engine::Paint {
+struct Canvas;
+}
+
 namespace deepfin::art {
 
 inline engine::Color Rgb(unsigned r, unsigned g, unsigned b) {
@@ -30,6 +34,8 @@ struct FishLook {
 // Art units: a fish faces +x; its whole picture spans x in [-1, 1] and y in [-0.625, 0.625].
 // The radii of its body, centred at (0.1, 0), which the crown and the sword are placed by.
 engine::Vec2 FishBodyRadii(const FishLook& f);
+// Paints the fish over what `canvas` holds, in the art units above (the canvas sets the size).
+void PaintFish(engine::Paint::Canvas& canvas, const FishLook& f);
 // The fish, 128 x 80 pixels, two world units long.
 engine::Sprite FishSprite(const FishLook& f);
 // The trophy: the front of the fish, cut behind the gills; 48 x 48 pixels.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/DataFolder.h"
+#include "app/Version.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/Network.h"
 #include "profile/DateText.h"
@@ -71,6 +72,22 @@ class Binary : public ::testing::Test {
   }
   fs::path root;
 };
+
+// The version is the build's own, printed alone, and nothing is made for it: no data folder.
+TEST_F(Binary, VersionPrintsTheBuildsVersionAndTouchesNothing) {
+  const fs::path data = root / "data";
+  const std::vector<std::string> lines = {"--version", "--version --data-dir " + data.string(),
+                                          "profile list --version"};
+  for (const std::string& args : lines) {
+    SCOPED_TRACE(args);
+    const Result r = Deepfin(args);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, std::string("deepfin ") + app::kVersion + "\n");
+  }
+  EXPECT_FALSE(fs::exists(data));
+  const Result help = Deepfin("--help");
+  EXPECT_NE(help.out.find("--version"), std::string::npos) << help.out;
+}
 
 TEST_F(Binary, AHeadlessRunMakesTheProfileAndASecondRunCountsIt) {
   const std::string d = " --data-dir " + (root / "data").string();
