@@ -10,6 +10,7 @@
 
 #include "arena/DormantCopies.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -32,10 +33,6 @@ class DeadBodyPool {
   // inactive root that has run no hook yet: shown, it gets Awake, OnEnable and Start as a fresh
   // copy would.
   static void Reserve(engine::Engine& e, const engine::Template& t, int n);
-  static void ResetStatics() {
-    bodies_.clear();
-    next_ = 0;
-  }
 
  private:
   static constexpr std::size_t kSequencesPerBehaviour = 2;
@@ -51,10 +48,13 @@ class DeadBodyPool {
   static void ShowAgain(Body& b, engine::Engine& e, engine::Vec3 position, engine::Quat rotation,
                         engine::Vec3 scale);
 
-  // In the order they were last placed, `next_` the oldest: every body fades over the same
-  // time, so the oldest is the first to be free again.
-  static inline std::vector<Body> bodies_;
-  static inline std::size_t next_ = 0;
+  // An engine's bodies in the order they were last placed, `next` the oldest: every body fades
+  // over the same time, so the oldest is the first to be free again.
+  struct Ring {
+    std::vector<Body> bodies;
+    std::size_t next = 0;
+  };
+  static inline const engine::EngineStatic<Ring> ring_;
 };
 
 inline bool DeadBodyPool::Waiting(const Body& b, const engine::Engine& e,
@@ -82,6 +82,7 @@ inline void DeadBodyPool::ShowAgain(Body& b, engine::Engine& e, engine::Vec3 pos
 inline engine::GameObject* DeadBodyPool::Place(engine::Engine& e, const engine::Template& t,
                                                engine::Vec3 position, engine::Quat rotation,
                                                engine::Vec3 scale) {
+  auto& [bodies_, next_] = ring_.Of(e);
   // Bodies gone with their scene (or destroyed by anyone) leave the ring where they are met.
   while (next_ < bodies_.size() && !bodies_[next_].root) {
     bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(next_));
@@ -103,6 +104,7 @@ inline engine::GameObject* DeadBodyPool::Place(engine::Engine& e, const engine::
 inline bool DeadBodyPool::Keep(engine::GameObject& body, bool shown) {
   auto* fade = body.GetComponent<FadeAndDestroy>();
   if (!fade || body.destroyed()) return false;
+  auto& [bodies_, next_] = ring_.Of(body.engine());
   fade->keepForReuse = true;
   // Its fade and dissolve each run a sequence per showing, and one stopped when it was hidden
   // may still be listed: room for both, so a showing allocates nothing.
@@ -125,6 +127,7 @@ inline bool DeadBodyPool::Keep(engine::GameObject& body, bool shown) {
 
 inline void DeadBodyPool::Reserve(engine::Engine& e, const engine::Template& t, int n) {
   if (!t || n <= 0) return;
+  auto& [bodies_, next_] = ring_.Of(e);
   std::erase_if(bodies_, [](const Body& b) { return !b.root; });
   next_ = 0;
   bodies_.reserve(bodies_.size() + static_cast<std::size_t>(n));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -30,10 +31,6 @@ class MeatPool {
   // Builds `n` pieces from `t` ahead, waiting for their first death, as inactive roots that
   // have run no hook yet.
   static void Reserve(engine::Engine& e, const engine::Template& t, int n);
-  static void ResetStatics() {
-    pieces_.clear();
-    waiting_.clear();
-  }
 
  private:
   struct Piece {
@@ -44,9 +41,13 @@ class MeatPool {
   static void Keep(engine::GameObject& piece, bool waiting);
   static void ShowAgain(Piece& p, engine::Engine& e, engine::Vec3 position, engine::Quat rotation);
 
-  // Every piece the pool made that still exists, and the places in it of those waiting.
-  static inline std::vector<Piece> pieces_;
-  static inline std::vector<std::size_t> waiting_;
+  // Every piece the pool made in an engine that still exists, and the places in it of those
+  // waiting.
+  struct Kept {
+    std::vector<Piece> pieces;
+    std::vector<std::size_t> waiting;
+  };
+  static inline const engine::EngineStatic<Kept> kept_;
 };
 
 }  // namespace deepfin

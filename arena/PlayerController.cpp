@@ -222,7 +222,7 @@ void PlayerController::Focus(EnemyStat& enemy) {
     enemyController->targetPosition = transform().position();
     enemyController->defaultRot = false;
   }
-  PlayerStat::currentColumnNum = std::max(PlayerStat::currentColumnNum, enemy.columnNum);
+  PlayerStat::currentColumnNum = std::max(*PlayerStat::currentColumnNum, enemy.columnNum);
   if (enemy.CompareTag("Boss")) {
     bossEat = true;
     if (GameManager::instance && GameManager::instance->camFollow)

@@ -104,7 +104,7 @@ void MenuManager::Start() {
   } else {
     engine::SetActive(passBtn, false);
     engine::SetActive(dailyRewardBtnn, false);
-    dateHandle_ = TimeManager::OnDateReceived.Add([self = engine::Ref<MenuManager>(this)] {
+    dateHandle_ = TimeManager::OnDateReceived->Add([self = engine::Ref<MenuManager>(this)] {
       if (MenuManager* m = self.get()) m->TimeGetWork();
     });
   }
@@ -141,7 +141,7 @@ void MenuManager::Start() {
 }
 
 void MenuManager::OnDisable() {
-  if (dateHandle_) TimeManager::OnDateReceived.Remove(*dateHandle_);
+  if (dateHandle_) TimeManager::OnDateReceived->Remove(*dateHandle_);
   dateHandle_.reset();
 }
 

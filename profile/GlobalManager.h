@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
@@ -19,7 +20,7 @@ class GlobalManager : public engine::Behaviour {
  public:
   static constexpr const char* kTemplateName = "Managers/GlobalManager";
 
-  static inline engine::Ref<GlobalManager> instance;
+  static inline const engine::EngineStatic<engine::Ref<GlobalManager>> instance;
 
   // Raised with the new total after every change (also a change by 0).
   engine::Event<int> onCoinsChange;
@@ -36,8 +37,6 @@ class GlobalManager : public engine::Behaviour {
   void SetCoins(int amount);
   void SetGems(int amount);
   void SetXP(int amount);
-
-  static void ResetStatics() { instance = nullptr; }
 
  protected:
   // Creation steps: survive scene loads, "IOTut" = 1, one more "UserSession", item 0 of each

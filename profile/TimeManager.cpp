@@ -48,15 +48,9 @@ TimeManager* TimeManager::Instance() {
 }
 
 std::string TimeManager::ServiceUrl() {
-  std::string base = serviceBase.empty() ? ServiceSettings::worldTimeBase : serviceBase;
+  std::string base = serviceBase->empty() ? ServiceSettings::worldTimeBase : *serviceBase;
   while (!base.empty() && base.back() == '/') base.pop_back();
   return base + kPath;
-}
-
-void TimeManager::ResetStatics() {
-  instance = nullptr;
-  serviceBase.clear();
-  OnDateReceived.Clear();
 }
 
 void TimeManager::Awake() {
@@ -134,7 +128,7 @@ engine::Sequence TimeManager::getTime() {
 
   co_await engine::NextFrame();
   dateReceived = true;
-  OnDateReceived.Invoke();
+  OnDateReceived->Invoke();
 }
 
 engine::Sequence TimeManager::AbortGuard(std::weak_ptr<engine::HttpRequest> request) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/DeviceClock.h"
@@ -27,12 +28,12 @@ class TimeManager : public engine::Behaviour {
   // A request not finished this long after it was sent is aborted; game seconds (scaled).
   static constexpr float kRequestTimeout = 5.0f;
 
-  static inline engine::Ref<TimeManager> instance;
+  static inline const engine::EngineStatic<engine::Ref<TimeManager>> instance;
   // Base address of the world-time service (no trailing path); the app sets it from its
   // settings before the first fetch. Empty: ServiceSettings::worldTimeBase.
-  static inline std::string serviceBase;
+  static inline const engine::EngineStatic<std::string> serviceBase;
   // Raised on the main thread each time a fetch completes.
-  static inline engine::Event<> OnDateReceived;
+  static inline const engine::EngineStatic<engine::Event<>> OnDateReceived;
 
   // The current time as the game knows it, UTC. The earliest date until a first answer.
   engine::DateTime serverTime;
@@ -46,8 +47,6 @@ class TimeManager : public engine::Behaviour {
   static TimeManager* Instance();
   // The address a fetch asks: the base address without trailing slashes, then kPath.
   static std::string ServiceUrl();
-
-  static void ResetStatics();
 
   TimeManager();
 

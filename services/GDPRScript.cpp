@@ -131,7 +131,7 @@ void GDPRScript::ApplyConsentSettings() {
 
   mediationMetadata[kMediationConsentKey] = HasConsent;
   try {
-    OnMediationMetadata.Invoke(kMediationConsentKey, HasConsent);
+    OnMediationMetadata->Invoke(kMediationConsentKey, HasConsent);
   } catch (const std::exception& ex) {
     spdlog::error("Ad mediation consent not set: {}", ex.what());
   }
