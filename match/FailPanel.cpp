@@ -27,7 +27,7 @@ void FailAddToKey(engine::ProfileStore& s, const char* key, int amount) {
 void FailPanel::Start() {
   paid_ = true;
   if (engine::Text* t = xpGainedTxt.get()) t->text = std::to_string(kLossXP);
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetXP(kLossXP);
+  if (GlobalManager* g = GlobalManager::Instance(engine())) g->SetXP(kLossXP);
   engine::ProfileStore& s = engine().store();
   FailAddToKey(s, Constants::passXPPref, kLossXP);
   FailAddToKey(s, Constants::gamesLostPref, 1);

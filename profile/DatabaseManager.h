@@ -37,7 +37,9 @@ class DatabaseManager : public engine::Behaviour {
   static inline const engine::EngineStatic<engine::Ref<DatabaseManager>> instance;
   const Database* data = nullptr;
 
-  // The live catalogue manager, made from the template "Managers/DatabaseManager" if needed.
+  // The live catalogue manager of engine `e`, made from the template "Managers/DatabaseManager"
+  // if needed. Without `e`, of the current engine (nullptr without one).
+  static DatabaseManager* Instance(engine::Engine& e);
   static DatabaseManager* Instance();
 
   const FishGameData& GetFishData(int _index) const;

@@ -27,8 +27,10 @@ class GlobalManager : public engine::Behaviour {
   engine::Event<int> onGemsChange;
   engine::Event<int> onXPChange;
 
-  // The live profile manager: the registered one, else one found among the loaded objects,
-  // else a new copy of the template. nullptr only without an engine.
+  // The live profile manager of engine `e`: the registered one, else one found among its loaded
+  // objects, else a new copy of the template.
+  static GlobalManager* Instance(engine::Engine& e);
+  // The same for the current engine; nullptr only without an engine.
   static GlobalManager* Instance();
 
   // Add `amount` (negative or 0 allowed, no lower bound) to "coins", "gems" or "XP" and raise

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/EngineStatic.h"
 #include "engine/store/ProfileStore.h"
 #include "profile/Constants.h"
 
@@ -16,8 +17,9 @@ int ReadStoredInt(const engine::ProfileStore& store, std::string_view key, int l
   const int stored = store.GetInt(key);
   const int value = std::clamp(stored, lo, hi);
   if (value != stored) {
-    static std::set<std::string, std::less<>> warned;
-    if (warned.insert(std::string(key)).second)
+    // Each key is reported once a run.
+    static const engine::EngineStatic<std::set<std::string, std::less<>>> warned;
+    if (warned->insert(std::string(key)).second)
       spdlog::warn("profile: \"{}\" holds {}, outside {} to {}; read as {}", key, stored, lo, hi,
                    value);
   }

@@ -42,8 +42,9 @@ class TimeManager : public engine::Behaviour {
   // A fixed date-time for testing (general date-time text); empty: off.
   std::string TestDate;
 
-  // The live clock: the registered one, else one among the loaded objects, else a new copy of
-  // the template.
+  // The live clock of engine `e`: the registered one, else one among its loaded objects, else a
+  // new copy of the template. Without `e`, of the current engine (nullptr without one).
+  static TimeManager* Instance(engine::Engine& e);
   static TimeManager* Instance();
   // The address a fetch asks: the base address without trailing slashes, then kPath.
   static std::string ServiceUrl();

@@ -40,7 +40,7 @@ void AdsManager::Awake() {
     engine().Destroy(&gameObject());
     return;
   }
-  instance = this;
+  instance.Of(engine()) = this;
   engine().DontDestroyOnLoad(&gameObject());
   if (!video) video = engine().platform().video;
   // The player's answer on consent reaches the video network, now and whenever it changes.
@@ -352,7 +352,7 @@ void AdsManager::GetReward() {
         break;
       case RewardType::MultiplyReward:
         // Paid here, not by the results, which may be gone by now; once per video.
-        if (GlobalManager* g = GlobalManager::Instance(); g && rewardCoins > 0)
+        if (GlobalManager* g = GlobalManager::Instance(engine()); g && rewardCoins > 0)
           g->SetCoins(rewardCoins);
         rewardCoins = 0;
         break;
@@ -368,10 +368,10 @@ void AdsManager::GetReward() {
           s.SetInt(Constants::wheelRewardWaitingPref, -1);
         break;
       case RewardType::OneThousandCoins:
-        if (GlobalManager* g = GlobalManager::Instance()) g->SetCoins(1000);
+        if (GlobalManager* g = GlobalManager::Instance(engine())) g->SetCoins(1000);
         break;
       case RewardType::TWoThousandFiveHundrerCoins:
-        if (GlobalManager* g = GlobalManager::Instance()) g->SetCoins(2500);
+        if (GlobalManager* g = GlobalManager::Instance(engine())) g->SetCoins(2500);
         break;
       case RewardType::FishReward:
         s.SetInt(std::string(Constants::currentFishPref) + std::to_string(Constants::rewardFishId),

@@ -39,7 +39,7 @@ engine::ConsentService* GDPRScript::Service() const {
 }
 
 void GDPRScript::Awake() {
-  instance = this;
+  instance.Of(engine()) = this;
   engine::ConsentService* service = Service();
   if (!service) return;
   const ConsentStatus stored = service->Status();

@@ -65,6 +65,11 @@ StaticSlot* Engine::AdoptStaticSlot(std::size_t index, std::unique_ptr<StaticSlo
   return statics_[index].get();
 }
 
+std::size_t Engine::staticsHeld() const {
+  return static_cast<std::size_t>(
+      std::count_if(statics_.begin(), statics_.end(), [](const auto& s) { return s != nullptr; }));
+}
+
 void Engine::ResetStatics() {
   // A value's teardown may reach other statics of this engine: those come back fresh and are
   // dropped in the next round.

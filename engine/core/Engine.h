@@ -155,6 +155,8 @@ class Engine {
     return index < statics_.size() ? statics_[index].get() : nullptr;
   }
   StaticSlot* AdoptStaticSlot(std::size_t index, std::unique_ptr<StaticSlot> slot);
+  // How many statics hold a value in this engine: 0 on a new engine and after ResetStatics.
+  std::size_t staticsHeld() const;
   // Drops every static's value, so each starts again from its start value: the app calls it
   // where a game starts. The values also go with the engine.
   void ResetStatics();

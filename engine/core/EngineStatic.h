@@ -53,19 +53,19 @@ class EngineStatic {
   operator T&() const { return Get(); }  // NOLINT: reads as the field it replaces
   // The value; for a reference such as Ref<X>, what it points at, and the same for members.
   decltype(auto) operator*() const {
-    if constexpr (requires(T& t) { t.operator->(); })
+    if constexpr (requires(T & t) { t.operator->(); })
       return *Get();
     else
       return Get();
   }
   decltype(auto) operator->() const {
-    if constexpr (requires(T& t) { t.operator->(); })
+    if constexpr (requires(T & t) { t.operator->(); })
       return Get();
     else
       return &Get();
   }
   template <typename U>
-    requires std::assignable_from<T&, U&&>
+  requires std::assignable_from<T&, U&&>
   const EngineStatic& operator=(U&& v) const {
     Get() = std::forward<U>(v);
     return *this;
@@ -87,20 +87,15 @@ class EngineStatic {
     return Get()[std::forward<K>(k)];
   }
   template <typename U>
-    requires(!std::same_as<std::remove_cvref_t<U>, EngineStatic>) &&
-            requires(const T& t, const U& u) { t == u; }
-  bool operator==(const U& u) const {
-    return Get() == u;
+  requires(!std::same_as<std::remove_cvref_t<U>, EngineStatic>) &&
+      requires(const T& t, const U& u) {
+    t == u;
   }
+  bool operator==(const U& u) const { return Get() == u; }
   // A reference's own tests: what it points at, and whether it still does.
-  auto get() const
-    requires requires(T& t) { t.get(); }
-  {
-    return Get().get();
-  }
-  explicit operator bool() const
-    requires std::is_class_v<T> && std::constructible_from<bool, T&>
-  {
+  auto get() const requires requires(T& t) { t.get(); }
+  { return Get().get(); }
+  explicit operator bool() const requires std::is_class_v<T> && std::constructible_from<bool, T&> {
     return static_cast<bool>(Get());
   }
 
