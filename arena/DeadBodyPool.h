@@ -2,13 +2,14 @@
 // The bodies fish leave where they die, kept and shown again once they have faded instead of
 // built and destroyed for every death: a crowded arena sees many deaths a second. A body made
 // from a template that fades itself away (FadeAndDestroy) is kept; any other is made and left
-// to its own end as before. A reused body starts as a fresh copy would: its sprite's colour, an
-// enabled dissolve, Start again for the fade, and its hooks run at the moment the copy's would.
+// to its own end as before. A reused body starts as a fresh copy would (KeptCopy), its hooks run
+// at the moment the copy's would.
 
 #include <cstddef>
 #include <vector>
 
 #include "arena/DormantCopies.h"
+#include "arena/KeptCopy.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineStatic.h"
 #include "engine/core/GameObject.h"
@@ -37,9 +38,7 @@ class DeadBodyPool {
  private:
   static constexpr std::size_t kSequencesPerBehaviour = 2;
   struct Body {
-    engine::Ref<engine::GameObject> root;
-    engine::Ref<engine::SpriteRenderer> sprite;  // may be absent
-    engine::Color color;                         // the sprite's colour as the template made it
+    KeptCopy root;
   };
   // Keeps `body`, a new copy of a template, if its template fades it away: placed last in the
   // ring when shown (`shown`), else first, to be taken next.
@@ -63,15 +62,10 @@ inline bool DeadBodyPool::Waiting(const Body& b, const engine::Engine& e,
   return o && &o->engine() == &e && !o->activeSelf() && o->sourceTemplate() == t;
 }
 
-inline void DeadBodyPool::ShowAgain(Body& b, engine::Engine& e, engine::Vec3 position,
+inline void DeadBodyPool::ShowAgain(Body& b, engine::Engine& /*e*/, engine::Vec3 position,
                                     engine::Quat rotation, engine::Vec3 scale) {
-  engine::GameObject& o = *b.root;
-  if (engine::SpriteRenderer* sr = b.sprite.get()) sr->color = b.color;
-  for (const auto& c : o.components()) {
-    if (c->destroyed()) continue;
-    if (auto* dissolve = dynamic_cast<Wenx_DissolveOverTime*>(c.get())) dissolve->SetEnabled(true);
-    if (auto* fade = dynamic_cast<FadeAndDestroy*>(c.get())) e.RearmStart(*fade);
-  }
+  engine::GameObject& o = *b.root.get();
+  b.root.Refresh();
   // A copy's hooks run after its pose is set (at the end of the build) and before its scale.
   o.transform().SetPosition(position);
   o.transform().SetRotation(rotation);
@@ -116,10 +110,9 @@ inline bool DeadBodyPool::Keep(engine::GameObject& body, bool shown) {
   // allocation, and at 0 it leaves the sprite and the float read as they were without it.
   if (sr && body.GetComponent<Wenx_DissolveOverTime>())
     sr->materialFloats.try_emplace(Wenx_DissolveOverTime::kCutoffFloat, 0.0f);
-  // The colour the template gave: a fade starts no sooner than the next start pass.
-  const engine::Color color = sr ? sr->color : engine::Color{};
+  // Its state as built: a fade starts no sooner than the next start pass.
   if (next_ > bodies_.size()) next_ = 0;
-  bodies_.insert(bodies_.begin() + static_cast<std::ptrdiff_t>(next_), Body{&body, sr, color});
+  bodies_.insert(bodies_.begin() + static_cast<std::ptrdiff_t>(next_), Body{KeptCopy(body)});
   // Shown, it is the newest, just before the oldest; waiting, it is the next one taken.
   if (shown) next_ = (next_ + 1) % bodies_.size();
   return true;

@@ -10,8 +10,7 @@ void MeatPool::Keep(engine::GameObject& piece, bool waiting) {
   auto& [pieces_, waiting_] = kept_.Of(piece.engine());
   // A place left by a piece gone with its scene is taken first.
   auto gone = std::find_if(pieces_.begin(), pieces_.end(), [](const Piece& p) { return !p.root; });
-  engine::SpriteRenderer* sr = piece.GetComponent<engine::SpriteRenderer>();
-  Piece kept{&piece, sr, sr ? sr->sprite : engine::Sprite{}};
+  Piece kept{KeptCopy(piece)};
   std::size_t place = 0;
   if (gone != pieces_.end()) {
     place = static_cast<std::size_t>(gone - pieces_.begin());
@@ -26,12 +25,10 @@ void MeatPool::Keep(engine::GameObject& piece, bool waiting) {
   if (waiting) waiting_.push_back(place);
 }
 
-void MeatPool::ShowAgain(Piece& p, engine::Engine& e, engine::Vec3 position,
+void MeatPool::ShowAgain(Piece& p, engine::Engine& /*e*/, engine::Vec3 position,
                          engine::Quat rotation) {
-  engine::GameObject& o = *p.root;
-  if (engine::SpriteRenderer* sr = p.sprite.get()) sr->sprite = p.made;
-  for (const auto& c : o.components())
-    if (auto* b = dynamic_cast<engine::Behaviour*>(c.get()); b && !b->destroyed()) e.RearmStart(*b);
+  engine::GameObject& o = *p.root.get();
+  p.root.Refresh();
   // A copy's hooks run after its pose is set, at the end of its build.
   o.transform().SetPosition(position);
   o.transform().SetRotation(rotation);

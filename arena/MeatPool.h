@@ -1,12 +1,13 @@
 #pragma once
 // The meat a fish leaves in the sword modes, kept when it is eaten and placed again for a later
 // death instead of built and destroyed each time: a crowded sword arena sees several deaths a
-// second, four pieces each. A piece placed again starts as a fresh copy would: the template's
-// sprite, Start again for every behaviour (its cut and its push are drawn then), its hooks run
-// at the moment a copy's would, and it enters the physics world as a new body.
+// second, four pieces each. A piece placed again starts as a fresh copy would (KeptCopy: its cut
+// and its push are drawn again in Start), its hooks run at the moment a copy's would, and it
+// enters the physics world as a new body.
 
 #include <vector>
 
+#include "arena/KeptCopy.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineStatic.h"
 #include "engine/core/GameObject.h"
@@ -34,9 +35,7 @@ class MeatPool {
 
  private:
   struct Piece {
-    engine::Ref<engine::GameObject> root;
-    engine::Ref<engine::SpriteRenderer> sprite;  // may be absent
-    engine::Sprite made;                         // the sprite the template gave it
+    KeptCopy root;
   };
   static void Keep(engine::GameObject& piece, bool waiting);
   static void ShowAgain(Piece& p, engine::Engine& e, engine::Vec3 position, engine::Quat rotation);

@@ -21,15 +21,14 @@ nlohmann::json PlayRun(const std::string& scene, const std::string& mode) {
   deepfin::testing::TempFolder folder{"deepfin-relaunch"};
   const std::string report = (folder.path() / "report.json").string();
   auto parsed = ParseCommandLine(std::vector<std::string>{
-      "--headless", "--offline", "--device-memory", "40", "--scene", scene, "--mode", mode,
-      "--bot", "--seed", "4", "--seconds", "12", "--report", report, "--data-dir",
-      folder.path().string()});
+      "--headless", "--offline", "--device-memory", "40", "--scene", scene, "--mode", mode, "--bot",
+      "--seed", "4", "--seconds", "12", "--report", report, "--data-dir", folder.path().string()});
   std::ostringstream err;
   EXPECT_EQ(RunGame(std::get<Options>(parsed), err), 0) << err.str();
   std::ifstream in(report);
   nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  for (const char* pace : {"wallSeconds", "frameMsMean", "frameMsP99", "allocationsPerFrame",
-                           "steadyFrames"})
+  for (const char* pace :
+       {"wallSeconds", "frameMsMean", "frameMsP99", "allocationsPerFrame", "steadyFrames"})
     j.erase(pace);
   return j;
 }

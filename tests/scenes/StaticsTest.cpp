@@ -31,8 +31,10 @@ std::string Blank(const std::string& src) {
         if (state == kLine || state == kBlock) out[i] = ' ';
         break;
       case kLine:
-        if (c == '\n') state = kCode;
-        else out[i] = ' ';
+        if (c == '\n')
+          state = kCode;
+        else
+          out[i] = ' ';
         break;
       case kBlock:
         if (c == '*' && next == '/') {
@@ -106,9 +108,9 @@ bool Immutable(const std::string& head) {
 // A word that opens a namespace-scope line that declares no variable.
 bool OpensNoVariable(const std::string& word) {
   static const std::set<std::string> kWords = {
-      "namespace", "class",   "struct", "enum",     "union",    "using",     "template",
-      "typedef",   "friend",  "const",  "constexpr", "consteval", "static", "static_assert",
-      "public",    "private", "protected", "concept", "requires", "inline"};
+      "namespace", "class",   "struct",    "enum",      "union",     "using",  "template",
+      "typedef",   "friend",  "const",     "constexpr", "consteval", "static", "static_assert",
+      "public",    "private", "protected", "concept",   "requires",  "inline"};
   return kWords.contains(word);
 }
 
@@ -192,8 +194,7 @@ TEST(Statics, TheReadingCatchesEveryFormOfMutableStatic) {
       {"int Add(int a, int b) {\n  return a + b;\n}\nbool operator==(A a, A b);\n", false},
       {"// static int counter = 0;\nconst char* const kText = \"static int n;\";\n", false},
   };
-  for (const Snippet& c : cases)
-    EXPECT_EQ(!MutableStatics(c.code).empty(), c.caught) << c.code;
+  for (const Snippet& c : cases) EXPECT_EQ(!MutableStatics(c.code).empty(), c.caught) << c.code;
 }
 
 // Statics that belong to the process: the engines alive and the one current, the numbers given
