@@ -17,9 +17,10 @@ int ReadStoredInt(const engine::ProfileStore& store, std::string_view key, int l
   const int stored = store.GetInt(key);
   const int value = std::clamp(stored, lo, hi);
   if (value != stored) {
-    // Each key is reported once a run.
+    // Each key is reported once a game; the profile commands, with no engine, report each read.
     static const engine::EngineStatic<std::set<std::string, std::less<>>> warned;
-    if (warned->insert(std::string(key)).second)
+    engine::Engine* e = engine::Engine::Current();
+    if (!e || warned.Of(*e).insert(std::string(key)).second)
       spdlog::warn("profile: \"{}\" holds {}, outside {} to {}; read as {}", key, stored, lo, hi,
                    value);
   }

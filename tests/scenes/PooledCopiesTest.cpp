@@ -50,11 +50,10 @@ std::pair<const std::type_index, Fields> Kind(std::function<std::string(const T&
 const std::map<std::type_index, Fields>& KnownKinds() {
   static const std::map<std::type_index, Fields> kinds = {
       Kind<engine::SpriteRenderer>([](const engine::SpriteRenderer& r) {
-        std::string s = "sprite " + (r.sprite ? r.sprite->name : std::string("none")) +
-                        " flip " + std::to_string(r.flipX) + std::to_string(r.flipY) +
-                        " colour " + F(r.color.r) + "," + F(r.color.g) + "," + F(r.color.b) +
-                        "," + F(r.color.a) + " order " + std::to_string(r.sortingOrder) +
-                        " floats";
+        std::string s = "sprite " + (r.sprite ? r.sprite->name : std::string("none")) + " flip " +
+                        std::to_string(r.flipX) + std::to_string(r.flipY) + " colour " +
+                        F(r.color.r) + "," + F(r.color.g) + "," + F(r.color.b) + "," +
+                        F(r.color.a) + " order " + std::to_string(r.sortingOrder) + " floats";
         for (const auto& [name, value] : r.materialFloats) s += " " + name + "=" + F(value);
         return s;
       }),
@@ -91,8 +90,10 @@ void Describe(const engine::GameObject& o, std::set<std::string>& unknown, std::
   const engine::Quat q = t.localRotation();
   out << std::string(depth * 2, ' ') << o.name() << " tag " << o.tag() << " layer " << o.layer()
       << " active " << o.activeSelf() << o.activeInHierarchy();
-  if (depth > 0) out << " at " << V(t.localPosition());
-  else out << " at " << V(t.position());
+  if (depth > 0)
+    out << " at " << V(t.localPosition());
+  else
+    out << " at " << V(t.position());
   out << " turn " << F(q.x) << "," << F(q.y) << "," << F(q.z) << "," << F(q.w) << " scale "
       << V(t.localScale()) << "\n";
   for (const auto& c : o.components()) {
@@ -101,8 +102,10 @@ void Describe(const engine::GameObject& o, std::set<std::string>& unknown, std::
     if (const auto* b = dynamic_cast<const engine::Behaviour*>(c.get()))
       out << " enabled " << b->enabled();
     auto kind = KnownKinds().find(std::type_index(typeid(*c)));
-    if (kind == KnownKinds().end()) unknown.insert(typeid(*c).name());
-    else out << " " << kind->second(*c);
+    if (kind == KnownKinds().end())
+      unknown.insert(typeid(*c).name());
+    else
+      out << " " << kind->second(*c);
     out << "\n";
   }
   for (const auto& child : o.children())
