@@ -214,11 +214,14 @@ int RunGame(const Options& options, std::ostream& err) {
   UseDesktopServices(eo.platform, dataDir, [profile] { return profile->Saving(); });
   // Sound only with a window; a headless run never touches a sound device.
   if (!options.headless) eo.platform.audio = std::make_shared<engine::MixerAudio>();
-  deepfin::TimeManager::serviceBase =
-      options.timeService.empty() ? deepfin::ServiceSettings::worldTimeBase : options.timeService;
   engine::Engine e(std::move(eo));
   e.input().SetPhoneControls(options.touchControls);
 
+  // A game starts with every static of the game fresh, also where the platform starts the app
+  // again in the same process; the statics it starts with are set after that.
+  e.ResetStatics();
+  deepfin::TimeManager::serviceBase =
+      options.timeService.empty() ? deepfin::ServiceSettings::worldTimeBase : options.timeService;
   error = deepfin::StartGame(e, launch);
   if (!error.empty()) {
     err << "deepfin: " << error << "\n";

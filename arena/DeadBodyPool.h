@@ -2,14 +2,16 @@
 // The bodies fish leave where they die, kept and shown again once they have faded instead of
 // built and destroyed for every death: a crowded arena sees many deaths a second. A body made
 // from a template that fades itself away (FadeAndDestroy) is kept; any other is made and left
-// to its own end as before. A reused body starts as a fresh copy would: its sprite's colour, an
-// enabled dissolve, Start again for the fade, and its hooks run at the moment the copy's would.
+// to its own end as before. A reused body starts as a fresh copy would (KeptCopy), its hooks run
+// at the moment the copy's would.
 
 #include <cstddef>
 #include <vector>
 
 #include "arena/DormantCopies.h"
+#include "arena/KeptCopy.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -32,17 +34,11 @@ class DeadBodyPool {
   // inactive root that has run no hook yet: shown, it gets Awake, OnEnable and Start as a fresh
   // copy would.
   static void Reserve(engine::Engine& e, const engine::Template& t, int n);
-  static void ResetStatics() {
-    bodies_.clear();
-    next_ = 0;
-  }
 
  private:
   static constexpr std::size_t kSequencesPerBehaviour = 2;
   struct Body {
-    engine::Ref<engine::GameObject> root;
-    engine::Ref<engine::SpriteRenderer> sprite;  // may be absent
-    engine::Color color;                         // the sprite's colour as the template made it
+    KeptCopy root;
   };
   // Keeps `body`, a new copy of a template, if its template fades it away: placed last in the
   // ring when shown (`shown`), else first, to be taken next.
@@ -51,10 +47,13 @@ class DeadBodyPool {
   static void ShowAgain(Body& b, engine::Engine& e, engine::Vec3 position, engine::Quat rotation,
                         engine::Vec3 scale);
 
-  // In the order they were last placed, `next_` the oldest: every body fades over the same
-  // time, so the oldest is the first to be free again.
-  static inline std::vector<Body> bodies_;
-  static inline std::size_t next_ = 0;
+  // An engine's bodies in the order they were last placed, `next` the oldest: every body fades
+  // over the same time, so the oldest is the first to be free again.
+  struct Ring {
+    std::vector<Body> bodies;
+    std::size_t next = 0;
+  };
+  static inline const engine::EngineStatic<Ring> ring_;
 };
 
 inline bool DeadBodyPool::Waiting(const Body& b, const engine::Engine& e,
@@ -63,15 +62,10 @@ inline bool DeadBodyPool::Waiting(const Body& b, const engine::Engine& e,
   return o && &o->engine() == &e && !o->activeSelf() && o->sourceTemplate() == t;
 }
 
-inline void DeadBodyPool::ShowAgain(Body& b, engine::Engine& e, engine::Vec3 position,
+inline void DeadBodyPool::ShowAgain(Body& b, engine::Engine& /*e*/, engine::Vec3 position,
                                     engine::Quat rotation, engine::Vec3 scale) {
-  engine::GameObject& o = *b.root;
-  if (engine::SpriteRenderer* sr = b.sprite.get()) sr->color = b.color;
-  for (const auto& c : o.components()) {
-    if (c->destroyed()) continue;
-    if (auto* dissolve = dynamic_cast<Wenx_DissolveOverTime*>(c.get())) dissolve->SetEnabled(true);
-    if (auto* fade = dynamic_cast<FadeAndDestroy*>(c.get())) e.RearmStart(*fade);
-  }
+  engine::GameObject& o = *b.root.get();
+  b.root.Refresh();
   // A copy's hooks run after its pose is set (at the end of the build) and before its scale.
   o.transform().SetPosition(position);
   o.transform().SetRotation(rotation);
@@ -82,6 +76,7 @@ inline void DeadBodyPool::ShowAgain(Body& b, engine::Engine& e, engine::Vec3 pos
 inline engine::GameObject* DeadBodyPool::Place(engine::Engine& e, const engine::Template& t,
                                                engine::Vec3 position, engine::Quat rotation,
                                                engine::Vec3 scale) {
+  auto& [bodies_, next_] = ring_.Of(e);
   // Bodies gone with their scene (or destroyed by anyone) leave the ring where they are met.
   while (next_ < bodies_.size() && !bodies_[next_].root) {
     bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(next_));
@@ -103,6 +98,7 @@ inline engine::GameObject* DeadBodyPool::Place(engine::Engine& e, const engine::
 inline bool DeadBodyPool::Keep(engine::GameObject& body, bool shown) {
   auto* fade = body.GetComponent<FadeAndDestroy>();
   if (!fade || body.destroyed()) return false;
+  auto& [bodies_, next_] = ring_.Of(body.engine());
   fade->keepForReuse = true;
   // Its fade and dissolve each run a sequence per showing, and one stopped when it was hidden
   // may still be listed: room for both, so a showing allocates nothing.
@@ -114,10 +110,9 @@ inline bool DeadBodyPool::Keep(engine::GameObject& body, bool shown) {
   // allocation, and at 0 it leaves the sprite and the float read as they were without it.
   if (sr && body.GetComponent<Wenx_DissolveOverTime>())
     sr->materialFloats.try_emplace(Wenx_DissolveOverTime::kCutoffFloat, 0.0f);
-  // The colour the template gave: a fade starts no sooner than the next start pass.
-  const engine::Color color = sr ? sr->color : engine::Color{};
+  // Its state as built: a fade starts no sooner than the next start pass.
   if (next_ > bodies_.size()) next_ = 0;
-  bodies_.insert(bodies_.begin() + static_cast<std::ptrdiff_t>(next_), Body{&body, sr, color});
+  bodies_.insert(bodies_.begin() + static_cast<std::ptrdiff_t>(next_), Body{KeptCopy(body)});
   // Shown, it is the newest, just before the oldest; waiting, it is the next one taken.
   if (shown) next_ = (next_ + 1) % bodies_.size();
   return true;
@@ -125,6 +120,7 @@ inline bool DeadBodyPool::Keep(engine::GameObject& body, bool shown) {
 
 inline void DeadBodyPool::Reserve(engine::Engine& e, const engine::Template& t, int n) {
   if (!t || n <= 0) return;
+  auto& [bodies_, next_] = ring_.Of(e);
   std::erase_if(bodies_, [](const Body& b) { return !b.root; });
   next_ = 0;
   bodies_.reserve(bodies_.size() + static_cast<std::size_t>(n));

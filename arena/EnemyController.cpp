@@ -17,7 +17,7 @@
 namespace deepfin {
 
 int EnemyController::DifficultyFactor() {
-  return static_cast<int>(MenuManager::difficulltyLevel) + 1;
+  return static_cast<int>(*MenuManager::difficulltyLevel) + 1;
 }
 
 void EnemyController::Awake() {

@@ -51,7 +51,7 @@ int GenDeviceEnemies(int enemies) {
 void EnemyGenerator::Awake() {
   // A second generator replaces the registered one, so the scene always keeps one.
   if (EnemyGenerator* old = instance.get(); old && old != this) engine().Destroy(old);
-  instance = this;
+  instance.Of(engine()) = this;
   mainCam = engine::Camera::main(engine());
   if (!mainCam) mainCam = engine().FindObjectOfType<engine::Camera>();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
@@ -61,7 +62,7 @@ class FoodQueue {
 
 class EnemyGenerator : public engine::Behaviour {
  public:
-  static inline engine::Ref<EnemyGenerator> instance;
+  static inline const engine::EngineStatic<engine::Ref<EnemyGenerator>> instance;
 
   // ---- arena (scene values and working state) ----
 
@@ -114,7 +115,7 @@ class EnemyGenerator : public engine::Behaviour {
   int tempLevel = 0;                // running level carried from one mid or bonus enemy to the next
   engine::Ref<EnemyStat> tempStat;  // stats of the grid enemy created last
   engine::Template bossEffect;      // scene: copied at the boss's position for its death
-  static inline engine::Vec3 bossSize;  // the boss's scale
+  static inline const engine::EngineStatic<engine::Vec3> bossSize;  // the boss's scale
 
   // How much each side of the arena grows for `crowd` enemies, where the scene keeps `enemies`
   // before the device scaling: the area grows by the crowd over the enemies this device keeps,
@@ -143,11 +144,6 @@ class EnemyGenerator : public engine::Behaviour {
   // the next and read enemyLevel as the level placed before; easy ones leave both alone.
   // Saturates at the int range.
   int GridEnemyLevel(EnemyDifficulty difficulty, int column);
-
-  static void ResetStatics() {
-    instance = nullptr;
-    bossSize = {};
-  }
 
  protected:
   void Awake() override;

@@ -49,7 +49,7 @@ void EnemyStat::Start() {
 
   FishData* data =
       controller ? controller->CurrentFishData() : GetComponentInChildren<FishData>(true);
-  DatabaseManager* db = DatabaseManager::Instance();
+  DatabaseManager* db = DatabaseManager::Instance(engine());
   if (data && db && db->data) {
     try {
       // A random sword (sword modes) and crown. An enemy never wears exactly the player's body,

@@ -7,10 +7,10 @@
 namespace deepfin {
 
 void MeatPool::Keep(engine::GameObject& piece, bool waiting) {
+  auto& [pieces_, waiting_] = kept_.Of(piece.engine());
   // A place left by a piece gone with its scene is taken first.
   auto gone = std::find_if(pieces_.begin(), pieces_.end(), [](const Piece& p) { return !p.root; });
-  engine::SpriteRenderer* sr = piece.GetComponent<engine::SpriteRenderer>();
-  Piece kept{&piece, sr, sr ? sr->sprite : engine::Sprite{}};
+  Piece kept{KeptCopy(piece)};
   std::size_t place = 0;
   if (gone != pieces_.end()) {
     place = static_cast<std::size_t>(gone - pieces_.begin());
@@ -25,12 +25,10 @@ void MeatPool::Keep(engine::GameObject& piece, bool waiting) {
   if (waiting) waiting_.push_back(place);
 }
 
-void MeatPool::ShowAgain(Piece& p, engine::Engine& e, engine::Vec3 position,
+void MeatPool::ShowAgain(Piece& p, engine::Engine& /*e*/, engine::Vec3 position,
                          engine::Quat rotation) {
-  engine::GameObject& o = *p.root;
-  if (engine::SpriteRenderer* sr = p.sprite.get()) sr->sprite = p.made;
-  for (const auto& c : o.components())
-    if (auto* b = dynamic_cast<engine::Behaviour*>(c.get()); b && !b->destroyed()) e.RearmStart(*b);
+  engine::GameObject& o = *p.root.get();
+  p.root.Refresh();
   // A copy's hooks run after its pose is set, at the end of its build.
   o.transform().SetPosition(position);
   o.transform().SetRotation(rotation);
@@ -39,6 +37,7 @@ void MeatPool::ShowAgain(Piece& p, engine::Engine& e, engine::Vec3 position,
 
 engine::GameObject* MeatPool::Place(engine::Engine& e, const engine::Template& t,
                                     engine::Vec3 position, engine::Quat rotation) {
+  auto& [pieces_, waiting_] = kept_.Of(e);
   while (!waiting_.empty()) {
     Piece& p = pieces_[waiting_.back()];
     waiting_.pop_back();
@@ -54,6 +53,7 @@ engine::GameObject* MeatPool::Place(engine::Engine& e, const engine::Template& t
 
 bool MeatPool::Return(engine::GameObject& piece) {
   if (piece.destroyed() || piece.activeSelf()) return false;
+  auto& [pieces_, waiting_] = kept_.Of(piece.engine());
   for (std::size_t i = 0; i < pieces_.size(); ++i) {
     if (pieces_[i].root.get() != &piece) continue;
     if (std::find(waiting_.begin(), waiting_.end(), i) == waiting_.end()) waiting_.push_back(i);
@@ -64,6 +64,7 @@ bool MeatPool::Return(engine::GameObject& piece) {
 
 void MeatPool::Reserve(engine::Engine& e, const engine::Template& t, int n) {
   if (!t || n <= 0) return;
+  auto& pieces_ = kept_.Of(e).pieces;
   pieces_.reserve(pieces_.size() + static_cast<std::size_t>(n));
   BuildDormantCopies(e, t, n, [](engine::GameObject& piece) {
     Keep(piece, true);

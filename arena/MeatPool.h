@@ -1,13 +1,15 @@
 #pragma once
 // The meat a fish leaves in the sword modes, kept when it is eaten and placed again for a later
 // death instead of built and destroyed each time: a crowded sword arena sees several deaths a
-// second, four pieces each. A piece placed again starts as a fresh copy would: the template's
-// sprite, Start again for every behaviour (its cut and its push are drawn then), its hooks run
-// at the moment a copy's would, and it enters the physics world as a new body.
+// second, four pieces each. A piece placed again starts as a fresh copy would (KeptCopy: its cut
+// and its push are drawn again in Start), its hooks run at the moment a copy's would, and it
+// enters the physics world as a new body.
 
 #include <vector>
 
+#include "arena/KeptCopy.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -30,23 +32,21 @@ class MeatPool {
   // Builds `n` pieces from `t` ahead, waiting for their first death, as inactive roots that
   // have run no hook yet.
   static void Reserve(engine::Engine& e, const engine::Template& t, int n);
-  static void ResetStatics() {
-    pieces_.clear();
-    waiting_.clear();
-  }
 
  private:
   struct Piece {
-    engine::Ref<engine::GameObject> root;
-    engine::Ref<engine::SpriteRenderer> sprite;  // may be absent
-    engine::Sprite made;                         // the sprite the template gave it
+    KeptCopy root;
   };
   static void Keep(engine::GameObject& piece, bool waiting);
   static void ShowAgain(Piece& p, engine::Engine& e, engine::Vec3 position, engine::Quat rotation);
 
-  // Every piece the pool made that still exists, and the places in it of those waiting.
-  static inline std::vector<Piece> pieces_;
-  static inline std::vector<std::size_t> waiting_;
+  // Every piece the pool made in an engine that still exists, and the places in it of those
+  // waiting.
+  struct Kept {
+    std::vector<Piece> pieces;
+    std::vector<std::size_t> waiting;
+  };
+  static inline const engine::EngineStatic<Kept> kept_;
 };
 
 }  // namespace deepfin

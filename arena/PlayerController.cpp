@@ -55,7 +55,7 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::ChangeFish(int currentFish) {
-  DatabaseManager* db = DatabaseManager::Instance();
+  DatabaseManager* db = DatabaseManager::Instance(engine());
   if (!db || !db->data || db->data->fishList.empty()) {
     spdlog::error("player fish: no catalogue to take fish {} from", currentFish);
     return;
@@ -106,7 +106,7 @@ Sword* PlayerController::WornSword() const {
 
 void PlayerController::ChangeCrown(int crownIndex) {
   if (engine::GameObject* old = WornCrown()) engine().DestroyImmediate(old);
-  DatabaseManager* db = DatabaseManager::Instance();
+  DatabaseManager* db = DatabaseManager::Instance(engine());
   FishData* data = CurrentFishData();
   if (!db || !db->data || db->data->crownList.empty() || !data) return;
   int i = UsableIndex(crownIndex, db->data->crownList.size(), "crown");
@@ -121,7 +121,7 @@ void PlayerController::ChangeCrown(int crownIndex) {
 
 void PlayerController::ChangeSword(int swordIndex) {
   if (Sword* old = WornSword()) engine().DestroyImmediate(&old->gameObject());
-  DatabaseManager* db = DatabaseManager::Instance();
+  DatabaseManager* db = DatabaseManager::Instance(engine());
   FishData* data = CurrentFishData();
   if (!db || !db->data || db->data->swordList.empty() || !data) return;
   int i = UsableIndex(swordIndex, db->data->swordList.size(), "sword");
@@ -222,7 +222,7 @@ void PlayerController::Focus(EnemyStat& enemy) {
     enemyController->targetPosition = transform().position();
     enemyController->defaultRot = false;
   }
-  PlayerStat::currentColumnNum = std::max(PlayerStat::currentColumnNum, enemy.columnNum);
+  PlayerStat::currentColumnNum = std::max(*PlayerStat::currentColumnNum, enemy.columnNum);
   if (enemy.CompareTag("Boss")) {
     bossEat = true;
     if (GameManager::instance && GameManager::instance->camFollow)
@@ -366,7 +366,7 @@ engine::Sequence PlayerController::IncreaseSize() {
 }
 
 engine::Sequence PlayerController::ConvertToRandomFish() {
-  DatabaseManager* db = DatabaseManager::Instance();
+  DatabaseManager* db = DatabaseManager::Instance(engine());
   int count = db && db->data ? static_cast<int>(db->data->fishList.size()) : 0;
   if (count < 2) {
     // No other fish to become: the attack ends as on a weak device.

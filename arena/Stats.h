@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Ref.h"
 #include "profile/Enums.h"
 
@@ -29,7 +30,7 @@ class IndicatorOff;
 
 class Stats : public engine::Behaviour {
  public:
-  static inline const char* attack = "Attack";
+  static constexpr const char* attack = "Attack";
 
   engine::Ref<engine::Text> levelTxt;
   float level = 0;
@@ -103,7 +104,7 @@ class PlayerStat : public Stats {
   int foodAteNum = 0;
   int gemsAteNum = 0;
   int multiKillCounter = 0;
-  static inline int currentColumnNum = 0;
+  static inline const engine::EngineStatic<int> currentColumnNum{0};
 
   // Counts one kill and shows the multi-kill notification: child (streak - 2) of the
   // container, none past its last child. A streak ends 3 s (game time) after its last kill.

@@ -16,7 +16,6 @@
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
 #include "scenes/Game.h"
-#include "scenes/GameStatics.h"
 
 namespace bench {
 
@@ -100,8 +99,8 @@ class LiveMatch {
   void Restart() {
     if (e_) ++restarts_;
     e_.reset();
-    // A match of one benchmark plays the same whether the others ran before it or not.
-    deepfin::ResetGameStatics();
+    // A match of one benchmark plays the same whether the others ran before it or not: a new
+    // engine starts with every static of the game fresh.
     e_ = WarmBotMatch(mode_, crowd_, seed_++);
   }
 

@@ -23,7 +23,7 @@ bool RosterInPlay(const Stats* s) {
 }  // namespace
 
 void ArenaRoster::Awake() {
-  instance = this;
+  instance.Of(engine()) = this;
   fish_.reserve(kRosterRoom);
   ranking_.reserve(kRosterRoom);
   known_.reserve(kRosterRoom);
@@ -38,7 +38,7 @@ void ArenaRoster::Start() {
 }
 
 void ArenaRoster::OnDestroy() {
-  if (instance.get() == this) instance = nullptr;
+  if (instance.Of(engine()) == this) instance.Of(engine()) = nullptr;
 }
 
 void ArenaRoster::Update() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Ref.h"
 
 namespace deepfin {
@@ -19,7 +20,7 @@ class Stats;
 
 class ArenaRoster : public engine::Behaviour {
  public:
-  static inline engine::Ref<ArenaRoster> instance;
+  static inline const engine::EngineStatic<engine::Ref<ArenaRoster>> instance;
 
   struct Fish {
     engine::Ref<Stats> stats;
@@ -52,8 +53,6 @@ class ArenaRoster : public engine::Behaviour {
   const std::string& NameOf(const Standing& s) const;
   // Orders standings as ranking() is ordered.
   static void Rank(std::vector<Standing>& standings);
-
-  static void ResetStatics() { instance = nullptr; }
 
  protected:
   void Awake() override;

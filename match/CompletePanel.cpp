@@ -67,7 +67,7 @@ void CompletePanel::SetActive(bool active, bool hasFailed) {
   failed = hasFailed;
   const int xp = hasFailed ? 50 : 100;
   engine::ProfileStore& s = engine().store();
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetXP(xp);
+  if (GlobalManager* g = GlobalManager::Instance(engine())) g->SetXP(xp);
   AddToStoredInt(s, Constants::passXPPref, xp);
   AddToStoredInt(s, hasFailed ? Constants::gamesLostPref : Constants::gamesWonPref, 1);
   if (engine::Text* t = xpGainedTxt.get()) t->text = std::to_string(xp);
@@ -145,7 +145,7 @@ void CompletePanel::Pay() {
   // The bar may have reported its zone before the coins were known.
   if (engine::Text* t = coinsMultipliedEarnedTxt.get())
     t->text = std::to_string(ResultsSaturate(static_cast<std::int64_t>(coinsEarned) * multiplier));
-  if (GlobalManager* g = GlobalManager::Instance()) {
+  if (GlobalManager* g = GlobalManager::Instance(engine())) {
     g->SetCoins(coinsEarned);
     g->SetGems(p ? p->gemsAteNum : 0);
   }

@@ -19,7 +19,7 @@ constexpr int kLossXP = 50;
 void FailPanel::Start() {
   paid_ = true;
   if (engine::Text* t = xpGainedTxt.get()) t->text = std::to_string(kLossXP);
-  if (GlobalManager* g = GlobalManager::Instance()) g->SetXP(kLossXP);
+  if (GlobalManager* g = GlobalManager::Instance(engine())) g->SetXP(kLossXP);
   engine::ProfileStore& s = engine().store();
   AddToStoredInt(s, Constants::passXPPref, kLossXP);
   AddToStoredInt(s, Constants::gamesLostPref, 1);

@@ -43,16 +43,16 @@ void GameManager::TakeStartingState(const engine::ProfileStore& store) {
 
 void GameManager::Awake() {
   // A second manager replaces the registered one, so the match always keeps one.
-  if (GameManager* old = instance.get(); old && old != this) engine().Destroy(old);
-  instance = this;
+  if (GameManager* old = instance.Of(engine()).get(); old && old != this) engine().Destroy(old);
+  instance.Of(engine()) = this;
 }
 
 void GameManager::Start() {
   engine().time().timeScale = 1;
   player = engine().FindWithTag("Player");
   if (engine::GameObject* p = player.get()) {
-    playerController = p->GetComponent<PlayerController>();
-    playerStats = p->GetComponent<PlayerStat>();
+    playerController.Of(engine()) = p->GetComponent<PlayerController>();
+    playerStats.Of(engine()) = p->GetComponent<PlayerStat>();
   } else {
     spdlog::warn("match manager: no object tagged 'Player'");
   }

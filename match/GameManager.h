@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 
@@ -22,9 +23,9 @@ class PlayerStat;
 
 class GameManager : public engine::Behaviour {
  public:
-  static inline engine::Ref<GameManager> instance;
-  static inline engine::Ref<PlayerController> playerController;
-  static inline engine::Ref<PlayerStat> playerStats;
+  static inline const engine::EngineStatic<engine::Ref<GameManager>> instance;
+  static inline const engine::EngineStatic<engine::Ref<PlayerController>> playerController;
+  static inline const engine::EngineStatic<engine::Ref<PlayerStat>> playerStats;
 
   float levelMultiplier = 3000;
   engine::Ref<engine::GameObject> player;
@@ -53,12 +54,6 @@ class GameManager : public engine::Behaviour {
   // the difficulty the menu would hand on, so an endless match's raised difficulty does not
   // carry into the next match. Clears MenuManager::matchFromMenu.
   static void TakeStartingState(const engine::ProfileStore& store);
-
-  static void ResetStatics() {
-    instance = nullptr;
-    playerController = nullptr;
-    playerStats = nullptr;
-  }
 
  protected:
   void Awake() override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/ui/Ui.h"
 
 namespace engine {
@@ -23,28 +24,24 @@ class HudKeepOut : public engine::Behaviour {
   // Whether `screen` lies in a keep-out grown by `margin` pixels on each side.
   static bool Covers(engine::Engine& e, engine::Vec2 screen, engine::Vec2 margin);
 
-  static void ResetStatics() {
-    shown_.clear();
-    rects_.clear();
-    boxed_ = false;
-    rectsFrame_ = -1;
-    rectsEngine_ = nullptr;
-  }
-
  protected:
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 
  private:
-  static inline std::vector<HudKeepOut*> shown_;
-  static inline std::vector<engine::Rect> rects_;
-  // The box around rects_, from the smallest left and bottom edges to the largest right and top
-  // ones as Covers works them out: a point outside it, grown by a margin, is in none of them.
-  static inline float left_ = 0, bottom_ = 0, right_ = 0, top_ = 0;
-  static inline bool boxed_ = false;  // some rectangle is in the box
-  static inline long rectsFrame_ = -1;
-  static inline const engine::Engine* rectsEngine_ = nullptr;
+  // The keep-outs shown in one engine, and their rectangles as worked out in its frame
+  // `rectsFrame`.
+  struct Shown {
+    std::vector<HudKeepOut*> keepOuts;
+    std::vector<engine::Rect> rects;
+    // The box around `rects`, from the smallest left and bottom edges to the largest right and
+    // top ones as Covers works them out: a point outside it, grown by a margin, is in none.
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool boxed = false;  // some rectangle is in the box
+    long rectsFrame = -1;
+  };
+  static inline const engine::EngineStatic<Shown> shown_;
 };
 
 }  // namespace deepfin

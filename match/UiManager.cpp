@@ -28,7 +28,7 @@
 namespace deepfin {
 
 void UiManager::Awake() {
-  instance = this;
+  instance.Of(engine()) = this;
   // The match's part of the video grants.
   const engine::Lifetime self = engine::LifetimeOf(this);
   AdsManager::SetGrant(RewardType::Continue, self, [this] { Continue(); });

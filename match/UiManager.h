@@ -3,6 +3,7 @@
 // restarting the match, and the revive.
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ class FixedJoystick;
 
 class UiManager : public engine::Behaviour {
  public:
-  static inline engine::Ref<UiManager> instance;
+  static inline const engine::EngineStatic<engine::Ref<UiManager>> instance;
 
   engine::Ref<engine::GameObject> gameOverPanel;  // Tap's loss panel
   engine::Ref<engine::GameObject> pausePanel;
@@ -67,8 +68,6 @@ class UiManager : public engine::Behaviour {
   // brings the player back. Failures are logged and the game goes on.
   void Continue();
   int revives = 0;  // revives taken in this match
-
-  static void ResetStatics() { instance = nullptr; }
 
  protected:
   void Awake() override;

@@ -60,7 +60,7 @@ bool ShowVideoFor(RewardType reward, bool cover) {
 }  // namespace
 
 void MenuManager::Awake() {
-  instance = this;
+  instance.Of(engine()) = this;
   RegisterGrants();
 }
 
@@ -97,13 +97,13 @@ void MenuManager::Start() {
   engine::ProfileStore& s = engine().store();
 
   // The date work needs the server's day; until it is known the dated buttons stay hidden.
-  TimeManager* clock = TimeManager::Instance();
+  TimeManager* clock = TimeManager::Instance(engine());
   if (clock && clock->dateReceived) {
     TimeGetWork();
   } else {
     engine::SetActive(passBtn, false);
     engine::SetActive(dailyRewardBtnn, false);
-    dateHandle_ = TimeManager::OnDateReceived.Add([self = engine::Ref<MenuManager>(this)] {
+    dateHandle_ = TimeManager::OnDateReceived->Add([self = engine::Ref<MenuManager>(this)] {
       if (MenuManager* m = self.get()) m->TimeGetWork();
     });
   }
@@ -132,7 +132,7 @@ void MenuManager::Start() {
     t->text = "Level " + std::to_string(SaturatingAdd(gameLevel, 1));
   GetPlayerData();
   if (SettingsPanel* p = settings.get()) p->StartingSettings();
-  if (GlobalManager* wallet = GlobalManager::Instance()) {
+  if (GlobalManager* wallet = GlobalManager::Instance(engine())) {
     coinsHandle_ = wallet->onCoinsChange.Add([self = engine::Ref<MenuManager>(this)](int) {
       if (MenuManager* m = self.get()) m->RefreshUpgrade();
     });
@@ -140,7 +140,7 @@ void MenuManager::Start() {
 }
 
 void MenuManager::OnDisable() {
-  if (dateHandle_) TimeManager::OnDateReceived.Remove(*dateHandle_);
+  if (dateHandle_) TimeManager::OnDateReceived->Remove(*dateHandle_);
   dateHandle_.reset();
 }
 
@@ -185,7 +185,7 @@ void MenuManager::DailyPanelCheck() {
 }
 
 void MenuManager::TimeGetWork() {
-  TimeManager* clock = TimeManager::Instance();
+  TimeManager* clock = TimeManager::Instance(engine());
   if (!clock) return;
   engine::ProfileStore& s = engine().store();
   const engine::DateTime now = clock->serverTime;
@@ -222,7 +222,7 @@ void MenuManager::GetPlayerData() {
   playerController = engine().FindObjectOfType<PlayerController>();
   playerLevel = ReadStoredInt(s, Constants::playerLevel);
 
-  GlobalManager* wallet = GlobalManager::Instance();
+  GlobalManager* wallet = GlobalManager::Instance(engine());
   if (gameLevel > 0 && !s.HasKey(Constants::upgradeTutPref)) {
     if (wallet)
       wallet->SetCoins(SaturateToInt(static_cast<std::int64_t>(playerLevel) * kCoinsPerLevel));
@@ -299,7 +299,7 @@ void MenuManager::UpgradePlayer() {
   if (shown == UpgradeOffer::Coins) {
     if (engine::GameObject* coins = Child(upgradeBtn, 2)) coins->SetActive(false);
     s.SetInt(Constants::playerLevel, SaturatingAdd(playerLevel, kUpgradeLevels));
-    if (GlobalManager* wallet = GlobalManager::Instance())
+    if (GlobalManager* wallet = GlobalManager::Instance(engine()))
       wallet->SetCoins(-coinsRequiredForLevelUp);
     else
       AddToStoredInt(s, Constants::coinsPref, -static_cast<std::int64_t>(coinsRequiredForLevelUp));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/DeviceClock.h"
@@ -27,15 +28,16 @@ class SpinningWheel;
 
 class MenuManager : public engine::Behaviour {
  public:
-  static inline engine::Ref<MenuManager> instance;
-  static inline int playerLevel = 0;
-  static inline int gameLevel = 0;
-  static inline Modes modeSelected = Modes::IO;
-  static inline DifficulltyLevel difficulltyLevel = DifficulltyLevel::Easy;
+  static inline const engine::EngineStatic<engine::Ref<MenuManager>> instance;
+  static inline const engine::EngineStatic<int> playerLevel{0};
+  static inline const engine::EngineStatic<int> gameLevel{0};
+  static inline const engine::EngineStatic<Modes> modeSelected{Modes::IO};
+  static inline const engine::EngineStatic<DifficulltyLevel> difficulltyLevel{
+      DifficulltyLevel::Easy};
   // Set when the menu opens a match (a mode button or a mode's video); a match opened any other
   // way (the command line, another go from the results) takes the difficulty the menu would
   // set, and every match clears it.
-  static inline bool matchFromMenu = false;
+  static inline const engine::EngineStatic<bool> matchFromMenu{false};
 
   // Price of the next upgrade in coins: playerLevel x 30.
   int coinsRequiredForLevelUp = 0;
@@ -117,14 +119,6 @@ class MenuManager : public engine::Behaviour {
   void TimeGetWork();
 
   // The values of a new app run (tests start from here).
-  static void ResetStatics() {
-    instance = nullptr;
-    playerLevel = 0;
-    gameLevel = 0;
-    modeSelected = Modes::IO;
-    difficulltyLevel = DifficulltyLevel::Easy;
-    matchFromMenu = false;
-  }
 
  protected:
   void Awake() override;

@@ -37,12 +37,12 @@ ShopObj* ShopEntryOf(const PassReward& r) {
 }  // namespace
 
 void RevealCard::Awake() {
-  instance = this;
+  instance.Of(engine()) = this;
   engine::SetActive(panel, false);
 }
 
 void RevealCard::OnDestroy() {
-  if (instance.get() == this) instance = nullptr;
+  if (instance.Of(engine()) == this) instance.Of(engine()) = nullptr;
 }
 
 void RevealCard::Reveal(const PassReward& reward, GrantResult result) {

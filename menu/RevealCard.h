@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
@@ -36,7 +37,7 @@ class RevealCard : public engine::Behaviour {
   };
 
   // The card of the open scene, while it lives.
-  static inline engine::Ref<RevealCard> instance;
+  static inline const engine::EngineStatic<engine::Ref<RevealCard>> instance;
 
   // Scene objects (any may be unset).
   engine::Ref<engine::GameObject> panel;  // shown while a card is up
@@ -73,8 +74,6 @@ class RevealCard : public engine::Behaviour {
   const GrantResult& result() const { return queue_.front().result; }
   // Wear is offered: an item that is not the one worn now.
   bool CanWear() const;
-
-  static void ResetStatics() { instance = nullptr; }
 
  protected:
   void Awake() override;

@@ -66,7 +66,7 @@ engine::GameObject* MenuBlocker() {
 }  // namespace
 
 void Shop::Awake() {
-  if (!instance) instance = this;
+  if (!instance.Of(engine())) instance.Of(engine()) = this;
 }
 
 // ---- opening and closing ---------------------------------------------------------------
@@ -268,7 +268,7 @@ void Shop::RandomBuy(ObjectType tab, Currency currency) {
     ShowShortage(currency);
     return;
   }
-  GlobalManager* wallet = GlobalManager::Instance();
+  GlobalManager* wallet = GlobalManager::Instance(engine());
   if (!wallet) {
     spdlog::error("shop: no profile manager to pay with; nothing drawn");
     return;

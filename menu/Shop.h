@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "menu/ShopObj.h"
@@ -34,7 +35,7 @@ class Shop : public engine::Behaviour {
 
   // The first shop created, while it lives; set when it wakes, at its first opening (the menu
   // builds it hidden).
-  static inline engine::Ref<Shop> instance;
+  static inline const engine::EngineStatic<engine::Ref<Shop>> instance;
 
   // The entries of each tab. crowns and swords are ordered by catalogue index (entry i is item
   // i), because the equipped one is found by position; fishes may be in any order.

@@ -13,12 +13,13 @@ namespace deepfin {
 
 class AddRandomForceAtStart : public engine::Behaviour {
  public:
-  engine::Ref<engine::Rigidbody2D> rb;
+  engine::Ref<engine::Rigidbody2D> rb;  // found by Start
   // Lowest and highest impulse per axis, kg * units / s; x and y are drawn apart.
   engine::Vec2 power{-20, 20};
 
  protected:
   void Start() override;
+  void ResetForReuse() override { rb = nullptr; }
 };
 
 }  // namespace deepfin

@@ -6,16 +6,16 @@
 namespace deepfin {
 
 void FadeAndDestroy::Start() {
-  if (!spriteToFade) spriteToFade = GetComponent<engine::SpriteRenderer>();
+  fading_ = spriteToFade ? spriteToFade.get() : GetComponent<engine::SpriteRenderer>();
   StartSequence(Fade());
 }
 
 engine::Sequence FadeAndDestroy::Fade() {
-  const engine::Color from = spriteToFade ? spriteToFade->color : engine::Color{};
+  const engine::Color from = fading_ ? fading_->color : engine::Color{};
   co_await engine::WaitSeconds(initialWait);
   float elapsed = 0;
   while (elapsed < lifeTime) {
-    if (engine::SpriteRenderer* r = spriteToFade.get()) {
+    if (engine::SpriteRenderer* r = fading_.get()) {
       engine::Color c = from;
       c.a = engine::Lerp(from.a, 0, elapsed / lifeTime);
       r->color = c;

@@ -26,6 +26,9 @@ class FadeAndDestroy : public engine::Behaviour {
 
  private:
   engine::Sequence Fade();
+  // What Start found to fade: spriteToFade, or the renderer on the same object. The field set
+  // from outside stays as it was, so a kept object shown again finds it as built.
+  engine::Ref<engine::SpriteRenderer> fading_;
 };
 
 }  // namespace deepfin

@@ -6,6 +6,7 @@
 // written as 1 by StartingSettings).
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
@@ -18,9 +19,10 @@ namespace deepfin {
 class SettingsPanel : public engine::Behaviour {
  public:
   // All false until StartingSettings has run.
-  static inline bool isSound = false;
-  static inline bool isMusic = false;
-  static inline bool isLeft = false;  // joystick on the left, boost button on the right
+  static inline const engine::EngineStatic<bool> isSound{false};
+  static inline const engine::EngineStatic<bool> isMusic{false};
+  static inline const engine::EngineStatic<bool> isLeft{
+      false};  // joystick on the left, boost button on the right
 
   // Shown or hidden to mirror the switches; any may be unset.
   engine::Ref<engine::GameObject> soundToggleOn;
@@ -53,12 +55,6 @@ class SettingsPanel : public engine::Behaviour {
   // the panel nor the buttons.
   void Wire(engine::Button* sound, engine::Button* music, engine::Button* left,
             engine::Button* right, engine::Button* fullscreen = nullptr);
-
-  static void ResetStatics() {
-    isSound = false;
-    isMusic = false;
-    isLeft = false;
-  }
 
  protected:
   void Update() override;

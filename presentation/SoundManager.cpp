@@ -32,7 +32,7 @@ void SoundManager::Build(engine::GameObject& o) {
 
 void SoundManager::Awake() {
   if (!instance) {
-    instance = this;
+    instance.Of(engine()) = this;
     engine().DontDestroyOnLoad(&gameObject());
   }
   if (!bossSound) bossSound = SoundBank::Boss();

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -25,9 +26,9 @@ class SoundManager : public engine::Behaviour {
  public:
   static constexpr const char* kTemplateName = "Managers/SoundManager";
 
-  static inline engine::Ref<SoundManager> instance;
+  static inline const engine::EngineStatic<engine::Ref<SoundManager>> instance;
   // Times the boss's eating sound was asked for this run, heard or not.
-  static inline int bossEatSounds = 0;
+  static inline const engine::EngineStatic<int> bossEatSounds{0};
 
   engine::Clip bossSound;
   engine::Clip bossEatSound;
@@ -52,11 +53,6 @@ class SoundManager : public engine::Behaviour {
   // If sound is on, oneShotSource plays `clip` after `delay` real seconds, replacing what it
   // played before. A negative or NaN delay plays at once.
   void PlayDelay(const engine::Clip& clip, float delay);
-
-  static void ResetStatics() {
-    instance = nullptr;
-    bossEatSounds = 0;
-  }
 
  protected:
   // Publishes the first manager and keeps it across loads; fills whatever the scene left

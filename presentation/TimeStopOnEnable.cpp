@@ -7,14 +7,15 @@
 namespace deepfin {
 
 void TimeStopOnEnable::OnEnable() {
-  std::erase_if(shownStops_, [](const engine::Ref<TimeStopOnEnable>& r) { return !r; });
+  auto& stops = shownStops_.Of(engine());
+  std::erase_if(stops, [](const engine::Ref<TimeStopOnEnable>& r) { return !r; });
   tempScale = engine().time().timeScale;
   engine().time().timeScale = 0;
-  shownStops_.emplace_back(this);
+  stops.emplace_back(this);
 }
 
 void TimeStopOnEnable::OnDisable() {
-  auto& stops = shownStops_;
+  auto& stops = shownStops_.Of(engine());
   std::erase_if(stops, [](const engine::Ref<TimeStopOnEnable>& r) { return !r; });
   auto self = std::find(stops.begin(), stops.end(), this);
   const bool oldest = self == stops.begin();

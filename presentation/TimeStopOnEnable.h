@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Ref.h"
 
 namespace deepfin {
@@ -14,15 +15,13 @@ class TimeStopOnEnable : public engine::Behaviour {
  public:
   float tempScale = 1;  // the time scale to put back
 
-  static void ResetStatics() { shownStops_.clear(); }
-
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   // Stoppers currently shown, oldest first.
-  static inline std::vector<engine::Ref<TimeStopOnEnable>> shownStops_;
+  static inline const engine::EngineStatic<std::vector<engine::Ref<TimeStopOnEnable>>> shownStops_;
 };
 
 }  // namespace deepfin

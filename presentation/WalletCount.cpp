@@ -42,7 +42,7 @@ const char* WalletKey(UpdateCurrencyText::CurrencyType type) {
 
 void WalletCount::Start() {
   last_ = ReadStoredInt(engine().store(), WalletKey(currencyType));
-  manager_ = GlobalManager::Instance();
+  manager_ = GlobalManager::Instance(engine());
   GlobalManager* g = manager_.get();
   engine::Event<int>* event = g ? WalletEvent(*g, currencyType) : nullptr;
   if (!event) return;

@@ -29,27 +29,31 @@ void Own(engine::Engine& e, const char* prefix, int index) {
 }  // namespace
 
 DatabaseManager* DatabaseManager::Instance() {
-  if (instance) return instance.get();
   engine::Engine* e = engine::Engine::Current();
-  if (!e) return nullptr;
-  DatabaseManager* found = e->FindObjectOfType<DatabaseManager>();
+  return e ? Instance(*e) : nullptr;
+}
+
+DatabaseManager* DatabaseManager::Instance(engine::Engine& e) {
+  engine::Ref<DatabaseManager>& published = instance.Of(e);
+  if (published) return published.get();
+  DatabaseManager* found = e.FindObjectOfType<DatabaseManager>();
   if (!found) {
-    if (engine::Template t = e->resources().Find(kTemplateName)) {
-      e->Instantiate(t);
-      found = e->FindObjectOfType<DatabaseManager>();
+    if (engine::Template t = e.resources().Find(kTemplateName)) {
+      e.Instantiate(t);
+      found = e.FindObjectOfType<DatabaseManager>();
     }
   }
   if (!found) {
     spdlog::error("no catalogue manager: the template '{}' is missing", kTemplateName);
     return nullptr;
   }
-  instance = found;
+  published = found;
   return found;
 }
 
 void DatabaseManager::Awake() {
   engine().DontDestroyOnLoad(&gameObject());
-  if (!instance) instance = this;
+  if (!instance.Of(engine())) instance.Of(engine()) = this;
 }
 
 const FishGameData& DatabaseManager::GetFishData(int _index) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 
@@ -33,10 +34,12 @@ class CatalogueIndexError : public std::out_of_range {
 
 class DatabaseManager : public engine::Behaviour {
  public:
-  static inline engine::Ref<DatabaseManager> instance;
+  static inline const engine::EngineStatic<engine::Ref<DatabaseManager>> instance;
   const Database* data = nullptr;
 
-  // The live catalogue manager, made from the template "Managers/DatabaseManager" if needed.
+  // The live catalogue manager of engine `e`, made from the template "Managers/DatabaseManager"
+  // if needed. Without `e`, of the current engine (nullptr without one).
+  static DatabaseManager* Instance(engine::Engine& e);
   static DatabaseManager* Instance();
 
   const FishGameData& GetFishData(int _index) const;
@@ -53,8 +56,6 @@ class DatabaseManager : public engine::Behaviour {
   // Whether item `_index` of the kind named by `prefix` ("Fish", "Crown" or "Sword") is owned:
   // its ownership key holds exactly 1.
   static bool IsOwned(std::string_view prefix, int _index);
-
-  static void ResetStatics() { instance = nullptr; }
 
  protected:
   void Awake() override;

@@ -29,21 +29,25 @@ void RegisterProfileTemplates(engine::Engine& e) {
 }
 
 GlobalManager* GlobalManager::Instance() {
-  if (instance) return instance.get();
   engine::Engine* e = engine::Engine::Current();
-  if (!e) return nullptr;
-  if (!e->FindObjectOfType<GlobalManager>()) {
-    engine::Template t = e->resources().Find(kTemplateName);
+  return e ? Instance(*e) : nullptr;
+}
+
+GlobalManager* GlobalManager::Instance(engine::Engine& e) {
+  engine::Ref<GlobalManager>& published = instance.Of(e);
+  if (published) return published.get();
+  if (!e.FindObjectOfType<GlobalManager>()) {
+    engine::Template t = e.resources().Find(kTemplateName);
     if (!t) {
       spdlog::warn("profile manager: template '{}' was not registered; registering it now",
                    kTemplateName);
-      RegisterProfileTemplates(*e);
-      t = e->resources().Find(kTemplateName);
+      RegisterProfileTemplates(e);
+      t = e.resources().Find(kTemplateName);
     }
-    e->Instantiate(t);
+    e.Instantiate(t);
   }
-  instance = e->FindObjectOfType<GlobalManager>();
-  return instance.get();
+  published = e.FindObjectOfType<GlobalManager>();
+  return published.get();
 }
 
 void GlobalManager::Awake() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
@@ -19,15 +20,17 @@ class GlobalManager : public engine::Behaviour {
  public:
   static constexpr const char* kTemplateName = "Managers/GlobalManager";
 
-  static inline engine::Ref<GlobalManager> instance;
+  static inline const engine::EngineStatic<engine::Ref<GlobalManager>> instance;
 
   // Raised with the new total after every change (also a change by 0).
   engine::Event<int> onCoinsChange;
   engine::Event<int> onGemsChange;
   engine::Event<int> onXPChange;
 
-  // The live profile manager: the registered one, else one found among the loaded objects,
-  // else a new copy of the template. nullptr only without an engine.
+  // The live profile manager of engine `e`: the registered one, else one found among its loaded
+  // objects, else a new copy of the template.
+  static GlobalManager* Instance(engine::Engine& e);
+  // The same for the current engine; nullptr only without an engine.
   static GlobalManager* Instance();
 
   // Add `amount` (negative or 0 allowed, no lower bound) to "coins", "gems" or "XP" and raise
@@ -36,8 +39,6 @@ class GlobalManager : public engine::Behaviour {
   void SetCoins(int amount);
   void SetGems(int amount);
   void SetXP(int amount);
-
-  static void ResetStatics() { instance = nullptr; }
 
  protected:
   // Creation steps: survive scene loads, "IOTut" = 1, one more "UserSession", item 0 of each

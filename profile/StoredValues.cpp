@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/EngineStatic.h"
 #include "engine/store/ProfileStore.h"
 #include "profile/Constants.h"
 
@@ -40,11 +41,6 @@ constexpr StoredRange kStoredRanges[] = {
     {Constants::rewardFishProgressPref, 0, 100},  // percent, stored capped at 100
 };
 
-std::set<std::string, std::less<>>& Warned() {
-  static std::set<std::string, std::less<>> warned;
-  return warned;
-}
-
 const StoredRange* RangeOf(std::string_view key) {
   for (const StoredRange& r : kStoredRanges)
     if (key == r.key) return &r;
@@ -56,9 +52,14 @@ const StoredRange* RangeOf(std::string_view key) {
 int ReadStoredInt(const engine::ProfileStore& store, std::string_view key, int lo, int hi) {
   const int stored = store.GetInt(key);
   const int value = std::clamp(stored, lo, hi);
-  if (value != stored && Warned().insert(std::string(key)).second)
-    spdlog::warn("profile: \"{}\" holds {}, outside {} to {}; read as {}", key, stored, lo, hi,
-                 value);
+  if (value != stored) {
+    // Each key is reported once a game; the profile commands, with no engine, report each read.
+    static const engine::EngineStatic<std::set<std::string, std::less<>>> warned;
+    engine::Engine* e = engine::Engine::Current();
+    if (!e || warned.Of(*e).insert(std::string(key)).second)
+      spdlog::warn("profile: \"{}\" holds {}, outside {} to {}; read as {}", key, stored, lo, hi,
+                   value);
+  }
   return value;
 }
 
@@ -73,10 +74,6 @@ int AddToStoredInt(engine::ProfileStore& store, std::string_view key, std::int64
   if (r) sum = std::clamp(sum, r->lo, r->hi);
   store.SetInt(key, sum);
   return sum;
-}
-
-void ResetStoredValueWarnings() {
-  Warned().clear();
 }
 
 int SaturateToInt(std::int64_t v) {

@@ -28,9 +28,6 @@ int ReadStoredInt(const engine::ProfileStore& store, std::string_view key);
 // largest int) and returns it.
 int AddToStoredInt(engine::ProfileStore& store, std::string_view key, std::int64_t amount);
 
-// Forgets which keys were logged as clamped: a new game run logs them again.
-void ResetStoredValueWarnings();
-
 // `v` saturated at the int range.
 int SaturateToInt(std::int64_t v);
 // a + b, saturated at the int range.

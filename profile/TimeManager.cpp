@@ -30,33 +30,31 @@ void RegisterTimeTemplate(engine::Engine& e) {
 TimeManager::TimeManager() : serverTime(DateText::MinDate()) {}
 
 TimeManager* TimeManager::Instance() {
-  if (instance) return instance.get();
   engine::Engine* e = engine::Engine::Current();
-  if (!e) return nullptr;
-  if (!e->FindObjectOfType<TimeManager>()) {
-    engine::Template t = e->resources().Find(kTemplateName);
+  return e ? Instance(*e) : nullptr;
+}
+
+TimeManager* TimeManager::Instance(engine::Engine& e) {
+  engine::Ref<TimeManager>& published = instance.Of(e);
+  if (published) return published.get();
+  if (!e.FindObjectOfType<TimeManager>()) {
+    engine::Template t = e.resources().Find(kTemplateName);
     if (!t) {
       spdlog::warn("server clock: template '{}' was not registered; registering it now",
                    kTemplateName);
-      RegisterTimeTemplate(*e);
-      t = e->resources().Find(kTemplateName);
+      RegisterTimeTemplate(e);
+      t = e.resources().Find(kTemplateName);
     }
-    e->Instantiate(t);
+    e.Instantiate(t);
   }
-  instance = e->FindObjectOfType<TimeManager>();
-  return instance.get();
+  published = e.FindObjectOfType<TimeManager>();
+  return published.get();
 }
 
 std::string TimeManager::ServiceUrl() {
-  std::string base = serviceBase.empty() ? ServiceSettings::worldTimeBase : serviceBase;
+  std::string base = serviceBase->empty() ? ServiceSettings::worldTimeBase : *serviceBase;
   while (!base.empty() && base.back() == '/') base.pop_back();
   return base + kPath;
-}
-
-void TimeManager::ResetStatics() {
-  instance = nullptr;
-  serviceBase.clear();
-  OnDateReceived.Clear();
 }
 
 void TimeManager::Awake() {
@@ -134,7 +132,7 @@ engine::Sequence TimeManager::getTime() {
 
   co_await engine::NextFrame();
   dateReceived = true;
-  OnDateReceived.Invoke();
+  OnDateReceived->Invoke();
 }
 
 engine::Sequence TimeManager::AbortGuard(std::weak_ptr<engine::HttpRequest> request) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/DeviceClock.h"
@@ -27,12 +28,12 @@ class TimeManager : public engine::Behaviour {
   // A request not finished this long after it was sent is aborted; game seconds (scaled).
   static constexpr float kRequestTimeout = 5.0f;
 
-  static inline engine::Ref<TimeManager> instance;
+  static inline const engine::EngineStatic<engine::Ref<TimeManager>> instance;
   // Base address of the world-time service (no trailing path); the app sets it from its
   // settings before the first fetch. Empty: ServiceSettings::worldTimeBase.
-  static inline std::string serviceBase;
+  static inline const engine::EngineStatic<std::string> serviceBase;
   // Raised on the main thread each time a fetch completes.
-  static inline engine::Event<> OnDateReceived;
+  static inline const engine::EngineStatic<engine::Event<>> OnDateReceived;
 
   // The current time as the game knows it, UTC. The earliest date until a first answer.
   engine::DateTime serverTime;
@@ -41,13 +42,12 @@ class TimeManager : public engine::Behaviour {
   // A fixed date-time for testing (general date-time text); empty: off.
   std::string TestDate;
 
-  // The live clock: the registered one, else one among the loaded objects, else a new copy of
-  // the template.
+  // The live clock of engine `e`: the registered one, else one among its loaded objects, else a
+  // new copy of the template. Without `e`, of the current engine (nullptr without one).
+  static TimeManager* Instance(engine::Engine& e);
   static TimeManager* Instance();
   // The address a fetch asks: the base address without trailing slashes, then kPath.
   static std::string ServiceUrl();
-
-  static void ResetStatics();
 
   TimeManager();
 

@@ -25,7 +25,7 @@ engine::Event<int>& EventFor(GlobalManager& g, UpdateCurrencyText::CurrencyType 
 
 void UpdateCurrencyText::Awake() {
   txt = GetComponent<engine::Text>();
-  _instance = GlobalManager::Instance();
+  _instance = GlobalManager::Instance(engine());
 }
 
 void UpdateCurrencyText::Start() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/input/Input.h"
 #include "engine/render/Paint.h"
 #include "engine/store/ProfileStore.h"
@@ -42,7 +43,8 @@ constexpr int kArrowTurns = 16;  // pictures of the danger arrow, one every 22.5
 // The danger arrow turned `turn` of a full circle counter-clockwise from the right: a red
 // head with a white rim, painted straight into its turn so the interface needs no rotation.
 engine::Sprite ArrowSprite(int turn) {
-  static std::vector<engine::Sprite> made;
+  static const engine::EngineStatic<std::vector<engine::Sprite>> arrows;
+  std::vector<engine::Sprite>& made = arrows.Get();
   if (made.empty()) {
     for (int i = 0; i < kArrowTurns; ++i) {
       const float angle = 2 * engine::kPi * static_cast<float>(i) / kArrowTurns;

@@ -1,8 +1,10 @@
 #include "scenes/Art.h"
 
+#include "engine/core/EngineStatic.h"
 #include "engine/render/Paint.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -128,14 +130,14 @@ void DecorCoralBranch(PixelBuffer& img, float x, float y, float angle, float len
 }  // namespace
 
 engine::Sprite Disc() {
-  static engine::Sprite s = MakeSprite("disc", 64, 64, 64, [](PixelBuffer& img) {
+  static const engine::Sprite s = MakeSprite("disc", 64, 64, 64, [](PixelBuffer& img) {
     Ellipse(img, 32, 32, 31, 31, {1, 1, 1, 1});
   });
   return s;
 }
 
 engine::Sprite PlayIcon() {
-  static engine::Sprite s = MakeSprite("play", 48, 48, 96, [](PixelBuffer& img) {
+  static const engine::Sprite s = MakeSprite("play", 48, 48, 96, [](PixelBuffer& img) {
     engine::Paint::FillCircle(img, {24, 24}, 23, Color::FromRgba8(30, 30, 50, 230));
     engine::Paint::FillTriangle(img, {18, 13}, {18, 35}, {36, 24}, {1, 1, 1, 1});
   });
@@ -143,7 +145,7 @@ engine::Sprite PlayIcon() {
 }
 
 engine::Sprite Ring() {
-  static engine::Sprite s = MakeSprite("ring", 128, 128, 128, [](PixelBuffer& img) {
+  static const engine::Sprite s = MakeSprite("ring", 128, 128, 128, [](PixelBuffer& img) {
     for (int y = 0; y < 128; ++y)
       for (int x = 0; x < 128; ++x) {
         float d = std::hypot(x + 0.5f - 64, y + 0.5f - 64);
@@ -155,7 +157,7 @@ engine::Sprite Ring() {
 }
 
 engine::Sprite SoftRing() {
-  static engine::Sprite s = MakeSprite("softring", 128, 128, 128, [](PixelBuffer& img) {
+  static const engine::Sprite s = MakeSprite("softring", 128, 128, 128, [](PixelBuffer& img) {
     for (int y = 0; y < 128; ++y)
       for (int x = 0; x < 128; ++x) {
         // Distance from the ring's middle line in ring half-widths; a smooth bell across it.
@@ -169,7 +171,7 @@ engine::Sprite SoftRing() {
 }
 
 engine::Sprite Chevron() {
-  static engine::Sprite s = MakeSprite("chevron", 64, 40, 128, [](PixelBuffer& img) {
+  static const engine::Sprite s = MakeSprite("chevron", 64, 40, 128, [](PixelBuffer& img) {
     DecorSegment(img, 10, 10, 32, 30, 5, 5, {1, 1, 1, 1});
     DecorSegment(img, 54, 10, 32, 30, 5, 5, {1, 1, 1, 1});
   });
@@ -177,15 +179,15 @@ engine::Sprite Chevron() {
 }
 
 engine::Sprite Square() {
-  static engine::Sprite s = MakeSprite("square", 8, 8, 8, [](PixelBuffer& img) {
+  static const engine::Sprite s = MakeSprite("square", 8, 8, 8, [](PixelBuffer& img) {
     for (auto& p : img.rgba) p = 0xffffffffu;
   });
   return s;
 }
 
 engine::Sprite RoundedRect(int width, int height) {
-  static std::map<std::pair<int, int>, engine::Sprite> made;
-  engine::Sprite& s = made[{width, height}];
+  static const engine::EngineStatic<std::map<std::pair<int, int>, engine::Sprite>> made;
+  engine::Sprite& s = made[std::pair{width, height}];
   if (!s) {
     // Twice the canvas size, so it stays crisp on large windows.
     const int w = width * 2, h = height * 2;
@@ -198,7 +200,7 @@ engine::Sprite RoundedRect(int width, int height) {
 }
 
 engine::Sprite Coin() {
-  static engine::Sprite s = MakeSprite("coin", 48, 48, 96, [](PixelBuffer& img) {
+  static const engine::Sprite s = MakeSprite("coin", 48, 48, 96, [](PixelBuffer& img) {
     Ellipse(img, 24, 24, 22, 22, Color::FromRgba8(186, 120, 20));
     Ellipse(img, 24, 24, 18, 18, Color::FromRgba8(255, 200, 40));
     Ellipse(img, 24, 25, 11, 13, Color::FromRgba8(240, 170, 30));
@@ -208,7 +210,7 @@ engine::Sprite Coin() {
 }
 
 engine::Sprite Gem() {
-  static engine::Sprite s = MakeSprite("gem", 48, 48, 80, [](PixelBuffer& img) {
+  static const engine::Sprite s = MakeSprite("gem", 48, 48, 80, [](PixelBuffer& img) {
     // A diamond: coverage from the distance to its four edges.
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 48; ++x) {
@@ -224,7 +226,7 @@ engine::Sprite Gem() {
 }
 
 engine::Sprite Meat() {
-  static engine::Sprite s = MakeSprite("meat", 64, 48, 96, [](PixelBuffer& img) {
+  static const engine::Sprite s = MakeSprite("meat", 64, 48, 96, [](PixelBuffer& img) {
     Rect(img, 34, 20, 60, 28, 4, Color::FromRgba8(245, 240, 225));
     Ellipse(img, 58, 19, 5, 5, Color::FromRgba8(245, 240, 225));
     Ellipse(img, 58, 29, 5, 5, Color::FromRgba8(245, 240, 225));
@@ -236,7 +238,7 @@ engine::Sprite Meat() {
 }
 
 engine::Sprite Bones() {
-  static engine::Sprite s = MakeSprite("bones", 96, 48, 64, [](PixelBuffer& img) {
+  static const engine::Sprite s = MakeSprite("bones", 96, 48, 64, [](PixelBuffer& img) {
     Color bone = Color::FromRgba8(235, 235, 225, 230);
     Rect(img, 14, 22, 80, 26, 2, bone);
     for (int i = 0; i < 5; ++i) {
@@ -257,7 +259,7 @@ engine::Sprite Bones() {
 }
 
 engine::Sprite SeaBackground() {
-  static engine::Sprite s = MakeSprite("sea", 512, 288, 4, [](PixelBuffer& img) {
+  static const engine::Sprite s = MakeSprite("sea", 512, 288, 4, [](PixelBuffer& img) {
     const Color top = Color::FromRgba8(38, 150, 205), bottom = Color::FromRgba8(8, 40, 90);
     for (int y = 0; y < 288; ++y) {
       float t = y / 287.0f;
@@ -278,7 +280,7 @@ engine::Sprite SeaBackground() {
 }
 
 engine::Sprite SeaFloor() {
-  static engine::Sprite s = MakeSprite("seafloor", 512, 96, 16, [](PixelBuffer& img) {
+  static const engine::Sprite s = MakeSprite("seafloor", 512, 96, 16, [](PixelBuffer& img) {
     // Sand dunes along the bottom.
     for (int x = 0; x < 512; ++x) {
       // Whole periods across the strip, so strips tile without a seam.
@@ -330,8 +332,8 @@ namespace {
 // One sprite per key, made on first use and shared.
 engine::Sprite DecorCached(int key, const char* name, int w, int h, float ppu, engine::Vec2 pivot,
                            std::function<void(PixelBuffer&)> paint) {
-  static std::map<std::pair<std::string, int>, engine::Sprite> made;
-  engine::Sprite& s = made[{name, key}];
+  static const engine::EngineStatic<std::map<std::pair<std::string, int>, engine::Sprite>> made;
+  engine::Sprite& s = made[std::pair<std::string, int>{name, key}];
   if (!s)
     s = MakeSprite(std::string(name) + std::to_string(key), w, h, ppu, std::move(paint), pivot);
   return s;
@@ -467,7 +469,7 @@ engine::Sprite DecorPlant(int variant, DecorDistance distance) {
 }
 
 engine::Sprite LightShaft() {
-  static engine::Sprite s = MakeSprite(
+  static const engine::Sprite s = MakeSprite(
       "lightshaft", 48, 256, 16,
       [](PixelBuffer& img) {
         constexpr int w = 48, h = 256;
@@ -671,7 +673,7 @@ Color DeepRock() {
 }
 
 engine::Sprite ReefWall(WallSide side) {
-  static std::map<WallSide, engine::Sprite> made;
+  static const engine::EngineStatic<std::map<WallSide, engine::Sprite>> made;
   engine::Sprite& s = made[side];
   if (!s) {
     const int along = static_cast<int>((kEdgeTile + 2 * kEdgeBleed) * kEdgePpu);
@@ -692,7 +694,7 @@ engine::Sprite ReefWall(WallSide side) {
 }
 
 engine::Sprite ReefCorner(bool right) {
-  static engine::Sprite made[2];
+  static const engine::EngineStatic<std::array<engine::Sprite, 2>> made;
   engine::Sprite& s = made[right ? 1 : 0];
   if (!s) {
     const float size = kCornerReach + kWallDepth + kEdgeBleed;
@@ -733,7 +735,7 @@ engine::Sprite ReefCorner(bool right) {
 
 engine::Sprite FloorTop() {
   constexpr float kAbove = 3.5f, kBelow = 0.5f;  // world units over and under the edge line
-  static engine::Sprite s = [] {
+  static const engine::Sprite s = [] {
     const int w = static_cast<int>((kEdgeTile + 2 * kEdgeBleed) * kEdgePpu);
     const int h = static_cast<int>((kAbove + kBelow) * kEdgePpu);
     auto paint = [w, h](PixelBuffer& img) {
@@ -808,7 +810,7 @@ engine::Sprite FloorTop() {
 }
 
 engine::Sprite SeaBed() {
-  static engine::Sprite s = [] {
+  static const engine::Sprite s = [] {
     const int w = static_cast<int>(kEdgePpu), h = static_cast<int>(kWallDepth * kEdgePpu);
     auto paint = [w, h](PixelBuffer& img) {
       for (int y = 0; y < h; ++y)

@@ -67,7 +67,7 @@ engine::GameObject* ButtonUnder(engine::GameObject& root, const std::string& nam
 }  // namespace
 
 void BotTour::Awake() {
-  instance = this;
+  instance.Of(engine()) = this;
   engine().DontDestroyOnLoad(&gameObject());
 }
 

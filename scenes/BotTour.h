@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "profile/Enums.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ class MenuManager;
 
 class BotTour : public engine::Behaviour {
  public:
-  static inline engine::Ref<BotTour> instance;
+  static inline const engine::EngineStatic<engine::Ref<BotTour>> instance;
 
   Modes mode = Modes::IO;
   float lookSeconds = 2;  // real seconds on a menu before the first press
@@ -42,8 +43,6 @@ class BotTour : public engine::Behaviour {
   const nlohmann::json& lastMatch() const { return lastMatch_; }
   // Back on the menu after a match with nothing left to do there.
   bool finished() const { return finished_; }
-
-  static void ResetStatics() { instance = nullptr; }
 
  protected:
   void Awake() override;

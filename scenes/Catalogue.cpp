@@ -259,7 +259,7 @@ namespace {
 
 template <typename Look, typename Paint>
 engine::Sprite IconOf(const std::vector<Look>& looks, int index, Paint paint) {
-  static std::vector<engine::Sprite> made = [&] {
+  static const std::vector<engine::Sprite> made = [&] {
     std::vector<engine::Sprite> v;
     for (const Look& l : looks) v.push_back(paint(l));
     return v;

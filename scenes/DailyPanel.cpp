@@ -56,7 +56,7 @@ void Stroke(PixelBuffer& buf, Vec2 a, Vec2 b, float width, Color c) {
 
 // A padlock, shown on a day still ahead.
 engine::Sprite Padlock() {
-  static engine::Sprite s = MakeSprite("padlock", 64, 76, 64, [](PixelBuffer& buf) {
+  static const engine::Sprite s = MakeSprite("padlock", 64, 76, 64, [](PixelBuffer& buf) {
     engine::Paint::StrokeEllipse(buf, {32, 30}, {15, 17}, 7, Color::FromRgba8(190, 200, 215));
     engine::Paint::FillRoundedRect(buf, {8, 32}, {48, 40}, 8, Color::FromRgba8(235, 180, 60));
     engine::Paint::StrokeRoundedRect(buf, {8, 32}, {48, 40}, 8, 2.5f,
@@ -70,7 +70,7 @@ engine::Sprite Padlock() {
 
 // A white tick on a green disc, shown on a claimed day.
 engine::Sprite Tick() {
-  static engine::Sprite s = MakeSprite("tick", 64, 64, 64, [](PixelBuffer& buf) {
+  static const engine::Sprite s = MakeSprite("tick", 64, 64, 64, [](PixelBuffer& buf) {
     engine::Paint::FillCircle(buf, {32, 32}, 30, Color::FromRgba8(45, 175, 95));
     engine::Paint::StrokeEllipse(buf, {32, 32}, {29, 29}, 3, Color::FromRgba8(230, 255, 235));
     const Color white{1, 1, 1, 1};
@@ -82,7 +82,7 @@ engine::Sprite Tick() {
 
 // A glowing frame around a day that can be claimed, at twice the slot's canvas size.
 engine::Sprite Glow() {
-  static engine::Sprite s = MakeSprite("dayglow", 176, 360, 64, [](PixelBuffer& buf) {
+  static const engine::Sprite s = MakeSprite("dayglow", 176, 360, 64, [](PixelBuffer& buf) {
     engine::Paint::StrokeRoundedRect(buf, {4, 4}, {168, 352}, 30, 8,
                                      Color::FromRgba8(255, 220, 90, 110), 6);
     engine::Paint::StrokeRoundedRect(buf, {6, 6}, {164, 348}, 28, 4,

@@ -16,7 +16,7 @@ using engine::Paint::MakeSprite;
 }  // namespace
 
 engine::Sprite ShieldSprite() {
-  static engine::Sprite s = MakeSprite("shield", 160, 104, 64, [](PixelBuffer& img) {
+  static const engine::Sprite s = MakeSprite("shield", 160, 104, 64, [](PixelBuffer& img) {
     // A soft inner glow, then the rim.
     engine::Paint::FillEllipse(img, {80, 52}, {74, 46}, {1, 1, 1, 0.12f}, 6);
     engine::Paint::StrokeEllipse(img, {80, 52}, {75, 47}, 5, {1, 1, 1, 1}, 1.5f);

@@ -180,7 +180,7 @@ engine::Template EnemyTemplate(EnemyDifficulty difficulty) {
     ctl->detectionLayer = Layers::kFishMask;
     ctl->moveSpeed = settings::kEnemySpeed;
     ctl->rotationSpeed = settings::kEnemyTurn;
-    DatabaseManager* db = DatabaseManager::Instance();
+    DatabaseManager* db = DatabaseManager::Instance(o.engine());
     if (db && db->data && !db->data->fishList.empty()) {
       int n = static_cast<int>(db->data->fishList.size());
       const auto& fish = db->GetFishData(e.random().Range(0, n));

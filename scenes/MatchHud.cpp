@@ -257,7 +257,7 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
 // the fish would start at and a video button. Hidden until the match set-up shows it.
 void BuildPowerOffer(engine::Engine& e, GameObject* hud, UiManager* uim) {
   const Color gold = Color::FromRgba8(255, 205, 70);
-  const std::int64_t start = std::max(1, MenuManager::playerLevel);
+  const std::int64_t start = std::max(1, *MenuManager::playerLevel);
   engine::Image* rim = ui::MakeImage(e, hud, "PowerPopUp3x", ui::kTopLeft, {124, -180}, {224, 132},
                                      gold, art::RoundedRect(224, 132));
   GameObject* card = &rim->gameObject();

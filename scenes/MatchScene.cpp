@@ -157,7 +157,7 @@ engine::Template MagnetFishTemplate() {
     ctl->detectionLayer = 0;  // it hunts nothing
     ctl->moveSpeed = settings::kEnemySpeed * 0.6f;
     ctl->rotationSpeed = settings::kEnemyTurn;
-    DatabaseManager* db = DatabaseManager::Instance();
+    DatabaseManager* db = DatabaseManager::Instance(o.engine());
     if (db && db->data && !db->data->fishList.empty()) {
       GameObject* body = e.Instantiate(
           db->GetFishData(e.random().Range(0, static_cast<int>(db->data->fishList.size())))
@@ -198,7 +198,7 @@ engine::Template DifficultyIncreaserTemplate() {
 void BuildMatchScene(engine::Engine& e, bool bot, int crowd) {
   const double startTime = e.time().time;
   RegisterProfileTemplates(e);
-  GlobalManager::Instance();
+  GlobalManager::Instance(e);
   EnsureServices(e);
   // The scene decides the family of rules; the menu's choice picks within it.
   const std::string& scene = e.activeSceneName();

@@ -262,7 +262,7 @@ void BuildSideButtons(engine::Engine& e, GameObject* panel, MenuManager& menu,
 
 void BuildMenuScene(engine::Engine& e, bool afterMatch) {
   RegisterProfileTemplates(e);
-  GlobalManager::Instance();
+  GlobalManager::Instance(e);
   EnsureServices(e);
   e.time().timeScale = 1;
   MenuManager::playerLevel = ReadStoredInt(e.store(), Constants::playerLevel);

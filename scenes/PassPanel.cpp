@@ -81,7 +81,7 @@ void Stroke(PixelBuffer& buf, Vec2 a, Vec2 b, float width, Color c) {
 
 // A padlock (48 x 56 pixels, shown at about 18 x 22 canvas units).
 engine::Sprite Padlock() {
-  static engine::Sprite s = MakeSprite("pass_padlock", 48, 56, 64, [](PixelBuffer& buf) {
+  static const engine::Sprite s = MakeSprite("pass_padlock", 48, 56, 64, [](PixelBuffer& buf) {
     using namespace engine::Paint;
     StrokeRoundedRect(buf, {12, 4}, {24, 34}, 12, 6, Color::FromRgba8(200, 205, 215));
     FillRoundedRect(buf, {4, 24}, {40, 30}, 6, Color::FromRgba8(120, 90, 40));
@@ -94,7 +94,7 @@ engine::Sprite Padlock() {
 
 // A white tick on a green disc, 32 canvas units.
 engine::Sprite ClaimedTick() {
-  static engine::Sprite s = MakeSprite("pass_tick", 64, 64, 64, [](PixelBuffer& buf) {
+  static const engine::Sprite s = MakeSprite("pass_tick", 64, 64, 64, [](PixelBuffer& buf) {
     using namespace engine::Paint;
     FillCircle(buf, {32, 32}, 30, Color::FromRgba8(20, 110, 60));
     FillCircle(buf, {32, 32}, 26, Color::FromRgba8(50, 190, 100));
@@ -106,7 +106,7 @@ engine::Sprite ClaimedTick() {
 
 // The warm rim around a claimable slot, a little larger than the slot.
 engine::Sprite GlowRim() {
-  static engine::Sprite s = MakeSprite("pass_glow", 224, 232, 64, [](PixelBuffer& buf) {
+  static const engine::Sprite s = MakeSprite("pass_glow", 224, 232, 64, [](PixelBuffer& buf) {
     using namespace engine::Paint;
     StrokeRoundedRect(buf, {8, 8}, {208, 216}, 26, 14, Color::FromRgba8(255, 200, 60, 90), 8);
     StrokeRoundedRect(buf, {9, 9}, {206, 214}, 26, 5, Color::FromRgba8(255, 230, 120));
@@ -136,7 +136,7 @@ engine::Sprite Marker(bool reached) {
 
 // A clock face, 22 canvas units.
 engine::Sprite ClockIcon() {
-  static engine::Sprite s = MakeSprite("pass_clock", 44, 44, 64, [](PixelBuffer& buf) {
+  static const engine::Sprite s = MakeSprite("pass_clock", 44, 44, 64, [](PixelBuffer& buf) {
     using namespace engine::Paint;
     FillCircle(buf, {22, 22}, 21, Color::FromRgba8(255, 215, 90));
     FillCircle(buf, {22, 22}, 16, Color::FromRgba8(20, 50, 90));

@@ -66,7 +66,7 @@ void BuildStartupScene(engine::Engine& e, const LaunchSettings& settings) {
       ads && !ads->nextScene.empty() && ads->nextScene != Constants::menuScene) {
     // A launch straight into a match skips the menu, where the profile manager is first used:
     // it is made now, so that a first run starts the match with the profile's first values.
-    GlobalManager::Instance();
+    GlobalManager::Instance(e);
   } else {
     init->globalmanager = Dormant(e, GlobalManager::kTemplateName, "globalmanager", nullptr);
   }

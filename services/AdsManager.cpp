@@ -40,13 +40,13 @@ void AdsManager::Awake() {
     engine().Destroy(&gameObject());
     return;
   }
-  instance = this;
+  instance.Of(engine()) = this;
   engine().DontDestroyOnLoad(&gameObject());
   if (!video) video = engine().platform().video;
   // The player's answer on consent reaches the video network, now and whenever it changes.
   const engine::Lifetime self = engine::LifetimeOf(this);
   consentHandle_ =
-      GDPRScript::OnMediationMetadata.Add([this, self](const std::string& key, bool value) {
+      GDPRScript::OnMediationMetadata->Add([this, self](const std::string& key, bool value) {
         if (self.Alive() && key == GDPRScript::kMediationConsentKey) SetConsent(value);
       });
 }
@@ -78,7 +78,7 @@ void AdsManager::RamCheck() {
     deviceCaliber = mb < kMidDeviceMb    ? DeviceCaliber::lowDevice
                     : mb < kHighDeviceMb ? DeviceCaliber::midDevice
                                          : DeviceCaliber::highDevice;
-    spdlog::info("device memory {} MB: device class {}", mb, static_cast<int>(deviceCaliber));
+    spdlog::info("device memory {} MB: device class {}", mb, static_cast<int>(*deviceCaliber));
   } catch (const std::exception& ex) {
     spdlog::error("Exception: {}", ex.what());
   }
@@ -101,8 +101,8 @@ engine::Sequence AdsManager::InitializeSDKs() {
   try {
     if (!video) throw std::runtime_error("no video network");
     video->SetRaiseEventsOnMainThread(true);
-    if (auto it = GDPRScript::mediationMetadata.find(GDPRScript::kMediationConsentKey);
-        it != GDPRScript::mediationMetadata.end())
+    if (auto it = GDPRScript::mediationMetadata->find(GDPRScript::kMediationConsentKey);
+        it != GDPRScript::mediationMetadata->end())
       video->SetConsent(it->second);
     if (IsInternet() && MemoryCheck::CheckForRam(static_cast<float>(initializationLimit))) {
       video->Initialize(engine(), [self = engine::Ref<AdsManager>(this)](
@@ -352,7 +352,7 @@ void AdsManager::GetReward() {
         break;
       case RewardType::MultiplyReward:
         // Paid here, not by the results, which may be gone by now; once per video.
-        if (GlobalManager* g = GlobalManager::Instance(); g && rewardCoins > 0)
+        if (GlobalManager* g = GlobalManager::Instance(engine()); g && rewardCoins > 0)
           g->SetCoins(rewardCoins);
         rewardCoins = 0;
         break;
@@ -368,10 +368,10 @@ void AdsManager::GetReward() {
           s.SetInt(Constants::wheelRewardWaitingPref, -1);
         break;
       case RewardType::OneThousandCoins:
-        if (GlobalManager* g = GlobalManager::Instance()) g->SetCoins(1000);
+        if (GlobalManager* g = GlobalManager::Instance(engine())) g->SetCoins(1000);
         break;
       case RewardType::TWoThousandFiveHundrerCoins:
-        if (GlobalManager* g = GlobalManager::Instance()) g->SetCoins(2500);
+        if (GlobalManager* g = GlobalManager::Instance(engine())) g->SetCoins(2500);
         break;
       case RewardType::FishReward:
         s.SetInt(std::string(Constants::currentFishPref) + std::to_string(Constants::rewardFishId),
@@ -384,8 +384,8 @@ void AdsManager::GetReward() {
     spdlog::error("rewarded video: the grant of reward {} failed: {}", number, ex.what());
     return;
   }
-  auto it = grants_.find(type);
-  if (it == grants_.end() || !it->second.owner.Alive() || !it->second.grant) return;
+  auto it = grants_->find(type);
+  if (it == grants_->end() || !it->second.owner.Alive() || !it->second.grant) return;
   try {
     auto grant = it->second.grant;  // a copy: the grant may register others
     grant();

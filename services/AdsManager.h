@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/RewardedVideo.h"
@@ -37,12 +38,12 @@ enum class RewardType : std::int32_t {
 
 class AdsManager : public engine::Behaviour {
  public:
-  static inline engine::Ref<AdsManager> instance;
-  static inline DeviceCaliber deviceCaliber = DeviceCaliber::highDevice;
+  static inline const engine::EngineStatic<engine::Ref<AdsManager>> instance;
+  static inline const engine::EngineStatic<DeviceCaliber> deviceCaliber{DeviceCaliber::highDevice};
   // The reward of the video about to be shown: written by the caller before ShowRewarded.
-  static inline RewardType rewardType = RewardType::Continue;
+  static inline const engine::EngineStatic<RewardType> rewardType{RewardType::Continue};
   // The coins a MultiplyReward adds to what the results paid already: written with rewardType.
-  static inline int rewardCoins = 0;
+  static inline const engine::EngineStatic<int> rewardCoins{0};
 
   // Scene settings.
   std::string rewardedID;                     // ad unit id of the rewarded video
@@ -130,14 +131,6 @@ class AdsManager : public engine::Behaviour {
     if (LoadingGameplay* cover = a ? a->gameplayLoading.get() : nullptr) cover->SetActive(true);
   }
 
-  static void ResetStatics() {
-    instance = nullptr;
-    grants_.clear();
-    deviceCaliber = DeviceCaliber::highDevice;
-    rewardType = RewardType::Continue;
-    rewardCoins = 0;
-  }
-
  protected:
   void Awake() override;
   void Start() override;
@@ -172,7 +165,7 @@ class AdsManager : public engine::Behaviour {
     engine::Lifetime owner;
     std::function<void()> grant;
   };
-  static inline std::map<RewardType, Grant> grants_;
+  static inline const engine::EngineStatic<std::map<RewardType, Grant>> grants_;
 };
 
 }  // namespace deepfin

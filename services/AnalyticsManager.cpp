@@ -16,11 +16,11 @@ AnalyticsManager* AnalyticsManager::Ensure(engine::Engine& e) {
 }
 
 void AnalyticsManager::Awake() {
-  if (instance && instance.get() != this) {
+  if (const auto& published = instance.Of(engine()); published && published.get() != this) {
     engine().Destroy(&gameObject());
     return;
   }
-  instance = this;
+  instance.Of(engine()) = this;
   engine().DontDestroyOnLoad(&gameObject());
 }
 

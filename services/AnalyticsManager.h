@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ class AnalyticsManager : public engine::Behaviour {
   static constexpr const char* kIORevive = "IO_Levels_Revive";
   static constexpr const char* kSwordRevive = "Sword_Levels_Revive";
 
-  static inline engine::Ref<AnalyticsManager> instance;
+  static inline const engine::EngineStatic<engine::Ref<AnalyticsManager>> instance;
 
   // The manager of the app: the registered one, else a new one kept across scene loads (its
   // check starts on its first frame).
@@ -35,8 +36,6 @@ class AnalyticsManager : public engine::Behaviour {
 
   // Records `eventName` without parameters, or drops it (logged) before the check has ended.
   void NonParameterEvent(const std::string& eventName);
-
-  static void ResetStatics() { instance = nullptr; }
 
  protected:
   // The first manager becomes `instance` and survives scene loads; a later one destroys its own

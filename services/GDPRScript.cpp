@@ -39,7 +39,7 @@ engine::ConsentService* GDPRScript::Service() const {
 }
 
 void GDPRScript::Awake() {
-  instance = this;
+  instance.Of(engine()) = this;
   engine::ConsentService* service = Service();
   if (!service) return;
   const ConsentStatus stored = service->Status();
@@ -131,7 +131,7 @@ void GDPRScript::ApplyConsentSettings() {
 
   mediationMetadata[kMediationConsentKey] = HasConsent;
   try {
-    OnMediationMetadata.Invoke(kMediationConsentKey, HasConsent);
+    OnMediationMetadata->Invoke(kMediationConsentKey, HasConsent);
   } catch (const std::exception& ex) {
     spdlog::error("Ad mediation consent not set: {}", ex.what());
   }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/Consent.h"
@@ -27,14 +28,15 @@ class GDPRScript : public engine::Behaviour {
  public:
   static constexpr const char* kMediationConsentKey = "gdpr.consent";
 
-  static inline engine::Ref<GDPRScript> instance;
+  static inline const engine::EngineStatic<engine::Ref<GDPRScript>> instance;
   // The game's consent answer: true unless the status is Required.
-  static inline bool HasConsent = false;
+  static inline const engine::EngineStatic<bool> HasConsent{false};
 
   // The consent entries handed to the ad mediation, kept for a video service that starts later
   // (it applies them when it starts) and raised as they are set.
-  static inline std::map<std::string, bool> mediationMetadata;
-  static inline engine::Event<const std::string&, bool> OnMediationMetadata;
+  static inline const engine::EngineStatic<std::map<std::string, bool>> mediationMetadata;
+  static inline const engine::EngineStatic<engine::Event<const std::string&, bool>>
+      OnMediationMetadata;
 
   // Makes the consent object of the app (kept across scene loads) unless there is one; its flow
   // starts at once.
@@ -49,13 +51,6 @@ class GDPRScript : public engine::Behaviour {
   void OnLoadConsentForm(std::shared_ptr<engine::ConsentForm> consentForm,
                          std::optional<engine::ConsentError> error);
   void OnShowForm(std::optional<engine::ConsentError> error);
-
-  static void ResetStatics() {
-    instance = nullptr;
-    HasConsent = false;
-    mediationMetadata.clear();
-    OnMediationMetadata.Clear();
-  }
 
  protected:
   void Awake() override;

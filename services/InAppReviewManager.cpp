@@ -12,11 +12,11 @@
 namespace deepfin {
 
 void InAppReviewManager::Awake() {
-  if (instance && instance.get() != this) {
+  if (const auto& published = instance.Of(engine()); published && published.get() != this) {
     engine().Destroy(this);
     return;
   }
-  instance = this;
+  instance.Of(engine()) = this;
   engine().DontDestroyOnLoad(&gameObject());
 }
 

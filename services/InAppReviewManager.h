@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/Review.h"
 
@@ -16,7 +17,7 @@ namespace deepfin {
 
 class InAppReviewManager : public engine::Behaviour {
  public:
-  static inline engine::Ref<InAppReviewManager> instance;
+  static inline const engine::EngineStatic<engine::Ref<InAppReviewManager>> instance;
 
   // Steps started, for the callers' checks.
   int requests = 0;
@@ -28,8 +29,6 @@ class InAppReviewManager : public engine::Behaviour {
   bool CheckRequestStatus() const { return playReviewInfo_.has_value(); }
   void RequestInAppReview();
   void ShowInAppReview();
-
-  static void ResetStatics() { instance = nullptr; }
 
  protected:
   // The first manager becomes `instance` and survives scene loads; a later one removes itself

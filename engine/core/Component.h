@@ -56,6 +56,10 @@ class Behaviour : public Component {
  public:
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
+  // An object kept to be shown again instead of built anew (a pool's): puts back the fields
+  // that none of the behaviour's hooks sets, as the copy was built. The pool calls it while
+  // the object is off, before Start is due again; the base has nothing to put back.
+  virtual void ResetForReuse() {}
   // Active in the hierarchy and enabled.
   bool isActiveAndEnabled() const;
 

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/EngineStatic.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/ParticleField.h"
@@ -49,6 +50,33 @@ class ListWalk {
 
 Engine* Engine::Current() {
   return current;
+}
+
+namespace detail {
+std::size_t NextStaticIndex() {
+  static std::size_t next = 0;
+  return next++;
+}
+}  // namespace detail
+
+StaticSlot* Engine::AdoptStaticSlot(std::size_t index, std::unique_ptr<StaticSlot> slot) {
+  if (index >= statics_.size()) statics_.resize(index + 1);
+  statics_[index] = std::move(slot);
+  return statics_[index].get();
+}
+
+std::size_t Engine::staticsHeld() const {
+  return static_cast<std::size_t>(
+      std::count_if(statics_.begin(), statics_.end(), [](const auto& s) { return s != nullptr; }));
+}
+
+void Engine::ResetStatics() {
+  // A value's teardown may reach other statics of this engine: those come back fresh and are
+  // dropped in the next round.
+  while (!statics_.empty()) {
+    auto dropped = std::move(statics_);
+    statics_.clear();
+  }
 }
 
 Engine::Engine() : Engine(Options{}) {}
@@ -94,6 +122,7 @@ Engine::~Engine() {
   particles_.reset();
   render_.reset();
   physics_.reset();
+  ResetStatics();
   std::erase(liveEngines, this);
   if (before && before != this)
     current = before;

@@ -34,6 +34,11 @@ class Audio;
 class Collider2D;
 class UiInput;
 
+// The value an engine holds for one EngineStatic field (engine/core/EngineStatic.h).
+struct StaticSlot {
+  virtual ~StaticSlot() = default;
+};
+
 class Engine {
  public:
   struct Options {
@@ -144,6 +149,18 @@ class Engine {
   // never once the owner is gone. The action's storage is reused: no allocation per frame.
   void AtGameTime(double due, Lifetime owner, std::function<void()> action);
 
+  // Values of the engine's statics (EngineStatic) by the field's number: nullptr before the
+  // field is first reached. Adopting gives the field its value for this engine.
+  StaticSlot* StaticSlotAt(std::size_t index) const {
+    return index < statics_.size() ? statics_[index].get() : nullptr;
+  }
+  StaticSlot* AdoptStaticSlot(std::size_t index, std::unique_ptr<StaticSlot> slot);
+  // How many statics hold a value in this engine: 0 on a new engine and after ResetStatics.
+  std::size_t staticsHeld() const;
+  // Drops every static's value, so each starts again from its start value: the app calls it
+  // where a game starts. The values also go with the engine.
+  void ResetStatics();
+
   // Called in the render phase of each frame.
   void SetFrameRenderer(std::function<void()> r) { frameRenderer_ = std::move(r); }
   // Flushes the profile now (also done at the end of every frame that changed it).
@@ -208,6 +225,7 @@ class Engine {
   Resources resources_;
   MainThreadQueue queue_;
   Platform platform_;
+  std::vector<std::unique_ptr<StaticSlot>> statics_;
 
   // Copies of component and child lists being walked, one range per walk in progress (hooks may
   // change the lists and start walks of their own); the storage is kept, so walks in a frame

@@ -141,7 +141,7 @@ TEST_F(LevelGridTest, RowsAlternateAroundTheMiddleLineAndTheBossStandsBehindScal
   // -43 + 8 + 1 x 3, then + 1 x 3 more.
   EXPECT_EQ(boss->transform().position(), (engine::Vec3{-29, 10, 0}));
   EXPECT_EQ(boss->transform().parent(), nullptr);
-  EXPECT_FLOAT_EQ(EnemyGenerator::bossSize.x, 1.4f * 1.5f);
+  EXPECT_FLOAT_EQ(EnemyGenerator::bossSize->x, 1.4f * 1.5f);
   EXPECT_EQ(boss->transform().localScale(), EnemyGenerator::bossSize);
   auto* effect = boss->GetComponentInChildren<EnemyBoss>();
   ASSERT_NE(effect, nullptr);

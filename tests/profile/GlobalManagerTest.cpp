@@ -30,7 +30,6 @@ void RunApp(const std::filesystem::path& file) {
   RegisterProfileTemplates(e);
   ASSERT_NE(GlobalManager::Instance(), nullptr);
   e.Step(0.02f);
-  GlobalManager::ResetStatics();
 }
 
 TEST(GlobalManagerRuns, FirstRunWritesTheDefaultsAndASecondRunOnlyCountsTheSession) {

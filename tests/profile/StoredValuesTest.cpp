@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 
+#include "engine/core/Engine.h"
 #include "engine/store/ProfileStore.h"
 #include "profile/StoredValues.h"
 
@@ -86,7 +87,10 @@ TEST_F(StoredValues, EveryNumberIsReadWithinWhatPlayCanReach) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
-    ResetStoredValueWarnings();
+    // Each key is logged once per game: a new engine is a new game.
+    engine::Engine::Options o;
+    o.store = engine::ProfileStore::InMemory();
+    engine::Engine game(std::move(o));
     engine::Log::ClearCaptured();
     auto store = engine::ProfileStore::InMemory();
     store->SetInt(c.key, c.stored);

@@ -106,7 +106,7 @@ class TimeManagerTest : public testing::EngineFixture {
     // The trailing slash is dropped before the path is appended.
     TimeManager::serviceBase = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
     RegisterProfileTemplates(*e);
-    TimeManager::OnDateReceived.Add([this] {
+    TimeManager::OnDateReceived->Add([this] {
       ++events;
       timeAtEvent = TimeManager::instance->serverTime;
     });

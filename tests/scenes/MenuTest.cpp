@@ -139,7 +139,6 @@ TEST(MenuBack, UndoesOneStepOfThePanelStack) {
       {false, false, false, false, false, false, false},
   };
   for (const Case& c : cases) {
-    testing::ResetGameStatics();
     engine::Engine::Options o;
     o.store = engine::ProfileStore::InMemory();
     engine::Engine e(std::move(o));
@@ -160,7 +159,6 @@ TEST(MenuBack, UndoesOneStepOfThePanelStack) {
     EXPECT_EQ(menu->shopPanel->activeSelf(), c.shopAfter);
     EXPECT_EQ(menu->passPanel->activeSelf(), c.passAfter);
   }
-  testing::ResetGameStatics();
 }
 
 }  // namespace

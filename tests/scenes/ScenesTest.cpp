@@ -104,7 +104,6 @@ TEST_F(SceneRun, ASeededBotMatchRepeatsExactly) {
 
   // A second app run with the same seed.
   e.reset();
-  testing::ResetGameStatics();
   engine::Engine::Options o;
   o.seed = 12345;
   o.store = engine::ProfileStore::InMemory();
@@ -167,7 +166,6 @@ TEST_F(SceneRun, TheBossRoarsOnceWhenItComesIntoView) {
     SCOPED_TRACE(gameLevel);
     if (gameLevel > 0) {
       e.reset();
-      testing::ResetGameStatics();
       engine::Engine::Options o;
       o.store = engine::ProfileStore::InMemory();
       e = std::make_unique<engine::Engine>(std::move(o));

@@ -293,7 +293,7 @@ TEST_F(Screens, TheHolidayPass) {
                                             menu->passStartingDay) +
                       std::chrono::days{47} + std::chrono::hours{18} + std::chrono::minutes{30};
   clock->dateReceived = true;
-  TimeManager::OnDateReceived.Invoke();
+  TimeManager::OnDateReceived->Invoke();
   menu->PassBtn();
   Seconds(1);
   Picture pic = Shoot("pass");

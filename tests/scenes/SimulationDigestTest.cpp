@@ -114,7 +114,7 @@ std::uint64_t StateDigest(engine::Engine& e) {
   }
   const UiManager* ui = UiManager::instance.get();
   h.Add(ui ? ui->revives : -1);
-  h.Add(static_cast<int>(MenuManager::difficulltyLevel));
+  h.Add(static_cast<int>(*MenuManager::difficulltyLevel));
   h.Add(MatchResult(e));
   h.Add(e.time().time);
   return h.value();
@@ -180,7 +180,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, EveryModeDigest, ::testing::ValuesIn(kDigests),
 TEST_F(SimulationDigest, AnotherSeedGivesAnotherDigest) {
   const std::uint64_t first = PlayMatch(Modes::IO, 5);
   e.reset();
-  testing::ResetGameStatics();
   engine::Engine::Options o;
   o.seed = 54321;
   o.store = engine::ProfileStore::InMemory();

@@ -446,7 +446,6 @@ namespace {
 // The player's answer on consent reaches the video network when the network starts and whenever
 // it changes later.
 TEST(VideoConsent, TheAnswerReachesTheNetwork) {
-  testing::ResetGameStatics();
   engine::Engine e;
   auto& video = static_cast<engine::FakeRewardedVideo&>(*e.platform().video);
   GDPRScript::mediationMetadata[GDPRScript::kMediationConsentKey] = false;
@@ -454,11 +453,10 @@ TEST(VideoConsent, TheAnswerReachesTheNetwork) {
   for (int i = 0; i < 5; ++i) e.Step(0.02f);
   ASSERT_TRUE(video.consent.has_value());
   EXPECT_FALSE(*video.consent);
-  GDPRScript::OnMediationMetadata.Invoke(GDPRScript::kMediationConsentKey, true);
+  GDPRScript::OnMediationMetadata->Invoke(GDPRScript::kMediationConsentKey, true);
   EXPECT_TRUE(*video.consent);
-  GDPRScript::OnMediationMetadata.Invoke("something.else", false);
+  GDPRScript::OnMediationMetadata->Invoke("something.else", false);
   EXPECT_TRUE(*video.consent);
-  testing::ResetGameStatics();
 }
 
 }  // namespace

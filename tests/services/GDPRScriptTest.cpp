@@ -43,7 +43,7 @@ class ConsentFlow : public testing::EngineFixture {
   // in order.
   std::vector<bool> Run() {
     told.clear();
-    GDPRScript::OnMediationMetadata.Add([this](const std::string& key, bool value) {
+    GDPRScript::OnMediationMetadata->Add([this](const std::string& key, bool value) {
       EXPECT_EQ(key, "gdpr.consent");
       told.push_back(value);
     });
@@ -115,7 +115,7 @@ TEST_F(ConsentFlow, EachStatusHandsOnItsAnswer) {
     EXPECT_FALSE(consent().updates[0].tagForUnderAgeOfConsent);
     const bool answer = c.mediation.back();
     EXPECT_EQ(GDPRScript::HasConsent, answer);
-    EXPECT_EQ(GDPRScript::mediationMetadata.at("gdpr.consent"), answer);
+    EXPECT_EQ(GDPRScript::mediationMetadata->at("gdpr.consent"), answer);
     ASSERT_EQ(analytics().consents.size(), c.mediation.size());
     EXPECT_EQ(analytics().consents.back(), answer ? kGranted : kDenied);
     EXPECT_GE(Count(std::string("Applying Consent Settings - HasConsent: ") +
@@ -164,7 +164,7 @@ TEST_F(ConsentFlow, ThePrivacyFormChangesTheAnswerHandedOn) {
   Frames(1);
   EXPECT_EQ(consent().formsShown, 1);
   EXPECT_FALSE(GDPRScript::HasConsent);
-  EXPECT_FALSE(GDPRScript::mediationMetadata.at("gdpr.consent"));
+  EXPECT_FALSE(GDPRScript::mediationMetadata->at("gdpr.consent"));
   EXPECT_EQ(analytics().consents.back(), kDenied);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine for tests: seeded random, in-memory profile, no window, and the game's
-// static fields reset to the values of a fresh app run. Frames are stepped by hand.
+// static fields at the values of a fresh app run (each engine has its own). Frames are stepped
+// by hand.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,8 @@
 #include "engine/input/Input.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"
-#include "scenes/GameStatics.h"
 
 namespace deepfin::testing {
-
-using deepfin::ResetGameStatics;
 
 class EngineFixture : public ::testing::Test {
  protected:
@@ -26,7 +24,6 @@ class EngineFixture : public ::testing::Test {
   void SetUp() override {
     engine::Log::CaptureForTests();
     engine::Log::ClearCaptured();
-    ResetGameStatics();
     engine::Engine::Options o;
     o.seed = 12345;
     o.store = engine::ProfileStore::InMemory();
@@ -35,10 +32,7 @@ class EngineFixture : public ::testing::Test {
   }
   // Lets a fixture plug in its own services before the engine is built.
   virtual void ConfigureEngine(engine::Engine::Options& /*options*/) {}
-  void TearDown() override {
-    e.reset();
-    ResetGameStatics();
-  }
+  void TearDown() override { e.reset(); }
 
   engine::ProfileStore& store() { return e->store(); }
   // Runs `n` frames of kFrame seconds.

@@ -31,7 +31,7 @@ void AnnounceServerTime(engine::DateTime when) {
   if (!clock) return;
   clock->serverTime = when;
   clock->dateReceived = true;
-  TimeManager::OnDateReceived.Invoke();
+  TimeManager::OnDateReceived->Invoke();
 }
 
 std::string RevealShown() {
