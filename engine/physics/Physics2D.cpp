@@ -241,16 +241,21 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   static Rigidbody2D::State* StateOf(b2Body* b) {
     return reinterpret_cast<Rigidbody2D::State*>(b->GetUserData().pointer);
   }
-  // The layer of a fixture's object is kept in the fixture's group (the collision matrix, not
-  // Box2D's own filter, decides what touches, so Box2D never reads it), written whenever the
-  // object's layer changes: a query or a pairing reads it from the fixture at hand, not from
-  // two objects elsewhere in memory.
+  // The layer a fixture was last synced with is kept in its group (the collision matrix, not
+  // Box2D's own filter, decides what touches, so Box2D never reads it): a pairing, which only
+  // happens in a step, after the sync, reads it from the fixture at hand, not from two objects
+  // elsewhere in memory. Set through the filter, which also has the fixture's contacts
+  // filtered again and its proxies paired again at the next step.
   static int LayerIn(const b2Fixture* f) { return f->GetFilterData().groupIndex; }
-  static void KeepLayer(b2Fixture* f, int layer) {
-    const_cast<b2Filter&>(f->GetFilterData()).groupIndex = static_cast<std::int16_t>(layer);
+  static void SyncLayer(b2Fixture* f, int layer) {
+    b2Filter filter = f->GetFilterData();
+    filter.groupIndex = static_cast<std::int16_t>(layer);
+    f->SetFilterData(filter);
   }
   // On the collider object's current layer, which may have changed since the last Sync.
-  static bool Layered(b2Fixture* f, LayerMask mask) { return (mask & LayerBit(LayerIn(f))) != 0; }
+  static bool Layered(b2Fixture* f, LayerMask mask) {
+    return (mask & LayerBit(StateOf(f)->layer)) != 0;
+  }
 
   Engine& engine;
   b2World world{b2Vec2(0, 0)};
@@ -476,11 +481,11 @@ void Physics2D::Impl::ReportChangesAbove(const Collider2D::State& st) {
 }
 
 void Physics2D::Impl::LayerChanged(const GameObject& o) {
-  // The fixtures take the layer at once; the contacts are filtered again at the next sync.
+  // Queries take the layer at once; the fixtures and their contacts at the next sync.
   for (const auto& c : o.components())
     if (auto* collider = dynamic_cast<Collider2D*>(c.get()); collider && collider->state_) {
       Collider2D::State& st = *collider->state_;
-      if (st.fixture) KeepLayer(st.fixture, LayerOf(o));
+      st.layer = LayerOf(o);
       Due(st);
     }
 }
@@ -813,11 +818,8 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
     s.sensor = c.isTrigger_;
     s.fixture->SetSensor(s.sensor);
   }
-  int layer = LayerOf(*s.object);
-  if (layer != s.layer) {
-    s.layer = layer;
-    s.fixture->Refilter();
-  }
+  s.layer = LayerOf(*s.object);
+  if (s.layer != LayerIn(s.fixture)) SyncLayer(s.fixture, s.layer);
 }
 
 void Physics2D::Impl::SyncBody(Rigidbody2D::State& b) {
@@ -861,25 +863,18 @@ void Physics2D::Impl::Step(float dt) {
 
   world.Step(dt, kVelocityIterations, kPositionIterations);
 
-  bool jumped = false;
   for (auto& bp : bodies) {
     Rigidbody2D::State& b = *bp;
     // Box2D caps a step's travel; the rest of a longer move is a jump.
-    if (b.jump && b.body->GetType() != b2_staticBody) {
+    if (b.jump && b.body->GetType() != b2_staticBody)
       b.body->SetTransform(b.moveTarget, b.body->GetAngle());
-      jumped = true;
-    }
   }
   Sweep();
-  // Contacts are evaluated at the start of a Box2D step; this evaluates them at the poses the
-  // step ended with, so what this step's movement began is reported after this step. The step
-  // has just looked for new pairs and left nothing behind; a jump moved proxies since, and
-  // only then does a zero-length step have more to do than update the contacts (it pairs the
-  // moved proxies first and clears the world's note that it must).
-  if (jumped)
-    world.Step(0, kVelocityIterations, kPositionIterations);
-  else
-    const_cast<b2ContactManager&>(world.GetContactManager()).Collide();
+  // Contacts are evaluated at the start of a Box2D step; a step of no time evaluates them at
+  // the poses this one ended with, so what this step's movement began is reported after this
+  // step. It moves nothing: it pairs the proxies that moved since the step looked for new
+  // pairs (only a jump moves any) and updates the contacts.
+  world.Step(0, kVelocityIterations, kPositionIterations);
 
   for (auto& bp : bodies) {
     Rigidbody2D::State& b = *bp;
@@ -998,22 +993,6 @@ Collider2D* Physics2D::Impl::OverlapPointNow(Vec2 point, LayerMask mask) {
   world.QueryAABB(&find, box);
   return find.hit;
 }
-
-// ---- Box2D's profile timers ------------------------------------------------------------
-
-}  // namespace engine
-
-// Box2D times its steps, islands and contact work for b2World::GetProfile, which this game
-// never reads: a clock read per phase of every island, so with every fish an island of its
-// own, hundreds of clock reads a step. The library calls these through its dynamic symbols,
-// so the program's own definitions take their place, and the profile reads zero.
-b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
-void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const {
-  return 0;
-}
-
-namespace engine {
 
 // ---- Physics2D ------------------------------------------------------------------------
 
