@@ -30,6 +30,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactBegins.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -157,7 +158,7 @@ struct alignas(64) Collider2D::State {
   Vec3 bodyScale{};
 };
 
-struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
+struct Physics2D::Impl final : b2ContactFilter {
   explicit Impl(Engine& e);
   ~Impl() override;
   Impl(const Impl&) = delete;
@@ -165,8 +166,8 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
 
   // b2ContactFilter: the collision matrix on the colliders' current layers.
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-  // b2ContactListener: records begun contacts for DispatchTriggers.
-  void BeginContact(b2Contact* contact) override;
+  // Box2D's listener (through `begins`): records begun contacts for DispatchTriggers.
+  void BeginContact(b2Contact* contact);
 
   void AddBody(Rigidbody2D& rb);
   void RemoveBody(Rigidbody2D& rb);
@@ -258,6 +259,8 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   }
 
   Engine& engine;
+  ContactBegins begins{[](void* impl, b2Contact* c) { static_cast<Impl*>(impl)->BeginContact(c); },
+                       this};
   b2World world{b2Vec2(0, 0)};
   bool matrix[32][32];
   bool matrixChanged = false;
@@ -312,7 +315,7 @@ Physics2D::Impl::Impl(Engine& e) : engine(e) {
   for (auto& row : matrix)
     for (bool& v : row) v = true;
   world.SetContactFilter(this);
-  world.SetContactListener(this);
+  world.SetContactListener(&begins);
   // Teleported bodies must see their new contacts, and sleeping bodies would not.
   world.SetAllowSleeping(false);
   // No force is ever applied (impulses and velocities only, no gravity), so there are none to

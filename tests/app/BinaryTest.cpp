@@ -12,9 +12,12 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +76,33 @@ TEST_F(Binary, AHeadlessRunMakesTheProfileAndASecondRunCountsIt) {
   ASSERT_EQ(Deepfin("--headless --seconds 3" + d).code, 0);
   EXPECT_EQ(Deepfin("profile get UserSession" + d).out, "2\n");
   EXPECT_TRUE(fs::exists(root / "data" / "deepfin.log"));
+}
+
+// Box2D is a shared library here and a static one in the browser and Android builds. A Box2D
+// symbol the binary defines takes the library's place here (through the dynamic linker) and is
+// a second definition in a static link; its virtual tables and type information, copied in
+// for the library to share, would be too.
+TEST_F(Binary, DefinesNoBox2DSymbolOfItsOwn) {
+  if (std::system("nm --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no nm on this machine";
+  std::string cmd = std::string("nm -D -C --defined-only ") + DEEPFIN_BINARY + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string listing;
+  std::array<char, 4096> buf;
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) listing.append(buf.data(), n);
+  ASSERT_EQ(pclose(p), 0) << listing;
+  ASSERT_FALSE(listing.empty());
+  // "address type name": a Box2D name is one of its b2 classes, functions or constants.
+  const std::regex box2d(R"((^|[^A-Za-z0-9_])b2[A-Z_])");
+  std::istringstream lines(listing);
+  std::string line, address, type, found;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string name;
+    if (!(fields >> address >> type) || !std::getline(fields >> std::ws, name)) continue;
+    if (std::regex_search(name, box2d)) found += line + "\n";
+  }
+  EXPECT_EQ(found, "");
 }
 
 TEST_F(Binary, AMatchRunsHeadlessWithTheBotAndReports) {
