@@ -319,26 +319,29 @@ int Lines(const std::string& text) {
 // The same bot match with consent given beforehand, and with the consent form declined by the
 // bot: each revive is recorded in the first, none in the second.
 TEST_F(Binary, RevivesAreRecordedWithConsentAndNotOnceTheBotDeclined) {
-  // A seeded bot match that takes a revive. The arena's balance decides which seeds do; the
-  // search starts at one known to, and stops soon, as each try is a whole match.
+  // A seeded bot match that takes a revive: the first seed from 1 up whose sword match does.
+  // In the sword arena any blade kills, whatever the levels, so most matches see the bot
+  // killed and revived (a match is a fraction of a second headless); twenty without one mean
+  // the bot, the revive or the arena is broken, not that the balance moved.
+  constexpr int kSeeds = 20;
   std::string match;
   fs::path granted;
   int revives = 0;
-  for (int seed = 19; seed < 23 && revives == 0; ++seed) {
-    match = "--headless --scene IOMode --mode IO --bot --seed " + std::to_string(seed) +
+  for (int seed = 1; seed <= kSeeds && revives == 0; ++seed) {
+    match = "--headless --scene SwordMode --mode Sword --bot --seed " + std::to_string(seed) +
             " --seconds 200";
     granted = root / ("granted" + std::to_string(seed));
     ASSERT_EQ(Deepfin("consent set granted --data-dir " + granted.string()).code, 0);
     Result run = Deepfin(match + " --data-dir " + granted.string());
     ASSERT_EQ(run.code, 0) << run.out;
-    revives = LogLines(granted, "analytics: IO_Levels_Revive recorded");
+    revives = LogLines(granted, "analytics: Sword_Levels_Revive recorded");
   }
-  if (revives == 0) GTEST_SKIP() << "no bot match from seed 19 to 22 took a revive any more";
+  ASSERT_GT(revives, 0) << "no bot sword match from seed 1 to " << kSeeds << " took a revive";
   Result listed = Deepfin("analytics --data-dir " + granted.string());
   ASSERT_EQ(listed.code, 0) << listed.out;
   EXPECT_EQ(LogLines(granted, "dropped") + LogLines(granted, "not recorded"), 0);
   EXPECT_EQ(Lines(listed.out), revives) << listed.out;
-  EXPECT_NE(listed.out.find("IO_Levels_Revive"), std::string::npos);
+  EXPECT_NE(listed.out.find("Sword_Levels_Revive"), std::string::npos);
 
   // The bot answers the form on the way in; then the same match again.
   const fs::path declined = root / "declined";
@@ -350,7 +353,7 @@ TEST_F(Binary, RevivesAreRecordedWithConsentAndNotOnceTheBotDeclined) {
   Result run = Deepfin(match + " --data-dir " + declined.string());
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(Deepfin("analytics --data-dir " + declined.string()).out, "");
-  EXPECT_EQ(LogLines(declined, "analytics: IO_Levels_Revive not recorded: no consent"), revives);
+  EXPECT_EQ(LogLines(declined, "analytics: Sword_Levels_Revive not recorded: no consent"), revives);
 }
 
 // The reminders are scheduled a few seconds into a start, once the device class is known: five
