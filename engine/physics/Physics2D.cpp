@@ -864,6 +864,11 @@ void Physics2D::Impl::Step(float dt) {
     b.jump = d.LengthSquared() > b2_maxTranslationSquared;
   }
 
+  // Box2D reads the clock for its profile (b2World::GetProfile, unread here) about six times
+  // per island, and every fish is an island of its own: counted, some 270 reads a frame in an
+  // IO match (6 us of a frame of about 55 us, which the IO benchmark shows) and 5,900 in a
+  // crowd of 1,000 (135 us of about 2.2 ms). Only a definition of Box2D's own timer could
+  // spare them, and a static Box2D rejects that.
   world.Step(dt, kVelocityIterations, kPositionIterations);
 
   for (auto& bp : bodies) {
