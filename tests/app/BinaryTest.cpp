@@ -79,9 +79,12 @@ TEST_F(Binary, AHeadlessRunMakesTheProfileAndASecondRunCountsIt) {
 }
 
 // Box2D is a shared library here and a static one in the browser and Android builds. A Box2D
-// symbol the binary defines takes the library's place here (through the dynamic linker) and is
-// a second definition in a static link; its virtual tables and type information, copied in
-// for the library to share, would be too.
+// function or object the binary defines takes the library's place here (through the dynamic
+// linker) and is a second definition in a static link. Box2D's virtual tables and type
+// information, which the compiler emits wherever its headers' classes are used, are merged by
+// any linker and cannot clash; an optimised build defines none of them either (see
+// CMakeLists.txt), while an unoptimised one keeps the headers' constructors out of line and
+// with them their tables.
 TEST_F(Binary, DefinesNoBox2DSymbolOfItsOwn) {
   if (std::system("nm --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no nm on this machine";
   std::string cmd = std::string("nm -D -C --defined-only ") + DEEPFIN_BINARY + " 2>&1";
@@ -92,6 +95,11 @@ TEST_F(Binary, DefinesNoBox2DSymbolOfItsOwn) {
   while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) listing.append(buf.data(), n);
   ASSERT_EQ(pclose(p), 0) << listing;
   ASSERT_FALSE(listing.empty());
+#if defined(NDEBUG)  // an optimised build
+  const std::string merged;
+#else
+  const std::string merged = "VWvwu";  // nm's letters for definitions any linker merges
+#endif
   // "address type name": a Box2D name is one of its b2 classes, functions or constants.
   const std::regex box2d(R"((^|[^A-Za-z0-9_])b2[A-Z_])");
   std::istringstream lines(listing);
@@ -100,6 +108,7 @@ TEST_F(Binary, DefinesNoBox2DSymbolOfItsOwn) {
     std::istringstream fields(line);
     std::string name;
     if (!(fields >> address >> type) || !std::getline(fields >> std::ws, name)) continue;
+    if (merged.find(type) != std::string::npos) continue;
     if (std::regex_search(name, box2d)) found += line + "\n";
   }
   EXPECT_EQ(found, "");
