@@ -14,7 +14,7 @@
 #include "app/DataFolder.h"
 #include "app/DesktopServices.h"
 #include "arena/EnemyGenerator.h"
-#include "arena/Stats.h"
+#include "arena/EnemyStat.h"
 #include "engine/core/AllocationCount.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

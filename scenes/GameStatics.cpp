@@ -4,7 +4,7 @@
 #include "arena/DeadBodyPool.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/MeatPool.h"
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "match/ArenaRoster.h"
 #include "match/GameManager.h"
 #include "match/HudKeepOut.h"

@@ -1,3 +1,5 @@
+#include "arena/EnemyStat.h"
+#include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 
 #include <gtest/gtest.h>

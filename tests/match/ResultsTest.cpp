@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
