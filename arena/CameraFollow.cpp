@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "arena/PlayerController.h"
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "arena/EnemyGenerator.h"
+#include "arena/EnemyStat.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

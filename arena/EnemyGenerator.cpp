@@ -6,8 +6,9 @@
 #include <cmath>
 
 #include "arena/DeadBodyPool.h"
+#include "arena/EnemyStat.h"
+#include "arena/EnemyStatBonus.h"
 #include "arena/MeatPool.h"
-#include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"

@@ -12,6 +12,8 @@
 #include "arena/CameraFollow.h"
 #include "arena/EnemyBoss.h"
 #include "arena/EnemyGenerator.h"
+#include "arena/EnemyStat.h"
+#include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "arena/CharacterController.h"
+#include "arena/EnemyStat.h"
 #include "arena/PlayerController.h"
-#include "arena/Stats.h"
 #include "arena/Sword.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

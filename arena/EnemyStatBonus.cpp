@@ -1,5 +1,6 @@
 #include <array>
 
+#include "arena/EnemyStatBonus.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

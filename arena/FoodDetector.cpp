@@ -2,6 +2,7 @@
 
 #include "arena/EnemyGenerator.h"
 #include "arena/MeatPool.h"
+#include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

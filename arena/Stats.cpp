@@ -1,4 +1,7 @@
 #include "arena/Stats.h"
+#include "arena/EnemyStat.h"
+#include "arena/EnemyStatBonus.h"
+#include "arena/PlayerStat.h"
 
 #include <spdlog/spdlog.h>
 

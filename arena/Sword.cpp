@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "arena/CharacterController.h"
+#include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

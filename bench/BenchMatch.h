@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "arena/EnemyGenerator.h"
+#include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -1,5 +1,6 @@
 // Cost of drawing one frame of an IO match at 1280 x 720 with SDL's software renderer into an
-// offscreen surface (the path screenshots take, and the window's fallback without a GPU). The
+// offscreen surface (the path screenshots take, and the window's fallback without a GPU); it
+// opens no window and needs no video driver. The
 // match is stepped between draws, untimed, so every draw sees a fresh frame; only Draw and the
 // flush of SDL's command queue are timed. Three views: wherever the bot swims (mostly the
 // middle of the arena), the player held along the sea floor, and along the left wall, both
@@ -128,7 +129,6 @@ bool PlayerAt(Place place, int i, int n, engine::Vec2& at) {
 
 void DrawFrames(benchmark::State& state, Place place) {
   constexpr int kWidth = 1280, kHeight = 720;
-  ::setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::unique_ptr<engine::Engine> match = bench::WarmBotMatch(deepfin::Modes::IO);
   if (!match) {
     state.SkipWithError("the game did not start");
@@ -214,9 +214,11 @@ void IOMatchDrawSide(benchmark::State& state) {
 
 // A window frame of the IO match as the game runs it: events, the frame, drawing and presenting
 // on the window's renderer (accelerated where the display offers it; SDL_RENDER_DRIVER=software
-// picks the fallback). Needs a display (DISPLAY, or SDL_VIDEODRIVER=dummy for a window without
-// one). Counts the allocations of drawing and presenting (draw_allocs_per_frame) and of the
-// whole frame (frame_allocs_per_frame).
+// picks the fallback). Needs a display (an X server such as Xvfb, or Wayland): under SDL's
+// dummy or offscreen video driver, which SDL also falls back to without one, a present shows
+// nothing, so the benchmark skips itself. The label names the video driver and the renderer
+// measured. Counts the allocations of drawing and presenting (draw_allocs_per_frame) and of
+// the whole frame (frame_allocs_per_frame).
 void IOMatchWindowFrame(benchmark::State& state) {
   std::unique_ptr<engine::Engine> match = bench::WarmBotMatch(deepfin::Modes::IO);
   if (!match) {
@@ -229,9 +231,20 @@ void IOMatchWindowFrame(benchmark::State& state) {
   options.vsync = false;
   auto window = engine::Window::Open(options, error);
   if (!window) {
+    error = "no window to measure (a display is needed): " + error;
     state.SkipWithError(error.c_str());
     return;
   }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
+  if (driver == "dummy" || driver == "offscreen") {
+    error = "the video driver is '" + driver + "', which shows nothing: run under a display";
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  SDL_RendererInfo info{};
+  const std::string renderer =
+      SDL_GetRendererInfo(window->renderer(), &info) == 0 && info.name ? info.name : "unknown";
+  state.SetLabel(driver + ", " + renderer);
   std::vector<double> micros;
   long drawAllocs = 0, frameAllocs = 0, drawBytesTotal = 0;
   {

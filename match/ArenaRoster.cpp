@@ -5,6 +5,8 @@
 #include <limits>
 #include <random>
 
+#include "arena/EnemyStat.h"
+#include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

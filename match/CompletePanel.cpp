@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"

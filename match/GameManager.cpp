@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "arena/PlayerController.h"
+#include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "arena/EnemyStat.h"
 #include "arena/LevelText.h"
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
 #include "match/EnemyLabel.h"

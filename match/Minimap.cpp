@@ -4,6 +4,7 @@
 
 #include "arena/CameraFollow.h"
 #include "arena/EnemyGenerator.h"
+#include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

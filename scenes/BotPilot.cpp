@@ -5,8 +5,10 @@
 
 #include "arena/CharacterController.h"
 #include "arena/EnemyGenerator.h"
+#include "arena/EnemyStat.h"
 #include "arena/Layers.h"
 #include "arena/PlayerController.h"
+#include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "arena/PlayerController.h"
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/store/ProfileStore.h"
 #include "match/ArenaRoster.h"

@@ -30,6 +30,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactBegins.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -157,7 +158,7 @@ struct alignas(64) Collider2D::State {
   Vec3 bodyScale{};
 };
 
-struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
+struct Physics2D::Impl final : b2ContactFilter {
   explicit Impl(Engine& e);
   ~Impl() override;
   Impl(const Impl&) = delete;
@@ -165,8 +166,8 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
 
   // b2ContactFilter: the collision matrix on the colliders' current layers.
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-  // b2ContactListener: records begun contacts for DispatchTriggers.
-  void BeginContact(b2Contact* contact) override;
+  // Box2D's listener (through `begins`): records begun contacts for DispatchTriggers.
+  void BeginContact(b2Contact* contact);
 
   void AddBody(Rigidbody2D& rb);
   void RemoveBody(Rigidbody2D& rb);
@@ -241,18 +242,25 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   static Rigidbody2D::State* StateOf(b2Body* b) {
     return reinterpret_cast<Rigidbody2D::State*>(b->GetUserData().pointer);
   }
-  // The layer of a fixture's object is kept in the fixture's group (the collision matrix, not
-  // Box2D's own filter, decides what touches, so Box2D never reads it), written whenever the
-  // object's layer changes: a query or a pairing reads it from the fixture at hand, not from
-  // two objects elsewhere in memory.
+  // The layer a fixture was last synced with is kept in its group (the collision matrix, not
+  // Box2D's own filter, decides what touches, so Box2D never reads it): a pairing, which only
+  // happens in a step, after the sync, reads it from the fixture at hand, not from two objects
+  // elsewhere in memory. Set through the filter, which also has the fixture's contacts
+  // filtered again and its proxies paired again at the next step.
   static int LayerIn(const b2Fixture* f) { return f->GetFilterData().groupIndex; }
-  static void KeepLayer(b2Fixture* f, int layer) {
-    const_cast<b2Filter&>(f->GetFilterData()).groupIndex = static_cast<std::int16_t>(layer);
+  static void SyncLayer(b2Fixture* f, int layer) {
+    b2Filter filter = f->GetFilterData();
+    filter.groupIndex = static_cast<std::int16_t>(layer);
+    f->SetFilterData(filter);
   }
   // On the collider object's current layer, which may have changed since the last Sync.
-  static bool Layered(b2Fixture* f, LayerMask mask) { return (mask & LayerBit(LayerIn(f))) != 0; }
+  static bool Layered(b2Fixture* f, LayerMask mask) {
+    return (mask & LayerBit(StateOf(f)->layer)) != 0;
+  }
 
   Engine& engine;
+  ContactBegins begins{[](void* impl, b2Contact* c) { static_cast<Impl*>(impl)->BeginContact(c); },
+                       this};
   b2World world{b2Vec2(0, 0)};
   bool matrix[32][32];
   bool matrixChanged = false;
@@ -307,7 +315,7 @@ Physics2D::Impl::Impl(Engine& e) : engine(e) {
   for (auto& row : matrix)
     for (bool& v : row) v = true;
   world.SetContactFilter(this);
-  world.SetContactListener(this);
+  world.SetContactListener(&begins);
   // Teleported bodies must see their new contacts, and sleeping bodies would not.
   world.SetAllowSleeping(false);
   // No force is ever applied (impulses and velocities only, no gravity), so there are none to
@@ -476,11 +484,11 @@ void Physics2D::Impl::ReportChangesAbove(const Collider2D::State& st) {
 }
 
 void Physics2D::Impl::LayerChanged(const GameObject& o) {
-  // The fixtures take the layer at once; the contacts are filtered again at the next sync.
+  // Queries take the layer at once; the fixtures and their contacts at the next sync.
   for (const auto& c : o.components())
     if (auto* collider = dynamic_cast<Collider2D*>(c.get()); collider && collider->state_) {
       Collider2D::State& st = *collider->state_;
-      if (st.fixture) KeepLayer(st.fixture, LayerOf(o));
+      st.layer = LayerOf(o);
       Due(st);
     }
 }
@@ -813,11 +821,8 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
     s.sensor = c.isTrigger_;
     s.fixture->SetSensor(s.sensor);
   }
-  int layer = LayerOf(*s.object);
-  if (layer != s.layer) {
-    s.layer = layer;
-    s.fixture->Refilter();
-  }
+  s.layer = LayerOf(*s.object);
+  if (s.layer != LayerIn(s.fixture)) SyncLayer(s.fixture, s.layer);
 }
 
 void Physics2D::Impl::SyncBody(Rigidbody2D::State& b) {
@@ -859,27 +864,25 @@ void Physics2D::Impl::Step(float dt) {
     b.jump = d.LengthSquared() > b2_maxTranslationSquared;
   }
 
+  // Box2D reads the clock for its profile (b2World::GetProfile, unread here) about six times
+  // per island, and every fish is an island of its own: counted, some 270 reads a frame in an
+  // IO match (6 us of a frame of about 55 us, which the IO benchmark shows) and 5,900 in a
+  // crowd of 1,000 (135 us of about 2.2 ms). Only a definition of Box2D's own timer could
+  // spare them, and a static Box2D rejects that.
   world.Step(dt, kVelocityIterations, kPositionIterations);
 
-  bool jumped = false;
   for (auto& bp : bodies) {
     Rigidbody2D::State& b = *bp;
     // Box2D caps a step's travel; the rest of a longer move is a jump.
-    if (b.jump && b.body->GetType() != b2_staticBody) {
+    if (b.jump && b.body->GetType() != b2_staticBody)
       b.body->SetTransform(b.moveTarget, b.body->GetAngle());
-      jumped = true;
-    }
   }
   Sweep();
-  // Contacts are evaluated at the start of a Box2D step; this evaluates them at the poses the
-  // step ended with, so what this step's movement began is reported after this step. The step
-  // has just looked for new pairs and left nothing behind; a jump moved proxies since, and
-  // only then does a zero-length step have more to do than update the contacts (it pairs the
-  // moved proxies first and clears the world's note that it must).
-  if (jumped)
-    world.Step(0, kVelocityIterations, kPositionIterations);
-  else
-    const_cast<b2ContactManager&>(world.GetContactManager()).Collide();
+  // Contacts are evaluated at the start of a Box2D step; a step of no time evaluates them at
+  // the poses this one ended with, so what this step's movement began is reported after this
+  // step. It moves nothing: it pairs the proxies that moved since the step looked for new
+  // pairs (only a jump moves any) and updates the contacts.
+  world.Step(0, kVelocityIterations, kPositionIterations);
 
   for (auto& bp : bodies) {
     Rigidbody2D::State& b = *bp;
@@ -998,22 +1001,6 @@ Collider2D* Physics2D::Impl::OverlapPointNow(Vec2 point, LayerMask mask) {
   world.QueryAABB(&find, box);
   return find.hit;
 }
-
-// ---- Box2D's profile timers ------------------------------------------------------------
-
-}  // namespace engine
-
-// Box2D times its steps, islands and contact work for b2World::GetProfile, which this game
-// never reads: a clock read per phase of every island, so with every fish an island of its
-// own, hundreds of clock reads a step. The library calls these through its dynamic symbols,
-// so the program's own definitions take their place, and the profile reads zero.
-b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
-void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const {
-  return 0;
-}
-
-namespace engine {
 
 // ---- Physics2D ------------------------------------------------------------------------
 

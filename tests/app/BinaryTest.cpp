@@ -17,6 +17,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +103,42 @@ TEST_F(Binary, AHeadlessRunMakesTheProfileAndASecondRunCountsIt) {
   ASSERT_EQ(Deepfin("--headless --seconds 3" + d).code, 0);
   EXPECT_EQ(Deepfin("profile get UserSession" + d).out, "2\n");
   EXPECT_TRUE(fs::exists(root / "data" / "deepfin.log"));
+}
+
+// Box2D is a shared library here and a static one in the browser and Android builds. A Box2D
+// function or object the binary defines takes the library's place here (through the dynamic
+// linker) and is a second definition in a static link. Box2D's virtual tables and type
+// information, which the compiler emits wherever its headers' classes are used, are merged by
+// any linker and cannot clash; an optimised build defines none of them either (see
+// CMakeLists.txt), while an unoptimised one keeps the headers' constructors out of line and
+// with them their tables.
+TEST_F(Binary, DefinesNoBox2DSymbolOfItsOwn) {
+  if (std::system("nm --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no nm on this machine";
+  std::string cmd = std::string("nm -D -C --defined-only ") + DEEPFIN_BINARY + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string listing;
+  std::array<char, 4096> buf;
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) listing.append(buf.data(), n);
+  ASSERT_EQ(pclose(p), 0) << listing;
+  ASSERT_FALSE(listing.empty());
+#if defined(NDEBUG)  // an optimised build
+  const std::string merged;
+#else
+  const std::string merged = "VWvwu";  // nm's letters for definitions any linker merges
+#endif
+  // "address type name": a Box2D name is one of its b2 classes, functions or constants.
+  const std::regex box2d(R"((^|[^A-Za-z0-9_])b2[A-Z_])");
+  std::istringstream lines(listing);
+  std::string line, address, type, found;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string name;
+    if (!(fields >> address >> type) || !std::getline(fields >> std::ws, name)) continue;
+    if (merged.find(type) != std::string::npos) continue;
+    if (std::regex_search(name, box2d)) found += line + "\n";
+  }
+  EXPECT_EQ(found, "");
 }
 
 TEST_F(Binary, AMatchRunsHeadlessWithTheBotAndReports) {
@@ -403,26 +441,29 @@ int Lines(const std::string& text) {
 // The same bot match with consent given beforehand, and with the consent form declined by the
 // bot: each revive is recorded in the first, none in the second.
 TEST_F(Binary, RevivesAreRecordedWithConsentAndNotOnceTheBotDeclined) {
-  // A seeded bot match that takes a revive. The arena's balance decides which seeds do; the
-  // search starts at one known to, and stops soon, as each try is a whole match.
+  // A seeded bot match that takes a revive: the first seed from 1 up whose sword match does.
+  // In the sword arena any blade kills, whatever the levels, so most matches see the bot
+  // killed and revived (a match is a fraction of a second headless); twenty without one mean
+  // the bot, the revive or the arena is broken, not that the balance moved.
+  constexpr int kSeeds = 20;
   std::string match;
   fs::path granted;
   int revives = 0;
-  for (int seed = 19; seed < 23 && revives == 0; ++seed) {
-    match = "--headless --scene IOMode --mode IO --bot --seed " + std::to_string(seed) +
+  for (int seed = 1; seed <= kSeeds && revives == 0; ++seed) {
+    match = "--headless --scene SwordMode --mode Sword --bot --seed " + std::to_string(seed) +
             " --seconds 200";
     granted = root / ("granted" + std::to_string(seed));
     ASSERT_EQ(Deepfin("consent set granted --data-dir " + granted.string()).code, 0);
     Result run = Deepfin(match + " --data-dir " + granted.string());
     ASSERT_EQ(run.code, 0) << run.out;
-    revives = LogLines(granted, "analytics: IO_Levels_Revive recorded");
+    revives = LogLines(granted, "analytics: Sword_Levels_Revive recorded");
   }
-  if (revives == 0) GTEST_SKIP() << "no bot match from seed 19 to 22 took a revive any more";
+  ASSERT_GT(revives, 0) << "no bot sword match from seed 1 to " << kSeeds << " took a revive";
   Result listed = Deepfin("analytics --data-dir " + granted.string());
   ASSERT_EQ(listed.code, 0) << listed.out;
   EXPECT_EQ(LogLines(granted, "dropped") + LogLines(granted, "not recorded"), 0);
   EXPECT_EQ(Lines(listed.out), revives) << listed.out;
-  EXPECT_NE(listed.out.find("IO_Levels_Revive"), std::string::npos);
+  EXPECT_NE(listed.out.find("Sword_Levels_Revive"), std::string::npos);
 
   // The bot answers the form on the way in; then the same match again.
   const fs::path declined = root / "declined";
@@ -434,7 +475,7 @@ TEST_F(Binary, RevivesAreRecordedWithConsentAndNotOnceTheBotDeclined) {
   Result run = Deepfin(match + " --data-dir " + declined.string());
   ASSERT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(Deepfin("analytics --data-dir " + declined.string()).out, "");
-  EXPECT_EQ(LogLines(declined, "analytics: IO_Levels_Revive not recorded: no consent"), revives);
+  EXPECT_EQ(LogLines(declined, "analytics: Sword_Levels_Revive not recorded: no consent"), revives);
 }
 
 // The reminders are scheduled a few seconds into a start, once the device class is known: five

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "arena/Stats.h"
+#include "arena/EnemyStat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"

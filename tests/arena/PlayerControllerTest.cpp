@@ -10,9 +10,10 @@
 
 #include "arena/EnemyController.h"
 #include "arena/EnemyGenerator.h"
+#include "arena/EnemyStat.h"
 #include "arena/FixedJoystick.h"
 #include "arena/PlayerController.h"
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "arena/Sword.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"

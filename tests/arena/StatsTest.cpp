@@ -1,3 +1,5 @@
+#include "arena/EnemyStat.h"
+#include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "arena/CharacterController.h"
+#include "arena/DeadBodyPool.h"
 #include "arena/EnemyBoss.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/MeatPool.h"
@@ -656,6 +659,29 @@ TEST_F(StatsTest, DeadBodiesBuiltAheadServeDeathsOnlyForFadingTemplates) {
     for (auto& r : e->roots()) shown += r->name() == "DeadBody" && r->activeSelf();
     EXPECT_EQ(shown, 1);
   }
+}
+
+// Two engines in one process (an app relaunched in it, or tests): a kept body or piece of one
+// is never placed in the other, where it would be shown by the wrong world and scene.
+TEST_F(StatsTest, PoolsPlaceOnlyWhatBelongsToTheEngineThatAsks) {
+  Begin(Modes::Sword);
+  Settle();
+  const engine::Template body = DeadBodyTemplate();
+  const engine::Template meat = MeatTemplate();
+  DeadBodyPool::Reserve(*e, body, 1);
+  engine::GameObject* piece = MeatPool::Place(*e, meat, {2, 2, 0}, {});
+  ASSERT_NE(piece, nullptr);
+  piece->SetActive(false);
+  ASSERT_TRUE(MeatPool::Return(*piece));
+
+  engine::Engine other;
+  engine::GameObject* otherBody = DeadBodyPool::Place(other, body, {}, {}, {1, 1, 1});
+  engine::GameObject* otherPiece = MeatPool::Place(other, meat, {}, {});
+  ASSERT_NE(otherBody, nullptr);
+  ASSERT_NE(otherPiece, nullptr);
+  EXPECT_EQ(&otherBody->engine(), &other);
+  EXPECT_EQ(&otherPiece->engine(), &other);
+  EXPECT_EQ(&DeadBodyPool::Place(*e, body, {}, {}, {1, 1, 1})->engine(), e.get());
 }
 
 TEST_F(StatsTest, PlayerDeathStopsTheFishAndHandsOverToTheMatchManager) {

@@ -6,6 +6,7 @@
 
 #include "arena/CharacterController.h"
 #include "arena/Layers.h"
+#include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -189,6 +189,30 @@ TEST_F(Physics, MatrixAndLayerChangesTakeEffectWhileOverlapping) {
   EXPECT_EQ(Take().size(), 4u);
 }
 
+// A resting collider is looked at again only when something reports a change to it, so the
+// trigger switch must report one: a solid fish pushed against a static circle stops at its
+// edge once the circle has turned solid, and goes into it once the circle is a trigger again.
+TEST_F(Physics, TheTriggerSwitchReachesAColliderAtRest) {
+  GameObject* wall = Pickup("wall", {2, 0}, 0.5f);
+  auto* wallShape = wall->GetComponent<CircleCollider2D>();
+  GameObject* fish = Fish("fish", {0, 0});
+  fish->GetComponent<CircleCollider2D>()->SetTrigger(false);
+  auto* body = fish->GetComponent<Rigidbody2D>();
+  Frame();
+  Frame();  // the wall rests
+  auto pushTo = [&](float x) {
+    for (int i = 0; i < 20; ++i) {
+      body->MovePosition({x, 0});
+      Frame();
+    }
+    return fish->transform().position().x;
+  };
+  wallShape->SetTrigger(false);
+  EXPECT_LT(pushTo(1.6f), 1.01f) << "stopped where the two circles meet";
+  wallShape->SetTrigger(true);
+  EXPECT_FLOAT_EQ(pushTo(1.6f), 1.6f) << "a trigger lets it in";
+}
+
 TEST_F(Physics, FirstHandlerTakingTheOtherSideOutSkipsItsCall) {
   struct Case {
     const char* name;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arena/EnemyGenerator.h"
+#include "arena/EnemyStat.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

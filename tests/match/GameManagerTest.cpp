@@ -5,7 +5,7 @@
 #include <string>
 
 #include "arena/PlayerController.h"
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/ProfileStore.h"

@@ -2,7 +2,7 @@
 // the fish can be eaten.
 #include <gtest/gtest.h>
 
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"

@@ -2,10 +2,11 @@
 // reward-fish progress, the Tap loss panel, and the percentage bar they use.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
@@ -393,6 +394,22 @@ TEST_F(Results, TheTapLossPanelPaysTheLossOnce) {
   EXPECT_EQ(store().GetInt("GamesLost"), 1);
   EXPECT_EQ(store().GetInt("GamesWon"), 0);
   EXPECT_FALSE(panel->opened);
+}
+
+// Counts kept for years stop at the largest int rather than turning negative.
+TEST_F(Results, TheTapLossPanelKeepsItsCountsAtTheLargestInt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  store().SetInt("HolidayPassXP", kMax - 10);
+  store().SetInt("GamesLost", kMax);
+  Begin(Modes::Tap);
+  {
+    engine::Engine::ConstructionScope scope(*e);
+    m.ui->gameOverPanel->AddComponent<FailPanel>();
+  }
+  m.manager->LevelFail();
+  Frames(3);
+  EXPECT_EQ(store().GetInt("HolidayPassXP"), kMax);
+  EXPECT_EQ(store().GetInt("GamesLost"), kMax);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "arena/Stats.h"
+#include "arena/EnemyStat.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/store/ProfileStore.h"
 #include "engine/ui/Ui.h"

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "arena/EnemyGenerator.h"
-#include "arena/Stats.h"
+#include "arena/EnemyStat.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "arena/EnemyGenerator.h"
-#include "arena/Stats.h"
+#include "arena/EnemyStat.h"
+#include "arena/EnemyStatBonus.h"
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "menu/MenuManager.h"

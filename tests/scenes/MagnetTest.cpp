@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "arena/EnemyGenerator.h"
-#include "arena/Stats.h"
+#include "arena/EnemyStatBonus.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "match/GameManager.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "arena/DifficultyIncreaseWithTime.h"
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/store/ProfileStore.h"
 #include "match/GameManager.h"

@@ -1,7 +1,7 @@
 // Pausing a match from the keyboard and the corner button.
 #include <gtest/gtest.h>
 
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "match/GameManager.h"

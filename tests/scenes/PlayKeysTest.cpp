@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Network.h"

@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "arena/Stats.h"
+#include "arena/EnemyStat.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/RewardedVideo.h"

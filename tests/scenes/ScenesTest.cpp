@@ -9,7 +9,9 @@
 #include <string>
 
 #include "arena/BossRoar.h"
+#include "arena/EnemyStat.h"
 #include "arena/PlayerController.h"
+#include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

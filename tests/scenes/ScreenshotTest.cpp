@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "arena/CharacterController.h"
-#include "arena/Stats.h"
+#include "arena/EnemyStat.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"

@@ -19,6 +19,7 @@
 #include <tuple>
 #include <vector>
 
+#include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/AllocationCount.h"
 #include "engine/core/Engine.h"
 #include "match/GameManager.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/RewardedVideo.h"
 #include "engine/store/ProfileStore.h"

@@ -1,8 +1,10 @@
 #include "support/FishHelpers.h"
 
 #include "arena/EnemyController.h"
+#include "arena/EnemyStat.h"
 #include "arena/Layers.h"
 #include "arena/PlayerController.h"
+#include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"

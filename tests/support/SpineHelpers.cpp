@@ -5,10 +5,12 @@
 
 #include "arena/CharacterController.h"
 #include "arena/EnemyGenerator.h"
+#include "arena/EnemyStat.h"
+#include "arena/EnemyStatBonus.h"
 #include "arena/FoodDetector.h"
 #include "arena/Layers.h"
 #include "arena/PlayerController.h"
-#include "arena/Stats.h"
+#include "arena/PlayerStat.h"
 #include "arena/Sword.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
