@@ -1,10 +1,20 @@
 // The Box2D world behind Physics2D, Rigidbody2D and the colliders.
 //
-// Components enter the world in OnEnable and leave it in OnDisable. Everything else that game
-// code changes by plain field writes or transform moves (shape sizes, offsets, scale, layers,
-// body settings, poses) is picked up by Sync, which runs before every step and before a query
-// when something entered the world since the last one. Box2D callbacks only record; the
-// world is never changed while it is locked.
+// Components enter the world in OnEnable and leave it in OnDisable. What game code changes in
+// between reaches the world through Sync, which runs before every step. It checks the
+// colliders marked due: by their setters (Collider2D::Changed), by a layer change, or by a
+// change that a transform above them reports (Transform::ReportChanges asks for it); besides
+// them only the colliders waiting for a body and the static boxes, and then every body, whose
+// fields and pose are compared with its component and transform. A query syncs everything
+// first when something entered the world since the last sync, and otherwise the colliders
+// whose settings changed, with their bodies (SyncSettings); other transform moves by game
+// code wait for the step.
+// Box2D callbacks only record; the world is never changed while it is locked.
+//
+// Every fixture and body gets a placement stamp, newer than all before, when it enters the
+// world and when a sync finds that game code placed it elsewhere. A contact keeps both
+// colliders' stamps from when it was found, and is delivered only while they hold and the
+// transforms have not been placed elsewhere since the last sync (Dispatch).
 //
 // Static circles (the field's coins, gems and food: thousands of them) are not Box2D bodies of
 // their own but fixtures of a few static "cell" bodies that sit at the origin, each fixture
@@ -54,12 +64,20 @@ constexpr float kCellSize = 16;
 // Scratch lists' room from the start, and each collider state's room for its chain to a body.
 constexpr std::size_t kScratchRoom = 256;
 constexpr std::size_t kChainRoom = 4;
+// Game code that moves a collider or body farther than this (units) places it elsewhere: the
+// contacts the step found for it are not delivered. A shorter move is the rounding of a pose
+// read back through a parent, or no move.
+constexpr float kPlacedDistance = 1e-3f;
 
 b2Vec2 ToB2(Vec2 v) {
   return {v.x, v.y};
 }
 Vec2 FromB2(b2Vec2 v) {
   return {v.x, v.y};
+}
+
+bool Placed(b2Vec2 from, b2Vec2 to) {
+  return (to - from).LengthSquared() > kPlacedDistance * kPlacedDistance;
 }
 
 b2BodyType ToB2(BodyType t) {
@@ -123,6 +141,8 @@ struct Rigidbody2D::State {
   b2Vec2 moveTarget{0, 0};
   b2Vec2 savedVelocity{0, 0};
   b2Vec2 stepStart{0, 0};  // position when the current step began
+  // The placement stamp of its entry or of the last time game code placed it elsewhere.
+  std::uint64_t placed = 0;
   std::vector<Collider2D::State*> colliders;
 };
 
@@ -155,6 +175,12 @@ struct alignas(64) Collider2D::State {
   // and the body's world scale.
   std::vector<std::uint64_t> chainVersions;
   Vec3 bodyScale{};
+  // The placement stamp of its fixture's making or, without a body, of the last time game code
+  // placed it elsewhere; and then, without a body, where its transform was at that sync.
+  std::uint64_t placed = 0;
+  b2Vec2 placedAt{0, 0};
+  // Listed in Impl::settingsDue: a setting changed since the last sync.
+  bool settingsDue = false;
 };
 
 struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
@@ -185,6 +211,13 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   void Sync();
   // The collider is checked again at the next sync.
   void Due(const Collider2D::State& st) { syncDue[st.index] = 1; }
+  // A setting of the collider changed: it is checked again at the next sync or query.
+  void SettingsChanged(Collider2D::State& st) {
+    Due(st);
+    if (st.settingsDue) return;
+    st.settingsDue = true;
+    settingsDue.push_back(&st);
+  }
   // Whether the next sync checks the collider when nothing reported a change: one waiting for
   // its body, and a static one of another shape. A static circle and a collider on a body
   // change only through their settings, their layer or the transforms above them.
@@ -199,14 +232,31 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   void LayerChanged(const GameObject& o);
   void DueFrom(const GameObject& o);
   std::unique_ptr<Collider2D::State> EraseCollider(std::size_t i);
-  void SyncIfDirty() {
-    if (dirty) Sync();
+  // Before a query: everything when something entered the world since the last sync, else
+  // the colliders whose settings changed, with their bodies (other transforms moved by game
+  // code wait for the step).
+  void SyncForQuery() {
+    if (dirty)
+      Sync();
+    else if (!settingsDue.empty())
+      SyncSettings();
   }
+  void SyncSettings();
   void SyncCollider(Collider2D::State& s);
   void SyncBody(Rigidbody2D::State& b);
   void Step(float dt);
   void Sweep();
   void Dispatch();
+  // A placement stamp, newer than every one given before.
+  std::uint64_t NewPlacement() { return ++placements; }
+  // The newest placement of the collider's fixture and of its body: a contact recorded with
+  // it is stale once it changes.
+  static std::uint64_t Stamp(const Collider2D::State& s) {
+    return std::max(s.placed, s.body ? s.body->placed : 0);
+  }
+  // Whether the collider is still in the world where it was when `stamp` was taken: not left,
+  // not entered again, not placed elsewhere (synced, or moved by game code and not yet synced).
+  static bool InPlace(const Collider2D* c, std::uint64_t stamp);
 
   // Fills `chain` with the transforms from `from` up to `to`, exclusive; false when `to` is
   // not `from` or one of its ancestors.
@@ -256,13 +306,16 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   b2World world{b2Vec2(0, 0)};
   bool matrix[32][32];
   bool matrixChanged = false;
-  bool dirty = false;  // something entered the world since the last Sync
+  bool dirty = false;            // something entered the world since the last Sync
+  std::uint64_t placements = 0;  // the last placement stamp given
   std::vector<std::unique_ptr<Rigidbody2D::State>> bodies;
   std::vector<std::unique_ptr<Collider2D::State>> colliders;
   // By place in `colliders`: whether the next sync checks it. The field's thousands of resting
   // circles and a crowd's fish are skipped until a setting, their layer or a transform above
   // them changes.
   std::vector<std::uint8_t> syncDue;
+  // Colliders whose settings changed since the last sync, for the next query to take up.
+  std::vector<Collider2D::State*> settingsDue;
   // States of colliders and bodies that left, kept with their lists' storage for the next to
   // enter: pickups and fish leave and come back all the time, and a frame should allocate
   // nothing.
@@ -275,6 +328,7 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   b2Body* poser = nullptr;
   struct Began {
     Ref<Collider2D> a, b;
+    std::uint64_t stampA = 0, stampB = 0;  // their stamps when it was found
   };
   std::vector<Began> began;
   std::vector<Began> dispatching;
@@ -319,6 +373,7 @@ Physics2D::Impl::Impl(Engine& e) : engine(e) {
   dispatching.reserve(kScratchRoom);
   sweepCandidates.reserve(kScratchRoom);
   sweptPairs.reserve(kScratchRoom);
+  settingsDue.reserve(kScratchRoom);
 }
 
 Physics2D::Impl::~Impl() {
@@ -332,7 +387,9 @@ bool Physics2D::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 }
 
 void Physics2D::Impl::BeginContact(b2Contact* contact) {
-  began.push_back({StateOf(contact->GetFixtureA())->owner, StateOf(contact->GetFixtureB())->owner});
+  const Collider2D::State& a = *StateOf(contact->GetFixtureA());
+  const Collider2D::State& b = *StateOf(contact->GetFixtureB());
+  began.push_back({a.owner, b.owner, Stamp(a), Stamp(b)});
 }
 
 // ---- entering and leaving -------------------------------------------------------------
@@ -366,6 +423,7 @@ void Physics2D::Impl::AddBody(Rigidbody2D& rb) {
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&s);
   s.body = world.CreateBody(&def);
   s.syncedVersion = rb.transform().WorldVersion();
+  s.placed = NewPlacement();
   ApplySettings(s);
   rb.state_ = &s;
   s.index = bodies.size();
@@ -451,6 +509,7 @@ void Physics2D::Impl::RemoveCollider(Collider2D& c) {
   Collider2D::State* s = c.state_;
   if (!s) return;
   Detach(*s);
+  if (s->settingsDue) std::erase(settingsDue, s);
   c.state_ = nullptr;
   spareColliders.push_back(EraseCollider(s->index));
 }
@@ -512,12 +571,15 @@ void Physics2D::Impl::Join(Collider2D::State& s) {
     s.bodyScale = rb->transform().lossyScale();
     s.geometry = ShapeIn(s, rb->transform(), s.chain);
     s.fixture = MakeFixture(b->body, s, s.geometry);
+    s.placed = NewPlacement();
     ReportChangesAbove(s);
     return;
   }
   const Transform& t = c.transform();
   BodyPose pose = PoseOf(t);
   s.ownVersion = t.WorldVersion();
+  s.placed = NewPlacement();
+  s.placedAt = pose.position;
   s.chain.clear();
   s.shapeParams = ShapeParams(c, s.kind);
   s.geometry = ShapeIn(s, t, s.chain);
@@ -689,6 +751,9 @@ void Physics2D::Impl::Reshape(b2Fixture* f, ShapeKind kind, const Geometry& g) {
 
 void Physics2D::Impl::Sync() {
   dirty = false;
+  // Due as well: checked below with the rest.
+  for (Collider2D::State* st : settingsDue) st->settingsDue = false;
+  settingsDue.clear();
   if (matrixChanged) {
     matrixChanged = false;
     for (auto& c : colliders)
@@ -730,6 +795,19 @@ void Physics2D::Impl::Sync() {
     syncDue[dueScratch[k]] = CheckedEverySync(st);
   }
   for (auto& b : bodies) SyncBody(*b);
+}
+
+void Physics2D::Impl::SyncSettings() {
+  // A sync changes nothing in the collider list, so the states stay where they are.
+  for (Collider2D::State* st : settingsDue) {
+    st->settingsDue = false;
+    SyncCollider(*st);
+    syncDue[st->index] = CheckedEverySync(*st);
+    // Its body too: its broadphase boxes hold the new shape, and the collider is where its
+    // transform is, as a static one is after its own sync.
+    if (st->body) SyncBody(*st->body);
+  }
+  settingsDue.clear();
 }
 
 void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
@@ -780,6 +858,9 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
       s.ownVersion = v;
       // Rearranged, it may have new parents to hear from.
       if (s.cellBody) ReportChangesAbove(s);
+      const b2Vec2 at = ToB2(t.position().xy());
+      if (Placed(s.placedAt, at)) s.placed = NewPlacement();
+      s.placedAt = at;
     }
     const std::array<float, 4> params = ShapeParams(c, s.kind);
     bool reshaped = false;
@@ -827,6 +908,7 @@ void Physics2D::Impl::SyncBody(Rigidbody2D::State& b) {
   if (v != b.syncedVersion) {
     // Game code moved it: teleport.
     BodyPose pose = PoseOf(t);
+    if (Placed(b.body->GetPosition(), pose.position)) b.placed = NewPlacement();
     b.body->SetTransform(pose.position, pose.angle);
     b.syncedVersion = v;
   } else if (b.refresh) {
@@ -950,27 +1032,42 @@ void Physics2D::Impl::Sweep() {
         b2ShapeCastOutput out;
         if (!b2ShapeCast(&out, &in) || out.lambda > 1) continue;
         sweptPairs.emplace_back(f, g);
-        began.push_back({fs->owner, StateOf(g)->owner});
+        began.push_back({fs->owner, StateOf(g)->owner, Stamp(*fs), Stamp(*StateOf(g))});
       }
     }
   }
 }
 
+bool Physics2D::Impl::InPlace(const Collider2D* c, std::uint64_t stamp) {
+  if (!c || !c->state_ || !c->state_->fixture || !c->gameObject().activeInHierarchy()) return false;
+  const Collider2D::State& s = *c->state_;
+  if (Stamp(s) != stamp) return false;
+  // Moved by game code since the last sync: the transform is no longer where the world has it.
+  if (s.body) {
+    const Rigidbody2D::State& b = *s.body;
+    const Transform& t = b.owner->transform();
+    return t.WorldVersion() == b.syncedVersion ||
+           !Placed(b.body->GetPosition(), ToB2(t.position().xy()));
+  }
+  return s.transform->WorldVersion() == s.ownVersion ||
+         !Placed(s.placedAt, ToB2(s.transform->position().xy()));
+}
+
 void Physics2D::Impl::Dispatch() {
   dispatching.swap(began);
-  // A side is skipped when its collider has left the world meanwhile (its object went
-  // inactive, or it was disabled or destroyed), checked just before each call because the
-  // first call may take the other side out.
-  auto inWorld = [](Collider2D* c) {
-    return c && c->state_ && c->state_->fixture && c->gameObject().activeInHierarchy();
-  };
+  // Both colliders are checked before the first call: an earlier contact's call may have taken
+  // either out, brought it back or placed it elsewhere (a death, a piece eaten and placed
+  // again). Before the second call only the second side's own collider is: the first call may
+  // have taken the first side's collider out (a fish that loses dies from its own side of the
+  // contact), and the second side still hears of the contact (the winner eats it).
   for (auto& p : dispatching) {
     Collider2D* a = p.a.get();
     Collider2D* b = p.b.get();
-    if (inWorld(a) && b) engine.SendTriggerEnter(a->gameObject(), *b);
+    if (!InPlace(a, p.stampA) || !InPlace(b, p.stampB)) continue;
+    engine.SendTriggerEnter(a->gameObject(), *b);
     a = p.a.get();
     b = p.b.get();
-    if (inWorld(b) && a) engine.SendTriggerEnter(b->gameObject(), *a);
+    if (a && InPlace(b, p.stampB)) engine.SendTriggerEnter(b->gameObject(), *a);
   }
   dispatching.clear();
 }
@@ -1035,7 +1132,7 @@ bool Physics2D::GetLayerCollision(int layerA, int layerB) const {
 int Physics2D::OverlapCircle(Vec2 center, float radius, std::span<Collider2D*> results,
                              LayerMask mask) {
   Impl& im = *impl_;
-  im.SyncIfDirty();
+  im.SyncForQuery();
   if (results.empty()) return 0;
   struct Collect final : b2QueryCallback {
     const Impl* impl;
@@ -1065,13 +1162,13 @@ int Physics2D::OverlapCircle(Vec2 center, float radius, std::span<Collider2D*> r
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) {
-  impl_->SyncIfDirty();
+  impl_->SyncForQuery();
   return impl_->OverlapPointNow(point, mask);
 }
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
   Impl& im = *impl_;
-  im.SyncIfDirty();
+  im.SyncForQuery();
   if (!(distance >= 0)) return {};
   if (Collider2D* inside = im.OverlapPointNow(origin, mask)) return {inside, origin, 0};
   Vec2 dir = direction.Normalized();
@@ -1172,7 +1269,7 @@ void Rigidbody2D::OnDisable() {
 }
 
 void Collider2D::Changed() {
-  if (state_) engine().physics().impl().Due(*state_);
+  if (state_) engine().physics().impl().SettingsChanged(*state_);
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
@@ -1180,7 +1277,7 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 }
 
 bool Collider2D::OverlapPoint(Vec2 point) const {
-  engine().physics().impl().SyncIfDirty();
+  engine().physics().impl().SyncForQuery();
   return state_ && state_->fixture && state_->fixture->TestPoint(ToB2(point));
 }
 

@@ -4,16 +4,25 @@
 //
 // Trigger contacts: when two colliders whose layers may touch (the collision matrix) begin to
 // overlap during a step, OnTriggerEnter runs after the step on the behaviours of each
-// collider's own object, with the other collider; a side whose object went inactive in the
-// meantime is skipped. As in Box2D, a contact needs at least one dynamic body: colliders on
-// objects without a Rigidbody2D (static colliders) only touch colliders of dynamic bodies.
+// collider's own object, with the other collider (which of them are delivered: below). As in
+// Box2D, a contact needs at least one dynamic body: colliders on objects without a Rigidbody2D
+// (static colliders) only touch colliders of dynamic bodies.
 // A collider that passes through a trigger within one step (moving farther than about half
 // its own size) still begins a contact with it.
 //
-// Field writes on components and transform moves by game code reach the world before the
-// next step. Queries see the world as of the last step, of SyncTransforms, or of the first
-// query after something entered the world (so a collider set up in the same frame is found
-// with the shape it was given).
+// A contact is delivered only while both colliders are still where it was found: one that
+// left the world, entered it again or was placed elsewhere by game code since (a fish that
+// died in an earlier contact of the step and came back elsewhere, a piece eaten and placed
+// again) no longer has the contacts the step found for it. Within a delivered contact, the
+// second side is skipped when the first side's call took that side's own collider out or
+// placed it elsewhere; it still hears of the contact when the first call took the other one.
+//
+// Collider settings (Collider2D.h) reach the world before the next step or query; a query
+// then finds that collider, and the body it is on, where their transforms are. Other
+// transform moves by game code and Rigidbody2D's fields reach the world before the next step:
+// queries see those poses as of the last step, of SyncTransforms, or of the first query after
+// something entered the world (so a collider set up in the same frame is found where it was
+// put).
 
 #include <cstdint>
 #include <memory>

@@ -879,3 +879,197 @@ TEST_F(Physics, APendingMoveLeavesWithItsBody) {
   Frame();
   EXPECT_EQ(a->transform().position(), (Vec3{0, 0, 0})) << "the move went with the body";
 }
+
+// A piece touched by two fish in one step: the first to hear of it "eats" it and does `after`
+// to it; the other fish's contact, found in the same step, is delivered only if the piece is
+// still where it was found. In the next step a piece placed again where it was is a new one
+// to both fish, and one placed elsewhere is touched by the fish waiting there.
+TEST_F(Physics, ContactsOfAPieceLeftOrPlacedElsewhereInTheStepAreNotDelivered) {
+  const Vec3 far{20, 0, 0};
+  struct Case {
+    const char* name;
+    std::function<void(Engine&, GameObject&)> after;
+    int meals;        // fish eating the piece in the first step
+    int mealsAfter;   // and in both steps
+    bool touchedFar;  // the fish at the far place touches it in the second
+  };
+  const Case cases[] = {
+      {"eaten and placed again elsewhere",
+       [&](Engine&, GameObject& p) {
+         p.SetActive(false);
+         p.transform().SetPosition(far);
+         p.SetActive(true);
+       },
+       1, 1, true},
+      {"eaten and placed again where it was",
+       [](Engine&, GameObject& p) {
+         p.SetActive(false);
+         p.SetActive(true);
+       },
+       1, 3, false},
+      {"placed elsewhere in the world",
+       [&](Engine&, GameObject& p) { p.transform().SetPosition(far); }, 1, 1, true},
+      {"placed elsewhere, and a query took it up",
+       [&](Engine& en, GameObject& p) {
+         p.transform().SetPosition(far);
+         // Something entered the world: the query syncs everything first.
+         en.CreateObject("new")->AddComponent<CircleCollider2D>();
+         en.physics().OverlapPoint({-50, 0});
+       },
+       1, 1, true},
+      {"grown, still in place",
+       [](Engine&, GameObject& p) {
+         p.transform().SetLocalScale({2, 2, 1});
+       },
+       2, 2, false},
+      {"turned, still in place",
+       [](Engine&, GameObject& p) { p.transform().SetRotation(Quat::AroundZ(90)); }, 2, 2, false},
+  };
+  for (bool onBody : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (onBody ? ", on a body" : ", static"));
+      Engine local;
+      int meals = 0;
+      bool touchedFar = false;
+      GameObject* piece = local.CreateObject("piece");
+      if (onBody) piece->AddComponent<Rigidbody2D>();
+      piece->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
+      for (float x : {-0.5f, 0.5f, far.x}) {
+        GameObject* fish = local.CreateObject(x == far.x ? "waiting" : "fish");
+        fish->transform().SetPosition(Vec3{x, 0.3f, 0});
+        fish->AddComponent<Rigidbody2D>();
+        fish->AddComponent<CircleCollider2D>()->SetRadius(0.4f);
+        auto* t = fish->AddComponent<Toucher>();
+        t->react = [&, fish](Collider2D& other) {
+          if (&other.gameObject() != piece) return;
+          if (fish->name() == "waiting") {
+            touchedFar = true;
+            return;
+          }
+          if (meals++ == 0) c.after(local, *piece);
+        };
+      }
+      local.Step(0.02f);
+      EXPECT_EQ(meals, c.meals);
+      local.Step(0.02f);
+      EXPECT_EQ(meals, c.mealsAfter);
+      EXPECT_EQ(touchedFar, c.touchedFar);
+    }
+  }
+}
+
+// A fish killed by the first of two blades it touches in a step comes back at once elsewhere,
+// as an arena fish does: none of its other contacts of that step (the other blade, the food
+// beside it) reaches either side, and it touches what lies at its new place from the next step.
+TEST_F(Physics, AFishThatDiesAndComesBackInAStepKeepsNoneOfItsOtherContacts) {
+  GameObject* fish = Fish("fish", {0, 0}, 0.4f);
+  for (Vec2 at : {Vec2{-0.6f, 0}, Vec2{0.6f, 0}}) {
+    GameObject* blade = Fish(at.x < 0 ? "blade1" : "blade2", at, 0.3f);
+    blade->GetComponent<Toucher>()->react = [&, fish](Collider2D& other) {
+      if (&other.gameObject() != fish) return;
+      log.push_back("killed");
+      fish->SetActive(false);
+      fish->transform().SetPosition(Vec3{30, 0, 0});
+      fish->SetActive(true);
+    };
+  }
+  Pickup("food", {0, 0.5f});
+  Pickup("foodThere", {30, 0.3f});
+  Frame();
+  Log got = Take();
+  const auto killed = std::find(got.begin(), got.end(), "killed");
+  ASSERT_NE(killed, got.end());
+  EXPECT_EQ(std::count(got.begin(), got.end(), "killed"), 1);
+  for (auto it = killed + 1; it != got.end(); ++it)
+    EXPECT_EQ(it->find("fish"), std::string::npos) << *it << ": heard after the death";
+  Frame();
+  got = Take();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (Log{"fish<foodThere", "foodThere<fish"}));
+}
+
+// Collider settings changed after a step reach the next query, on a body or without one, where
+// its transform now is; a collider whose settings did not change waits for the step.
+TEST_F(Physics, QueriesSeeSettingsChangedSinceTheStep) {
+  struct Case {
+    const char* name;
+    bool onBody;
+    bool box;
+    std::function<void(Collider2D&)> change;
+    Vec2 nowIn, nowOut;  // points inside the new shape, and inside only the old one
+  };
+  const Case cases[] = {
+      {"a static circle grows",
+       false,
+       false,
+       [](Collider2D& c) { static_cast<CircleCollider2D&>(c).SetRadius(1.5f); },
+       {1.2f, 0},
+       {}},
+      {"a circle on a body grows",
+       true,
+       false,
+       [](Collider2D& c) { static_cast<CircleCollider2D&>(c).SetRadius(1.5f); },
+       {1.2f, 0},
+       {}},
+      {"a static circle's offset",
+       false,
+       false,
+       [](Collider2D& c) {
+         c.SetOffset({3, 0});
+       },
+       {3, 0},
+       {0, 0}},
+      {"an offset on a body",
+       true,
+       false,
+       [](Collider2D& c) {
+         c.SetOffset({3, 0});
+       },
+       {3, 0},
+       {0, 0}},
+      {"a static box's size",
+       false,
+       true,
+       [](Collider2D& c) {
+         static_cast<BoxCollider2D&>(c).SetSize({4, 0.5f});
+       },
+       {1.8f, 0},
+       {0, 0.45f}},
+      {"a box on a body",
+       true,
+       true,
+       [](Collider2D& c) {
+         static_cast<BoxCollider2D&>(c).SetSize({4, 0.5f});
+       },
+       {1.8f, 0},
+       {0, 0.45f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    GameObject* o = local.CreateObject("o");
+    if (c.onBody) o->AddComponent<Rigidbody2D>();
+    Collider2D* col = c.box ? static_cast<Collider2D*>(o->AddComponent<BoxCollider2D>())
+                            : o->AddComponent<CircleCollider2D>();
+    GameObject* other = local.CreateObject("other");
+    other->transform().SetPosition(Vec3{-20, 0, 0});
+    if (c.onBody) other->AddComponent<Rigidbody2D>();
+    auto* unchanged = other->AddComponent<CircleCollider2D>();
+    local.Step(0.02f);
+    const Vec2 moved{0, 10};
+    o->transform().SetPosition(moved);
+    other->transform().SetPosition(Vec3{-20, 10, 0});
+    c.change(*col);
+    engine::Physics2D& ph = local.physics();
+    EXPECT_EQ(ph.OverlapPoint(moved + c.nowIn), col);
+    if (c.nowOut != Vec2{}) {
+      EXPECT_EQ(ph.OverlapPoint(moved + c.nowOut), nullptr);
+    }
+    std::array<Collider2D*, 2> found{};
+    EXPECT_EQ(ph.OverlapCircle(moved + c.nowIn, 0.01f, found), 1);
+    EXPECT_TRUE(col->OverlapPoint(moved + c.nowIn));
+    EXPECT_EQ(ph.OverlapPoint({-20, 0}), unchanged) << "unchanged, it waits for the step";
+    local.Step(0.02f);
+    EXPECT_EQ(ph.OverlapPoint({-20, 10}), unchanged);
+  }
+}
