@@ -27,10 +27,13 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -257,6 +260,9 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   // Whether the collider is still in the world where it was when `stamp` was taken: not left,
   // not entered again, not placed elsewhere (synced, or moved by game code and not yet synced).
   static bool InPlace(const Collider2D* c, std::uint64_t stamp);
+  int Validate();
+  int ValidateCollider(const Collider2D::State& s);
+  int ValidateBody(const Rigidbody2D::State& b);
 
   // Fills `chain` with the transforms from `from` up to `to`, exclusive; false when `to` is
   // not `from` or one of its ancestors.
@@ -285,6 +291,7 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   b2Body* CellBodyAt(b2Vec2 p);
   static void Reshape(b2Fixture* f, ShapeKind kind, const Geometry& g);
   Collider2D* OverlapPointNow(Vec2 point, LayerMask mask);
+  void MakeShapeStale(Collider2D& c, Vec2 shift, float grow);
   static Collider2D::State* StateOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D::State*>(f->GetUserData().pointer);
   }
@@ -339,6 +346,7 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   std::vector<Collider2D*> belowScratch;
   std::vector<b2Fixture*> sweepCandidates;
   std::vector<std::pair<const b2Fixture*, const b2Fixture*>> sweptPairs;
+  std::vector<const Transform*> validateChain;
 };
 
 namespace {
@@ -374,6 +382,7 @@ Physics2D::Impl::Impl(Engine& e) : engine(e) {
   sweepCandidates.reserve(kScratchRoom);
   sweptPairs.reserve(kScratchRoom);
   settingsDue.reserve(kScratchRoom);
+  validateChain.reserve(kScratchRoom);
 }
 
 Physics2D::Impl::~Impl() {
@@ -1072,6 +1081,206 @@ void Physics2D::Impl::Dispatch() {
   dispatching.clear();
 }
 
+// ---- validation -----------------------------------------------------------------------
+
+namespace {
+
+// Equal, or both not a number (a fish of a strange level has a strange shape, the same way in
+// the world as worked out afresh). Box2D's own sums may turn -0 into 0.
+bool Same(float a, float b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
+bool Same(b2Vec2 a, b2Vec2 b) {
+  return Same(a.x, b.x) && Same(a.y, b.y);
+}
+bool Same(const Geometry& a, const Geometry& b) {
+  return Same(a.cx, b.cx) && Same(a.cy, b.cy) && Same(a.angle, b.angle) && Same(a.hx, b.hx) &&
+         Same(a.hy, b.hy);
+}
+
+// Whether the fixture's shape is the one MakeFixture or Reshape make of `g`.
+bool ShapeIs(const b2Fixture& f, ShapeKind kind, const Geometry& g) {
+  const b2Shape* shape = f.GetShape();
+  if (kind == ShapeKind::Circle) {
+    if (shape->GetType() != b2Shape::e_circle) return false;
+    const auto* circle = static_cast<const b2CircleShape*>(shape);
+    return Same(circle->m_p, b2Vec2(g.cx, g.cy)) && Same(circle->m_radius, g.hx);
+  }
+  if (shape->GetType() != b2Shape::e_polygon) return false;
+  const auto* box = static_cast<const b2PolygonShape*>(shape);
+  b2PolygonShape want;
+  want.SetAsBox(g.hx, g.hy, b2Vec2(g.cx, g.cy), g.angle);
+  if (box->m_count != want.m_count || !Same(box->m_radius, want.m_radius) ||
+      !Same(box->m_centroid, want.m_centroid))
+    return false;
+  for (int i = 0; i < want.m_count; ++i)
+    if (!Same(box->m_vertices[i], want.m_vertices[i]) ||
+        !Same(box->m_normals[i], want.m_normals[i]))
+      return false;
+  return true;
+}
+
+// Whether the fixture's broadphase box holds its shape where its body is now. A shape without
+// finite bounds has no box to hold it.
+bool BoxHoldsShape(const b2Fixture& f) {
+  b2AABB tight;
+  f.GetShape()->ComputeAABB(&tight, f.GetBody()->GetTransform(), 0);
+  return !tight.IsValid() || f.GetAABB(0).Contains(tight);
+}
+
+}  // namespace
+
+int Physics2D::Impl::ValidateCollider(const Collider2D::State& s) {
+  const Collider2D& c = *s.owner;
+  const GameObject& o = *s.object;
+  auto fail = [&](const char* what) {
+    spdlog::error("physics check: collider on '{}': {}", o.name(), what);
+    return 1;
+  };
+  if (c.state_ != &s || &c.gameObject() != &o || s.transform != &o.transform())
+    return fail("its state belongs to another");
+  if (!c.isActiveAndEnabled()) return fail("in the world while inactive or disabled");
+  const Rigidbody2D* rb = c.attachedRigidbody();
+  if (!s.fixture) {
+    // Every sync tries to attach a waiting collider.
+    if (!rb || rb->state_) return fail("waits for no body, or for one in the world");
+    return 0;
+  }
+  const b2Fixture& f = *s.fixture;
+  if (StateOf(s.fixture) != &s) return fail("its fixture belongs to another");
+  const int layer = LayerOf(o);
+  if (LayerIn(&f) != layer || s.layer != layer) return fail("not on its object's layer");
+  if (f.IsSensor() != c.isTrigger_ || s.sensor != c.isTrigger_)
+    return fail("a trigger that is solid, or the other way round");
+  const Transform& t = *s.transform;
+  validateChain.clear();
+  Geometry fresh;
+  if (s.body) {
+    const Transform& bt = s.body->owner->transform();
+    if (rb != s.body->owner || rb->state_ != s.body || f.GetBody() != s.body->body)
+      return fail("a fixture of a body that is not its nearest");
+    if (!ChainTo(t, &bt, validateChain) || validateChain != s.chain)
+      return fail("its chain to its body is not the hierarchy's");
+    fresh = ShapeIn(s, bt, validateChain);
+  } else {
+    if (rb) return fail("static, with a body above it");
+    if (!s.chain.empty()) return fail("static, with a chain to a body");
+    fresh = ShapeIn(s, t, validateChain);
+  }
+  if (!Same(fresh, s.geometry)) return fail("its kept shape is not the one its settings give");
+  const BodyPose pose = PoseOf(t);
+  if (s.cellBody) {
+    if (f.GetBody() != s.cellBody || s.ownBody) return fail("a circle off its cell");
+    // As OnCell places it, without turning the poser (which would touch the world).
+    b2Rot q;
+    if (pose.angle == 0)
+      q.SetIdentity();
+    else
+      q.Set(pose.angle);
+    const b2Vec2 centre = pose.position + b2Mul(q, b2Vec2(fresh.cx, fresh.cy));
+    Geometry w;
+    w.cx = centre.x;
+    w.cy = centre.y;
+    w.hx = w.hy = fresh.hx;
+    if (!ShapeIs(f, s.kind, w)) return fail("its circle is not where its transform puts it");
+  } else {
+    if (!ShapeIs(f, s.kind, s.geometry)) return fail("its fixture's shape is not its kept one");
+    if (s.ownBody) {
+      if (f.GetBody() != s.ownBody) return fail("not on its own static body");
+      if (!Same(s.ownBody->GetPosition(), pose.position) ||
+          !Same(s.ownBody->GetAngle(), pose.angle))
+        return fail("its static body is not where its transform is");
+    } else if (!s.body) {
+      return fail("on no body");
+    }
+  }
+  if (!BoxHoldsShape(f)) return fail("its broadphase box does not hold its shape");
+  return 0;
+}
+
+int Physics2D::Impl::ValidateBody(const Rigidbody2D::State& b) {
+  const Rigidbody2D& rb = *b.owner;
+  auto fail = [&](const char* what) {
+    spdlog::error("physics check: body on '{}': {}", rb.gameObject().name(), what);
+    return 1;
+  };
+  if (rb.state_ != &b || StateOf(b.body) != &b) return fail("its state belongs to another");
+  if (!rb.isActiveAndEnabled()) return fail("in the world while inactive or disabled");
+  const b2Body& body = *b.body;
+  if (body.GetType() != ToB2(rb.bodyType) ||
+      !Same(body.GetLinearDamping(), std::max(0.0f, rb.linearDamping)) ||
+      (body.GetType() == b2_dynamicBody && !Same(body.GetMass(), std::max(kMinMass, rb.mass))))
+    return fail("its type, damping or mass is not its component's");
+  const Transform& t = rb.transform();
+  if (t.WorldVersion() != b.syncedVersion) return fail("its transform moved since its sync");
+  // A pose written back under a parent reads back rounded.
+  const b2Vec2 p = body.GetPosition();
+  const b2Vec2 at = ToB2(t.position().xy());
+  const float slack = t.parent() ? 1e-5f * (1 + std::fabs(p.x) + std::fabs(p.y)) : 0;
+  auto near = [slack](float a, float b) { return Same(a, b) || std::fabs(a - b) <= slack; };
+  if (!near(p.x, at.x) || !near(p.y, at.y) || !Same(body.GetAngle(), PlaneAngle(t.rotation())))
+    return fail("not where its transform is");
+  for (const Collider2D::State* c : b.colliders)
+    if (c->body != &b || c->fixture == nullptr) return fail("lists a collider that is not its");
+  return 0;
+}
+
+int Physics2D::Impl::Validate() {
+  int wrong = 0;
+  int fixtures = 0;
+  int ownBodies = 0;
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    const Collider2D::State& s = *colliders[i];
+    if (s.index != i) {
+      spdlog::error("physics check: collider on '{}' not at its place", s.object->name());
+      ++wrong;
+      continue;
+    }
+    wrong += ValidateCollider(s);
+    if (s.fixture) ++fixtures;
+    if (s.ownBody) ++ownBodies;
+  }
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    if (bodies[i]->index != i) {
+      spdlog::error("physics check: a body not at its place");
+      ++wrong;
+      continue;
+    }
+    wrong += ValidateBody(*bodies[i]);
+  }
+  // Nothing in the world that no component stands for.
+  int worldFixtures = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++worldFixtures;
+  const std::size_t worldBodies =
+      bodies.size() + static_cast<std::size_t>(ownBodies) + cells.size() + (poser ? 1 : 0);
+  if (worldFixtures != fixtures || static_cast<std::size_t>(world.GetBodyCount()) != worldBodies) {
+    spdlog::error(
+        "physics check: the world holds {} fixtures and {} bodies, the components {} and {}",
+        worldFixtures, world.GetBodyCount(), fixtures, worldBodies);
+    ++wrong;
+  }
+  return wrong;
+}
+
+void Physics2D::Impl::MakeShapeStale(Collider2D& c, Vec2 shift, float grow) {
+  Collider2D::State* s = c.state_;
+  if (!s || !s->fixture) return;
+  b2Shape* shape = s->fixture->GetShape();
+  if (s->kind == ShapeKind::Circle) {
+    auto* circle = static_cast<b2CircleShape*>(shape);
+    circle->m_p += ToB2(shift);
+    circle->m_radius += grow;
+    return;
+  }
+  Geometry g = s->geometry;
+  g.cx += shift.x;
+  g.cy += shift.y;
+  g.hx += grow;
+  g.hy += grow;
+  Reshape(s->fixture, s->kind, g);
+}
+
 // ---- queries --------------------------------------------------------------------------
 
 Collider2D* Physics2D::Impl::OverlapPointNow(Vec2 point, LayerMask mask) {
@@ -1208,6 +1417,25 @@ void Physics2D::SyncTransforms() {
 }
 void Physics2D::Step(float dt) {
   impl_->Step(dt);
+#ifdef DEEPFIN_VALIDATE_PHYSICS
+  if (impl_->Validate() != 0) {
+    spdlog::critical("physics check: the world no longer matches the transforms and settings");
+    std::abort();
+  }
+#endif
+}
+int Physics2D::Validate() {
+  return impl_->Validate();
+}
+bool Physics2D::ValidatesEveryStep() {
+#ifdef DEEPFIN_VALIDATE_PHYSICS
+  return true;
+#else
+  return false;
+#endif
+}
+void Physics2D::MakeShapeStaleForTest(Collider2D& collider, Vec2 shift, float grow) {
+  impl_->MakeShapeStale(collider, shift, grow);
 }
 void Physics2D::PoseChanged(const Transform& t) {
   impl_->DueFrom(t.gameObject());

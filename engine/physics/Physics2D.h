@@ -76,9 +76,24 @@ class Physics2D {
   // Brings the world up to date with the components and transforms now.
   void SyncTransforms();
 
-  // Engine use: one step of `dt` seconds, then the trigger contacts that began in it.
+  // Engine use: one step of `dt` seconds, then the trigger contacts that began in it. With
+  // DEEPFIN_VALIDATE_PHYSICS (the sanitizer build), every step ends with Validate, and a
+  // difference aborts.
   void Step(float dt);
   void DispatchTriggers();
+
+  // Works out afresh, from the transforms and the settings, what the world should hold for
+  // every collider in it (its body, shape, place, broadphase box, trigger flag and layer) and
+  // for every body (type, damping, mass, pose), compares it with what the world holds, and
+  // returns how many colliders and bodies differ, each logged as an error. Right after a step
+  // or SyncTransforms, nothing may differ. Allocates nothing once warm.
+  int Validate();
+  // Whether every step is validated (DEEPFIN_VALIDATE_PHYSICS).
+  static bool ValidatesEveryStep();
+  // Test use: the world's copy of the collider's shape goes stale as a missed sync would leave
+  // it, its centre shifted by `shift` (units, in its body's frame) and its radius or half
+  // extents grown by `grow`, while everything that should reach it stays as it is.
+  void MakeShapeStaleForTest(Collider2D& collider, Vec2 shift, float grow);
 
   // Engine use: a transform that asked to report its changes changed (its colliders and
   // those below it are synced again); an object's layer changed.

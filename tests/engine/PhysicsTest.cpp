@@ -1072,4 +1072,61 @@ TEST_F(Physics, QueriesSeeSettingsChangedSinceTheStep) {
     local.Step(0.02f);
     EXPECT_EQ(ph.OverlapPoint({-20, 10}), unchanged);
   }
+  // A trigger made solid: only the world's own record shows it.
+  Engine local;
+  GameObject* o = local.CreateObject("o");
+  auto* circle = o->AddComponent<CircleCollider2D>();
+  local.Step(0.02f);
+  circle->SetTrigger(false);
+  EXPECT_EQ(local.physics().OverlapPoint({0, 0}), circle);
+  EXPECT_EQ(local.physics().Validate(), 0) << "the query took the setting up";
+}
+
+// The check of the world against the components finds nothing wrong after steps that move,
+// grow and turn colliders of every kind, and finds a shape left stale (grown, or out of place)
+// on any one of them; a validated step then aborts.
+TEST_F(Physics, ValidationFindsAStaleShapeOnEveryKindOfCollider) {
+  enum Kind { kStaticCircle, kStaticBox, kTurnedStaticCircle, kBodyCircle, kChildBox, kKinds };
+  for (int stale = -1; stale < kKinds; ++stale) {
+    for (bool shift : {false, true}) {
+      if (stale < 0 && shift) continue;
+      SCOPED_TRACE("stale " + std::to_string(stale) + (shift ? " shifted" : " grown"));
+      Engine local;
+      std::array<Collider2D*, kKinds> made{};
+      GameObject* circle = local.CreateObject("circle");
+      made[kStaticCircle] = circle->AddComponent<CircleCollider2D>();
+      GameObject* rock = local.CreateObject("rock");
+      rock->transform().SetPosition(Vec3{4, 1, 0});
+      made[kStaticBox] = rock->AddComponent<BoxCollider2D>();
+      GameObject* turned = local.CreateObject("turned");
+      turned->transform().SetPosition(Vec3{-3, 2, 0});
+      turned->transform().SetRotation(Quat::AroundZ(33));
+      auto* offset = turned->AddComponent<CircleCollider2D>();
+      offset->SetOffset({0.4f, 0.1f});
+      made[kTurnedStaticCircle] = offset;
+      GameObject* fish = local.CreateObject("fish");
+      fish->transform().SetPosition(Vec3{0, -3, 0});
+      auto* rb = fish->AddComponent<Rigidbody2D>();
+      made[kBodyCircle] = fish->AddComponent<CircleCollider2D>();
+      GameObject* fin = local.CreateObject("fin", fish);
+      fin->transform().SetLocalPosition({0.5f, 0, 0});
+      made[kChildBox] = fin->AddComponent<BoxCollider2D>();
+      for (int i = 0; i < 5; ++i) {
+        rb->MovePosition({0.3f * static_cast<float>(i), -3});
+        fish->transform().SetLocalScale(Vec3{1 + 0.1f * static_cast<float>(i), 1, 1});
+        fin->transform().SetLocalRotation(Quat::AroundZ(10.0f * static_cast<float>(i)));
+        circle->transform().SetPosition(Vec3{0.2f * static_cast<float>(i), 0, 0});
+        local.Step(0.02f);
+        EXPECT_EQ(local.physics().Validate(), 0);
+      }
+      if (stale < 0) continue;
+      Collider2D& c = *made[static_cast<std::size_t>(stale)];
+      local.physics().MakeShapeStaleForTest(c, shift ? Vec2{0.25f, 0} : Vec2{}, shift ? 0 : 0.1f);
+      EXPECT_EQ(local.physics().Validate(), 1);
+      if (engine::Physics2D::ValidatesEveryStep()) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_DEATH(local.Step(0.02f), "") << "a validated step aborts";
+      }
+    }
+  }
 }
