@@ -246,7 +246,8 @@ struct Physics2D::Impl final : b2ContactFilter, b2ContactListener {
   }
   void SyncSettings();
   void SyncCollider(Collider2D::State& s);
-  void SyncBody(Rigidbody2D::State& b);
+  // Inlined into Sync's walk over every body, also with a second caller.
+  [[gnu::always_inline]] inline void SyncBody(Rigidbody2D::State& b);
   void Step(float dt);
   void Sweep();
   void Dispatch();
@@ -910,7 +911,7 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
   }
 }
 
-void Physics2D::Impl::SyncBody(Rigidbody2D::State& b) {
+inline void Physics2D::Impl::SyncBody(Rigidbody2D::State& b) {
   ApplySettings(b);
   const Transform& t = b.owner->transform();
   std::uint64_t v = t.WorldVersion();
@@ -1217,7 +1218,7 @@ int Physics2D::Impl::ValidateBody(const Rigidbody2D::State& b) {
   const b2Vec2 p = body.GetPosition();
   const b2Vec2 at = ToB2(t.position().xy());
   const float slack = t.parent() ? 1e-5f * (1 + std::fabs(p.x) + std::fabs(p.y)) : 0;
-  auto near = [slack](float a, float b) { return Same(a, b) || std::fabs(a - b) <= slack; };
+  auto near = [slack](float u, float w) { return Same(u, w) || std::fabs(u - w) <= slack; };
   if (!near(p.x, at.x) || !near(p.y, at.y) || !Same(body.GetAngle(), PlaneAngle(t.rotation())))
     return fail("not where its transform is");
   for (const Collider2D::State* c : b.colliders)
