@@ -36,7 +36,7 @@ class Collider2D : public Behaviour {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  // A setting changed: the world takes it up at its next sync.
+  // A setting changed: the world takes it up before the next step or query.
   void Changed();
 
  private:

@@ -1,10 +1,20 @@
 // The Box2D world behind Physics2D, Rigidbody2D and the colliders.
 //
-// Components enter the world in OnEnable and leave it in OnDisable. Everything else that game
-// code changes by plain field writes or transform moves (shape sizes, offsets, scale, layers,
-// body settings, poses) is picked up by Sync, which runs before every step and before a query
-// when something entered the world since the last one. Box2D callbacks only record; the
-// world is never changed while it is locked.
+// Components enter the world in OnEnable and leave it in OnDisable. What game code changes in
+// between reaches the world through Sync, which runs before every step. It checks the
+// colliders marked due: by their setters (Collider2D::Changed), by a layer change, or by a
+// change that a transform above them reports (Transform::ReportChanges asks for it); besides
+// them only the colliders waiting for a body and the static boxes, and then every body, whose
+// fields and pose are compared with its component and transform. A query syncs everything
+// first when something entered the world since the last sync, and otherwise the colliders
+// whose settings changed, with their bodies (SyncSettings); other transform moves by game
+// code wait for the step.
+// Box2D callbacks only record; the world is never changed while it is locked.
+//
+// Every fixture and body gets a placement stamp, newer than all before, when it enters the
+// world and when a sync finds that game code placed it elsewhere. A contact keeps both
+// colliders' stamps from when it was found, and is delivered only while they hold and the
+// transforms have not been placed elsewhere since the last sync (Dispatch).
 //
 // Static circles (the field's coins, gems and food: thousands of them) are not Box2D bodies of
 // their own but fixtures of a few static "cell" bodies that sit at the origin, each fixture
@@ -17,10 +27,13 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -55,12 +68,20 @@ constexpr float kCellSize = 16;
 // Scratch lists' room from the start, and each collider state's room for its chain to a body.
 constexpr std::size_t kScratchRoom = 256;
 constexpr std::size_t kChainRoom = 4;
+// Game code that moves a collider or body farther than this (units) places it elsewhere: the
+// contacts the step found for it are not delivered. A shorter move is the rounding of a pose
+// read back through a parent, or no move.
+constexpr float kPlacedDistance = 1e-3f;
 
 b2Vec2 ToB2(Vec2 v) {
   return {v.x, v.y};
 }
 Vec2 FromB2(b2Vec2 v) {
   return {v.x, v.y};
+}
+
+bool Placed(b2Vec2 from, b2Vec2 to) {
+  return (to - from).LengthSquared() > kPlacedDistance * kPlacedDistance;
 }
 
 b2BodyType ToB2(BodyType t) {
@@ -124,6 +145,8 @@ struct Rigidbody2D::State {
   b2Vec2 moveTarget{0, 0};
   b2Vec2 savedVelocity{0, 0};
   b2Vec2 stepStart{0, 0};  // position when the current step began
+  // The placement stamp of its entry or of the last time game code placed it elsewhere.
+  std::uint64_t placed = 0;
   std::vector<Collider2D::State*> colliders;
 };
 
@@ -156,6 +179,12 @@ struct alignas(64) Collider2D::State {
   // and the body's world scale.
   std::vector<std::uint64_t> chainVersions;
   Vec3 bodyScale{};
+  // The placement stamp of its fixture's making or, without a body, of the last time game code
+  // placed it elsewhere; and then, without a body, where its transform was at that sync.
+  std::uint64_t placed = 0;
+  b2Vec2 placedAt{0, 0};
+  // Listed in Impl::settingsDue: a setting changed since the last sync.
+  bool settingsDue = false;
 };
 
 struct Physics2D::Impl final : b2ContactFilter {
@@ -186,6 +215,13 @@ struct Physics2D::Impl final : b2ContactFilter {
   void Sync();
   // The collider is checked again at the next sync.
   void Due(const Collider2D::State& st) { syncDue[st.index] = 1; }
+  // A setting of the collider changed: it is checked again at the next sync or query.
+  void SettingsChanged(Collider2D::State& st) {
+    Due(st);
+    if (st.settingsDue) return;
+    st.settingsDue = true;
+    settingsDue.push_back(&st);
+  }
   // Whether the next sync checks the collider when nothing reported a change: one waiting for
   // its body, and a static one of another shape. A static circle and a collider on a body
   // change only through their settings, their layer or the transforms above them.
@@ -200,14 +236,35 @@ struct Physics2D::Impl final : b2ContactFilter {
   void LayerChanged(const GameObject& o);
   void DueFrom(const GameObject& o);
   std::unique_ptr<Collider2D::State> EraseCollider(std::size_t i);
-  void SyncIfDirty() {
-    if (dirty) Sync();
+  // Before a query: everything when something entered the world since the last sync, else
+  // the colliders whose settings changed, with their bodies (other transforms moved by game
+  // code wait for the step).
+  void SyncForQuery() {
+    if (dirty)
+      Sync();
+    else if (!settingsDue.empty())
+      SyncSettings();
   }
+  void SyncSettings();
   void SyncCollider(Collider2D::State& s);
-  void SyncBody(Rigidbody2D::State& b);
+  // Inlined into Sync's walk over every body, also with a second caller.
+  [[gnu::always_inline]] inline void SyncBody(Rigidbody2D::State& b);
   void Step(float dt);
   void Sweep();
   void Dispatch();
+  // A placement stamp, newer than every one given before.
+  std::uint64_t NewPlacement() { return ++placements; }
+  // The newest placement of the collider's fixture and of its body: a contact recorded with
+  // it is stale once it changes.
+  static std::uint64_t Stamp(const Collider2D::State& s) {
+    return std::max(s.placed, s.body ? s.body->placed : 0);
+  }
+  // Whether the collider is still in the world where it was when `stamp` was taken: not left,
+  // not entered again, not placed elsewhere (synced, or moved by game code and not yet synced).
+  static bool InPlace(const Collider2D* c, std::uint64_t stamp);
+  int Validate();
+  int ValidateCollider(const Collider2D::State& s);
+  int ValidateBody(const Rigidbody2D::State& b);
 
   // Fills `chain` with the transforms from `from` up to `to`, exclusive; false when `to` is
   // not `from` or one of its ancestors.
@@ -236,6 +293,7 @@ struct Physics2D::Impl final : b2ContactFilter {
   b2Body* CellBodyAt(b2Vec2 p);
   static void Reshape(b2Fixture* f, ShapeKind kind, const Geometry& g);
   Collider2D* OverlapPointNow(Vec2 point, LayerMask mask);
+  void MakeShapeStale(Collider2D& c, Vec2 shift, float grow);
   static Collider2D::State* StateOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D::State*>(f->GetUserData().pointer);
   }
@@ -264,13 +322,16 @@ struct Physics2D::Impl final : b2ContactFilter {
   b2World world{b2Vec2(0, 0)};
   bool matrix[32][32];
   bool matrixChanged = false;
-  bool dirty = false;  // something entered the world since the last Sync
+  bool dirty = false;            // something entered the world since the last Sync
+  std::uint64_t placements = 0;  // the last placement stamp given
   std::vector<std::unique_ptr<Rigidbody2D::State>> bodies;
   std::vector<std::unique_ptr<Collider2D::State>> colliders;
   // By place in `colliders`: whether the next sync checks it. The field's thousands of resting
   // circles and a crowd's fish are skipped until a setting, their layer or a transform above
   // them changes.
   std::vector<std::uint8_t> syncDue;
+  // Colliders whose settings changed since the last sync, for the next query to take up.
+  std::vector<Collider2D::State*> settingsDue;
   // States of colliders and bodies that left, kept with their lists' storage for the next to
   // enter: pickups and fish leave and come back all the time, and a frame should allocate
   // nothing.
@@ -283,6 +344,7 @@ struct Physics2D::Impl final : b2ContactFilter {
   b2Body* poser = nullptr;
   struct Began {
     Ref<Collider2D> a, b;
+    std::uint64_t stampA = 0, stampB = 0;  // their stamps when it was found
   };
   std::vector<Began> began;
   std::vector<Began> dispatching;
@@ -293,6 +355,7 @@ struct Physics2D::Impl final : b2ContactFilter {
   std::vector<Collider2D*> belowScratch;
   std::vector<b2Fixture*> sweepCandidates;
   std::vector<std::pair<const b2Fixture*, const b2Fixture*>> sweptPairs;
+  std::vector<const Transform*> validateChain;
 };
 
 namespace {
@@ -327,6 +390,8 @@ Physics2D::Impl::Impl(Engine& e) : engine(e) {
   dispatching.reserve(kScratchRoom);
   sweepCandidates.reserve(kScratchRoom);
   sweptPairs.reserve(kScratchRoom);
+  settingsDue.reserve(kScratchRoom);
+  validateChain.reserve(kScratchRoom);
 }
 
 Physics2D::Impl::~Impl() {
@@ -340,7 +405,9 @@ bool Physics2D::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 }
 
 void Physics2D::Impl::BeginContact(b2Contact* contact) {
-  began.push_back({StateOf(contact->GetFixtureA())->owner, StateOf(contact->GetFixtureB())->owner});
+  const Collider2D::State& a = *StateOf(contact->GetFixtureA());
+  const Collider2D::State& b = *StateOf(contact->GetFixtureB());
+  began.push_back({a.owner, b.owner, Stamp(a), Stamp(b)});
 }
 
 // ---- entering and leaving -------------------------------------------------------------
@@ -374,6 +441,7 @@ void Physics2D::Impl::AddBody(Rigidbody2D& rb) {
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&s);
   s.body = world.CreateBody(&def);
   s.syncedVersion = rb.transform().WorldVersion();
+  s.placed = NewPlacement();
   ApplySettings(s);
   rb.state_ = &s;
   s.index = bodies.size();
@@ -459,6 +527,7 @@ void Physics2D::Impl::RemoveCollider(Collider2D& c) {
   Collider2D::State* s = c.state_;
   if (!s) return;
   Detach(*s);
+  if (s->settingsDue) std::erase(settingsDue, s);
   c.state_ = nullptr;
   spareColliders.push_back(EraseCollider(s->index));
 }
@@ -520,12 +589,15 @@ void Physics2D::Impl::Join(Collider2D::State& s) {
     s.bodyScale = rb->transform().lossyScale();
     s.geometry = ShapeIn(s, rb->transform(), s.chain);
     s.fixture = MakeFixture(b->body, s, s.geometry);
+    s.placed = NewPlacement();
     ReportChangesAbove(s);
     return;
   }
   const Transform& t = c.transform();
   BodyPose pose = PoseOf(t);
   s.ownVersion = t.WorldVersion();
+  s.placed = NewPlacement();
+  s.placedAt = pose.position;
   s.chain.clear();
   s.shapeParams = ShapeParams(c, s.kind);
   s.geometry = ShapeIn(s, t, s.chain);
@@ -697,6 +769,9 @@ void Physics2D::Impl::Reshape(b2Fixture* f, ShapeKind kind, const Geometry& g) {
 
 void Physics2D::Impl::Sync() {
   dirty = false;
+  // Due as well: checked below with the rest.
+  for (Collider2D::State* st : settingsDue) st->settingsDue = false;
+  settingsDue.clear();
   if (matrixChanged) {
     matrixChanged = false;
     for (auto& c : colliders)
@@ -738,6 +813,19 @@ void Physics2D::Impl::Sync() {
     syncDue[dueScratch[k]] = CheckedEverySync(st);
   }
   for (auto& b : bodies) SyncBody(*b);
+}
+
+void Physics2D::Impl::SyncSettings() {
+  // A sync changes nothing in the collider list, so the states stay where they are.
+  for (Collider2D::State* st : settingsDue) {
+    st->settingsDue = false;
+    SyncCollider(*st);
+    syncDue[st->index] = CheckedEverySync(*st);
+    // Its body too: its broadphase boxes hold the new shape, and the collider is where its
+    // transform is, as a static one is after its own sync.
+    if (st->body) SyncBody(*st->body);
+  }
+  settingsDue.clear();
 }
 
 void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
@@ -788,6 +876,9 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
       s.ownVersion = v;
       // Rearranged, it may have new parents to hear from.
       if (s.cellBody) ReportChangesAbove(s);
+      const b2Vec2 at = ToB2(t.position().xy());
+      if (Placed(s.placedAt, at)) s.placed = NewPlacement();
+      s.placedAt = at;
     }
     const std::array<float, 4> params = ShapeParams(c, s.kind);
     bool reshaped = false;
@@ -825,13 +916,14 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
   if (s.layer != LayerIn(s.fixture)) SyncLayer(s.fixture, s.layer);
 }
 
-void Physics2D::Impl::SyncBody(Rigidbody2D::State& b) {
+inline void Physics2D::Impl::SyncBody(Rigidbody2D::State& b) {
   ApplySettings(b);
   const Transform& t = b.owner->transform();
   std::uint64_t v = t.WorldVersion();
   if (v != b.syncedVersion) {
     // Game code moved it: teleport.
     BodyPose pose = PoseOf(t);
+    if (Placed(b.body->GetPosition(), pose.position)) b.placed = NewPlacement();
     b.body->SetTransform(pose.position, pose.angle);
     b.syncedVersion = v;
   } else if (b.refresh) {
@@ -953,29 +1045,244 @@ void Physics2D::Impl::Sweep() {
         b2ShapeCastOutput out;
         if (!b2ShapeCast(&out, &in) || out.lambda > 1) continue;
         sweptPairs.emplace_back(f, g);
-        began.push_back({fs->owner, StateOf(g)->owner});
+        began.push_back({fs->owner, StateOf(g)->owner, Stamp(*fs), Stamp(*StateOf(g))});
       }
     }
   }
 }
 
+bool Physics2D::Impl::InPlace(const Collider2D* c, std::uint64_t stamp) {
+  if (!c || !c->state_ || !c->state_->fixture || !c->gameObject().activeInHierarchy()) return false;
+  const Collider2D::State& s = *c->state_;
+  if (Stamp(s) != stamp) return false;
+  // Moved by game code since the last sync: the transform is no longer where the world has it.
+  if (s.body) {
+    const Rigidbody2D::State& b = *s.body;
+    const Transform& t = b.owner->transform();
+    return t.WorldVersion() == b.syncedVersion ||
+           !Placed(b.body->GetPosition(), ToB2(t.position().xy()));
+  }
+  return s.transform->WorldVersion() == s.ownVersion ||
+         !Placed(s.placedAt, ToB2(s.transform->position().xy()));
+}
+
 void Physics2D::Impl::Dispatch() {
   dispatching.swap(began);
-  // A side is skipped when its collider has left the world meanwhile (its object went
-  // inactive, or it was disabled or destroyed), checked just before each call because the
-  // first call may take the other side out.
-  auto inWorld = [](Collider2D* c) {
-    return c && c->state_ && c->state_->fixture && c->gameObject().activeInHierarchy();
-  };
+  // Both colliders are checked before the first call: an earlier contact's call may have taken
+  // either out, brought it back or placed it elsewhere (a death, a piece eaten and placed
+  // again). Before the second call only the second side's own collider is: the first call may
+  // have taken the first side's collider out (a fish that loses dies from its own side of the
+  // contact), and the second side still hears of the contact (the winner eats it).
   for (auto& p : dispatching) {
     Collider2D* a = p.a.get();
     Collider2D* b = p.b.get();
-    if (inWorld(a) && b) engine.SendTriggerEnter(a->gameObject(), *b);
+    if (!InPlace(a, p.stampA) || !InPlace(b, p.stampB)) continue;
+    engine.SendTriggerEnter(a->gameObject(), *b);
     a = p.a.get();
     b = p.b.get();
-    if (inWorld(b) && a) engine.SendTriggerEnter(b->gameObject(), *a);
+    if (a && InPlace(b, p.stampB)) engine.SendTriggerEnter(b->gameObject(), *a);
   }
   dispatching.clear();
+}
+
+// ---- validation -----------------------------------------------------------------------
+
+namespace {
+
+// Equal, or both not a number (a fish of a strange level has a strange shape, the same way in
+// the world as worked out afresh). Box2D's own sums may turn -0 into 0.
+bool Same(float a, float b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
+bool Same(b2Vec2 a, b2Vec2 b) {
+  return Same(a.x, b.x) && Same(a.y, b.y);
+}
+bool Same(const Geometry& a, const Geometry& b) {
+  return Same(a.cx, b.cx) && Same(a.cy, b.cy) && Same(a.angle, b.angle) && Same(a.hx, b.hx) &&
+         Same(a.hy, b.hy);
+}
+
+// Whether the fixture's shape is the one MakeFixture or Reshape make of `g`.
+bool ShapeIs(const b2Fixture& f, ShapeKind kind, const Geometry& g) {
+  const b2Shape* shape = f.GetShape();
+  if (kind == ShapeKind::Circle) {
+    if (shape->GetType() != b2Shape::e_circle) return false;
+    const auto* circle = static_cast<const b2CircleShape*>(shape);
+    return Same(circle->m_p, b2Vec2(g.cx, g.cy)) && Same(circle->m_radius, g.hx);
+  }
+  if (shape->GetType() != b2Shape::e_polygon) return false;
+  const auto* box = static_cast<const b2PolygonShape*>(shape);
+  b2PolygonShape want;
+  want.SetAsBox(g.hx, g.hy, b2Vec2(g.cx, g.cy), g.angle);
+  if (box->m_count != want.m_count || !Same(box->m_radius, want.m_radius) ||
+      !Same(box->m_centroid, want.m_centroid))
+    return false;
+  for (int i = 0; i < want.m_count; ++i)
+    if (!Same(box->m_vertices[i], want.m_vertices[i]) ||
+        !Same(box->m_normals[i], want.m_normals[i]))
+      return false;
+  return true;
+}
+
+// Whether the fixture's broadphase box holds its shape where its body is now. A shape without
+// finite bounds has no box to hold it.
+bool BoxHoldsShape(const b2Fixture& f) {
+  b2AABB tight;
+  f.GetShape()->ComputeAABB(&tight, f.GetBody()->GetTransform(), 0);
+  return !tight.IsValid() || f.GetAABB(0).Contains(tight);
+}
+
+}  // namespace
+
+int Physics2D::Impl::ValidateCollider(const Collider2D::State& s) {
+  const Collider2D& c = *s.owner;
+  const GameObject& o = *s.object;
+  auto fail = [&](const char* what) {
+    spdlog::error("physics check: collider on '{}': {}", o.name(), what);
+    return 1;
+  };
+  if (c.state_ != &s || &c.gameObject() != &o || s.transform != &o.transform())
+    return fail("its state belongs to another");
+  if (!c.isActiveAndEnabled()) return fail("in the world while inactive or disabled");
+  const Rigidbody2D* rb = c.attachedRigidbody();
+  if (!s.fixture) {
+    // Every sync tries to attach a waiting collider.
+    if (!rb || rb->state_) return fail("waits for no body, or for one in the world");
+    return 0;
+  }
+  const b2Fixture& f = *s.fixture;
+  if (StateOf(s.fixture) != &s) return fail("its fixture belongs to another");
+  const int layer = LayerOf(o);
+  if (LayerIn(&f) != layer || s.layer != layer) return fail("not on its object's layer");
+  if (f.IsSensor() != c.isTrigger_ || s.sensor != c.isTrigger_)
+    return fail("a trigger that is solid, or the other way round");
+  const Transform& t = *s.transform;
+  validateChain.clear();
+  Geometry fresh;
+  if (s.body) {
+    const Transform& bt = s.body->owner->transform();
+    if (rb != s.body->owner || rb->state_ != s.body || f.GetBody() != s.body->body)
+      return fail("a fixture of a body that is not its nearest");
+    if (!ChainTo(t, &bt, validateChain) || validateChain != s.chain)
+      return fail("its chain to its body is not the hierarchy's");
+    fresh = ShapeIn(s, bt, validateChain);
+  } else {
+    if (rb) return fail("static, with a body above it");
+    if (!s.chain.empty()) return fail("static, with a chain to a body");
+    fresh = ShapeIn(s, t, validateChain);
+  }
+  if (!Same(fresh, s.geometry)) return fail("its kept shape is not the one its settings give");
+  const BodyPose pose = PoseOf(t);
+  if (s.cellBody) {
+    if (f.GetBody() != s.cellBody || s.ownBody) return fail("a circle off its cell");
+    // As OnCell places it, without turning the poser (which would touch the world).
+    b2Rot q;
+    if (pose.angle == 0)
+      q.SetIdentity();
+    else
+      q.Set(pose.angle);
+    const b2Vec2 centre = pose.position + b2Mul(q, b2Vec2(fresh.cx, fresh.cy));
+    Geometry w;
+    w.cx = centre.x;
+    w.cy = centre.y;
+    w.hx = w.hy = fresh.hx;
+    if (!ShapeIs(f, s.kind, w)) return fail("its circle is not where its transform puts it");
+  } else {
+    if (!ShapeIs(f, s.kind, s.geometry)) return fail("its fixture's shape is not its kept one");
+    if (s.ownBody) {
+      if (f.GetBody() != s.ownBody) return fail("not on its own static body");
+      if (!Same(s.ownBody->GetPosition(), pose.position) ||
+          !Same(s.ownBody->GetAngle(), pose.angle))
+        return fail("its static body is not where its transform is");
+    } else if (!s.body) {
+      return fail("on no body");
+    }
+  }
+  if (!BoxHoldsShape(f)) return fail("its broadphase box does not hold its shape");
+  return 0;
+}
+
+int Physics2D::Impl::ValidateBody(const Rigidbody2D::State& b) {
+  const Rigidbody2D& rb = *b.owner;
+  auto fail = [&](const char* what) {
+    spdlog::error("physics check: body on '{}': {}", rb.gameObject().name(), what);
+    return 1;
+  };
+  if (rb.state_ != &b || StateOf(b.body) != &b) return fail("its state belongs to another");
+  if (!rb.isActiveAndEnabled()) return fail("in the world while inactive or disabled");
+  const b2Body& body = *b.body;
+  if (body.GetType() != ToB2(rb.bodyType) ||
+      !Same(body.GetLinearDamping(), std::max(0.0f, rb.linearDamping)) ||
+      (body.GetType() == b2_dynamicBody && !Same(body.GetMass(), std::max(kMinMass, rb.mass))))
+    return fail("its type, damping or mass is not its component's");
+  const Transform& t = rb.transform();
+  if (t.WorldVersion() != b.syncedVersion) return fail("its transform moved since its sync");
+  // A pose written back under a parent reads back rounded.
+  const b2Vec2 p = body.GetPosition();
+  const b2Vec2 at = ToB2(t.position().xy());
+  const float slack = t.parent() ? 1e-5f * (1 + std::fabs(p.x) + std::fabs(p.y)) : 0;
+  auto near = [slack](float u, float w) { return Same(u, w) || std::fabs(u - w) <= slack; };
+  if (!near(p.x, at.x) || !near(p.y, at.y) || !Same(body.GetAngle(), PlaneAngle(t.rotation())))
+    return fail("not where its transform is");
+  for (const Collider2D::State* c : b.colliders)
+    if (c->body != &b || c->fixture == nullptr) return fail("lists a collider that is not its");
+  return 0;
+}
+
+int Physics2D::Impl::Validate() {
+  int wrong = 0;
+  int fixtures = 0;
+  int ownBodies = 0;
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    const Collider2D::State& s = *colliders[i];
+    if (s.index != i) {
+      spdlog::error("physics check: collider on '{}' not at its place", s.object->name());
+      ++wrong;
+      continue;
+    }
+    wrong += ValidateCollider(s);
+    if (s.fixture) ++fixtures;
+    if (s.ownBody) ++ownBodies;
+  }
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    if (bodies[i]->index != i) {
+      spdlog::error("physics check: a body not at its place");
+      ++wrong;
+      continue;
+    }
+    wrong += ValidateBody(*bodies[i]);
+  }
+  // Nothing in the world that no component stands for.
+  int worldFixtures = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++worldFixtures;
+  const std::size_t worldBodies =
+      bodies.size() + static_cast<std::size_t>(ownBodies) + cells.size() + (poser ? 1 : 0);
+  if (worldFixtures != fixtures || static_cast<std::size_t>(world.GetBodyCount()) != worldBodies) {
+    spdlog::error(
+        "physics check: the world holds {} fixtures and {} bodies, the components {} and {}",
+        worldFixtures, world.GetBodyCount(), fixtures, worldBodies);
+    ++wrong;
+  }
+  return wrong;
+}
+
+void Physics2D::Impl::MakeShapeStale(Collider2D& c, Vec2 shift, float grow) {
+  Collider2D::State* s = c.state_;
+  if (!s || !s->fixture) return;
+  b2Shape* shape = s->fixture->GetShape();
+  if (s->kind == ShapeKind::Circle) {
+    auto* circle = static_cast<b2CircleShape*>(shape);
+    circle->m_p += ToB2(shift);
+    circle->m_radius += grow;
+    return;
+  }
+  Geometry g = s->geometry;
+  g.cx += shift.x;
+  g.cy += shift.y;
+  g.hx += grow;
+  g.hy += grow;
+  Reshape(s->fixture, s->kind, g);
 }
 
 // ---- queries --------------------------------------------------------------------------
@@ -1022,7 +1329,7 @@ bool Physics2D::GetLayerCollision(int layerA, int layerB) const {
 int Physics2D::OverlapCircle(Vec2 center, float radius, std::span<Collider2D*> results,
                              LayerMask mask) {
   Impl& im = *impl_;
-  im.SyncIfDirty();
+  im.SyncForQuery();
   if (results.empty()) return 0;
   struct Collect final : b2QueryCallback {
     const Impl* impl;
@@ -1052,13 +1359,13 @@ int Physics2D::OverlapCircle(Vec2 center, float radius, std::span<Collider2D*> r
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point, LayerMask mask) {
-  impl_->SyncIfDirty();
+  impl_->SyncForQuery();
   return impl_->OverlapPointNow(point, mask);
 }
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
   Impl& im = *impl_;
-  im.SyncIfDirty();
+  im.SyncForQuery();
   if (!(distance >= 0)) return {};
   if (Collider2D* inside = im.OverlapPointNow(origin, mask)) return {inside, origin, 0};
   Vec2 dir = direction.Normalized();
@@ -1098,6 +1405,25 @@ void Physics2D::SyncTransforms() {
 }
 void Physics2D::Step(float dt) {
   impl_->Step(dt);
+#ifdef DEEPFIN_VALIDATE_PHYSICS
+  if (impl_->Validate() != 0) {
+    spdlog::critical("physics check: the world no longer matches the transforms and settings");
+    std::abort();
+  }
+#endif
+}
+int Physics2D::Validate() {
+  return impl_->Validate();
+}
+bool Physics2D::ValidatesEveryStep() {
+#ifdef DEEPFIN_VALIDATE_PHYSICS
+  return true;
+#else
+  return false;
+#endif
+}
+void Physics2D::MakeShapeStaleForTest(Collider2D& collider, Vec2 shift, float grow) {
+  impl_->MakeShapeStale(collider, shift, grow);
 }
 void Physics2D::PoseChanged(const Transform& t) {
   impl_->DueFrom(t.gameObject());
@@ -1159,7 +1485,7 @@ void Rigidbody2D::OnDisable() {
 }
 
 void Collider2D::Changed() {
-  if (state_) engine().physics().impl().Due(*state_);
+  if (state_) engine().physics().impl().SettingsChanged(*state_);
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
@@ -1167,7 +1493,7 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 }
 
 bool Collider2D::OverlapPoint(Vec2 point) const {
-  engine().physics().impl().SyncIfDirty();
+  engine().physics().impl().SyncForQuery();
   return state_ && state_->fixture && state_->fixture->TestPoint(ToB2(point));
 }
 

@@ -4,16 +4,25 @@
 //
 // Trigger contacts: when two colliders whose layers may touch (the collision matrix) begin to
 // overlap during a step, OnTriggerEnter runs after the step on the behaviours of each
-// collider's own object, with the other collider; a side whose object went inactive in the
-// meantime is skipped. As in Box2D, a contact needs at least one dynamic body: colliders on
-// objects without a Rigidbody2D (static colliders) only touch colliders of dynamic bodies.
+// collider's own object, with the other collider (which of them are delivered: below). As in
+// Box2D, a contact needs at least one dynamic body: colliders on objects without a Rigidbody2D
+// (static colliders) only touch colliders of dynamic bodies.
 // A collider that passes through a trigger within one step (moving farther than about half
 // its own size) still begins a contact with it.
 //
-// Field writes on components and transform moves by game code reach the world before the
-// next step. Queries see the world as of the last step, of SyncTransforms, or of the first
-// query after something entered the world (so a collider set up in the same frame is found
-// with the shape it was given).
+// A contact is delivered only while both colliders are still where it was found: one that
+// left the world, entered it again or was placed elsewhere by game code since (a fish that
+// died in an earlier contact of the step and came back elsewhere, a piece eaten and placed
+// again) no longer has the contacts the step found for it. Within a delivered contact, the
+// second side is skipped when the first side's call took that side's own collider out or
+// placed it elsewhere; it still hears of the contact when the first call took the other one.
+//
+// Collider settings (Collider2D.h) reach the world before the next step or query; a query
+// then finds that collider, and the body it is on, where their transforms are. Other
+// transform moves by game code and Rigidbody2D's fields reach the world before the next step:
+// queries see those poses as of the last step, of SyncTransforms, or of the first query after
+// something entered the world (so a collider set up in the same frame is found where it was
+// put).
 
 #include <cstdint>
 #include <memory>
@@ -67,9 +76,24 @@ class Physics2D {
   // Brings the world up to date with the components and transforms now.
   void SyncTransforms();
 
-  // Engine use: one step of `dt` seconds, then the trigger contacts that began in it.
+  // Engine use: one step of `dt` seconds, then the trigger contacts that began in it. With
+  // DEEPFIN_VALIDATE_PHYSICS (the sanitizer build), every step ends with Validate, and a
+  // difference aborts.
   void Step(float dt);
   void DispatchTriggers();
+
+  // Works out afresh, from the transforms and the settings, what the world should hold for
+  // every collider in it (its body, shape, place, broadphase box, trigger flag and layer) and
+  // for every body (type, damping, mass, pose), compares it with what the world holds, and
+  // returns how many colliders and bodies differ, each logged as an error. Right after a step
+  // or SyncTransforms, nothing may differ. Allocates nothing once warm.
+  int Validate();
+  // Whether every step is validated (DEEPFIN_VALIDATE_PHYSICS).
+  static bool ValidatesEveryStep();
+  // Test use: the world's copy of the collider's shape goes stale as a missed sync would leave
+  // it, its centre shifted by `shift` (units, in its body's frame) and its radius or half
+  // extents grown by `grow`, while everything that should reach it stays as it is.
+  void MakeShapeStaleForTest(Collider2D& collider, Vec2 shift, float grow);
 
   // Engine use: a transform that asked to report its changes changed (its colliders and
   // those below it are synced again); an object's layer changed.

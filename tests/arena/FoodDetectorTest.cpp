@@ -6,14 +6,17 @@
 #include <string>
 
 #include "arena/EnemyGenerator.h"
+#include "arena/MeatPool.h"
 #include "arena/PlayerController.h"
 #include "arena/PlayerStat.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/ui/Ui.h"
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
 #include "presentation/Moveable.h"
+#include "scenes/MatchParts.h"
 #include "support/EngineFixture.h"
 #include "support/SpineHelpers.h"
 
@@ -23,8 +26,8 @@ namespace {
 // Pickups meet the food sensors through the physics world.
 class FoodDetectorTest : public testing::EngineFixture {
  protected:
-  void Begin() {
-    MenuManager::modeSelected = Modes::IO;
+  void Begin(Modes mode = Modes::IO) {
+    MenuManager::modeSelected = mode;
     testing::InstallCatalogue(*e);
     m = testing::MakeMatch(*e);
   }
@@ -120,6 +123,38 @@ TEST_F(FoodDetectorTest, MagnetBonusFishPullsNearbyPickupsToTheFishThatMeetsItAn
   EXPECT_NEAR(near->transform().position().x, fish.x, 1e-4f);
   EXPECT_NEAR(near->transform().position().y, fish.y, 1e-4f);
   EXPECT_EQ(far->transform().position(), (engine::Vec3{12, 0, 0}));
+}
+
+// Sword meat between two fish's sensors: the first to eat it kills a fish far away (after its
+// sensor's detector, in the same call), whose death places the eaten piece again at once. The
+// other fish's contact with it, found in the same step, no longer eats it there.
+TEST_F(FoodDetectorTest, MeatPlacedAgainForADeathInTheStepOfItsMealIsEatenOnce) {
+  class KillOnMeal : public engine::Behaviour {
+   public:
+    Stats* victim = nullptr;
+
+   protected:
+    void OnTriggerEnter(engine::Collider2D& other) override {
+      if (other.gameObject().CompareTag("Meat") && !other.gameObject().activeSelf())
+        victim->Death();
+    }
+  };
+  Begin(Modes::Sword);
+  m.manager->meat = MeatTemplate();
+  testing::Fish a = testing::BareEnemy(*e, {0, 0});
+  testing::Fish b = testing::BareEnemy(*e, {0.4f, 0});
+  testing::Fish victim = testing::BareEnemy(*e, {30, 0});
+  for (testing::Fish* f : {&a, &b}) f->sensor->AddComponent<KillOnMeal>()->victim = victim.stats;
+  Seconds(0.2f);
+  a.stats->SetLevel(10);
+  b.stats->SetLevel(10);
+  engine::GameObject* piece = MeatPool::Place(*e, m.manager->meat, {0.2f, 0, 0}, {});
+  Frames(1);
+  EXPECT_FLOAT_EQ(a.stats->level + b.stats->level, 40) << "one meal of 20";
+  ASSERT_TRUE(piece->activeInHierarchy());
+  EXPECT_LT(engine::Vec3::Distance(piece->transform().position(), {30, 0, 0}), 1)
+      << "placed again for the death";
+  EXPECT_EQ(testing::CountInPlay(*e, "Meat"), MeatPool::kPiecesPerDeath);
 }
 
 }  // namespace

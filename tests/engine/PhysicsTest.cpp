@@ -903,3 +903,254 @@ TEST_F(Physics, APendingMoveLeavesWithItsBody) {
   Frame();
   EXPECT_EQ(a->transform().position(), (Vec3{0, 0, 0})) << "the move went with the body";
 }
+
+// A piece touched by two fish in one step: the first to hear of it "eats" it and does `after`
+// to it; the other fish's contact, found in the same step, is delivered only if the piece is
+// still where it was found. In the next step a piece placed again where it was is a new one
+// to both fish, and one placed elsewhere is touched by the fish waiting there.
+TEST_F(Physics, ContactsOfAPieceLeftOrPlacedElsewhereInTheStepAreNotDelivered) {
+  const Vec3 far{20, 0, 0};
+  struct Case {
+    const char* name;
+    std::function<void(Engine&, GameObject&)> after;
+    int meals;        // fish eating the piece in the first step
+    int mealsAfter;   // and in both steps
+    bool touchedFar;  // the fish at the far place touches it in the second
+  };
+  const Case cases[] = {
+      {"eaten and placed again elsewhere",
+       [&](Engine&, GameObject& p) {
+         p.SetActive(false);
+         p.transform().SetPosition(far);
+         p.SetActive(true);
+       },
+       1, 1, true},
+      {"eaten and placed again where it was",
+       [](Engine&, GameObject& p) {
+         p.SetActive(false);
+         p.SetActive(true);
+       },
+       1, 3, false},
+      {"placed elsewhere in the world",
+       [&](Engine&, GameObject& p) { p.transform().SetPosition(far); }, 1, 1, true},
+      {"placed elsewhere, and a query took it up",
+       [&](Engine& en, GameObject& p) {
+         p.transform().SetPosition(far);
+         // Something entered the world: the query syncs everything first.
+         en.CreateObject("new")->AddComponent<CircleCollider2D>();
+         en.physics().OverlapPoint({-50, 0});
+       },
+       1, 1, true},
+      {"grown, still in place",
+       [](Engine&, GameObject& p) {
+         p.transform().SetLocalScale({2, 2, 1});
+       },
+       2, 2, false},
+      {"turned, still in place",
+       [](Engine&, GameObject& p) { p.transform().SetRotation(Quat::AroundZ(90)); }, 2, 2, false},
+  };
+  for (bool onBody : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (onBody ? ", on a body" : ", static"));
+      Engine local;
+      int meals = 0;
+      bool touchedFar = false;
+      GameObject* piece = local.CreateObject("piece");
+      if (onBody) piece->AddComponent<Rigidbody2D>();
+      piece->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
+      for (float x : {-0.5f, 0.5f, far.x}) {
+        GameObject* fish = local.CreateObject(x == far.x ? "waiting" : "fish");
+        fish->transform().SetPosition(Vec3{x, 0.3f, 0});
+        fish->AddComponent<Rigidbody2D>();
+        fish->AddComponent<CircleCollider2D>()->SetRadius(0.4f);
+        auto* t = fish->AddComponent<Toucher>();
+        t->react = [&, fish](Collider2D& other) {
+          if (&other.gameObject() != piece) return;
+          if (fish->name() == "waiting") {
+            touchedFar = true;
+            return;
+          }
+          if (meals++ == 0) c.after(local, *piece);
+        };
+      }
+      local.Step(0.02f);
+      EXPECT_EQ(meals, c.meals);
+      local.Step(0.02f);
+      EXPECT_EQ(meals, c.mealsAfter);
+      EXPECT_EQ(touchedFar, c.touchedFar);
+    }
+  }
+}
+
+// A fish killed by the first of two blades it touches in a step comes back at once elsewhere,
+// as an arena fish does: none of its other contacts of that step (the other blade, the food
+// beside it) reaches either side, and it touches what lies at its new place from the next step.
+TEST_F(Physics, AFishThatDiesAndComesBackInAStepKeepsNoneOfItsOtherContacts) {
+  GameObject* fish = Fish("fish", {0, 0}, 0.4f);
+  for (Vec2 at : {Vec2{-0.6f, 0}, Vec2{0.6f, 0}}) {
+    GameObject* blade = Fish(at.x < 0 ? "blade1" : "blade2", at, 0.3f);
+    blade->GetComponent<Toucher>()->react = [&, fish](Collider2D& other) {
+      if (&other.gameObject() != fish) return;
+      log.push_back("killed");
+      fish->SetActive(false);
+      fish->transform().SetPosition(Vec3{30, 0, 0});
+      fish->SetActive(true);
+    };
+  }
+  Pickup("food", {0, 0.5f});
+  Pickup("foodThere", {30, 0.3f});
+  Frame();
+  Log got = Take();
+  const auto killed = std::find(got.begin(), got.end(), "killed");
+  ASSERT_NE(killed, got.end());
+  EXPECT_EQ(std::count(got.begin(), got.end(), "killed"), 1);
+  for (auto it = killed + 1; it != got.end(); ++it)
+    EXPECT_EQ(it->find("fish"), std::string::npos) << *it << ": heard after the death";
+  Frame();
+  got = Take();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (Log{"fish<foodThere", "foodThere<fish"}));
+}
+
+// Collider settings changed after a step reach the next query, on a body or without one, where
+// its transform now is; a collider whose settings did not change waits for the step.
+TEST_F(Physics, QueriesSeeSettingsChangedSinceTheStep) {
+  struct Case {
+    const char* name;
+    bool onBody;
+    bool box;
+    std::function<void(Collider2D&)> change;
+    Vec2 nowIn, nowOut;  // points inside the new shape, and inside only the old one
+  };
+  const Case cases[] = {
+      {"a static circle grows",
+       false,
+       false,
+       [](Collider2D& c) { static_cast<CircleCollider2D&>(c).SetRadius(1.5f); },
+       {1.2f, 0},
+       {}},
+      {"a circle on a body grows",
+       true,
+       false,
+       [](Collider2D& c) { static_cast<CircleCollider2D&>(c).SetRadius(1.5f); },
+       {1.2f, 0},
+       {}},
+      {"a static circle's offset",
+       false,
+       false,
+       [](Collider2D& c) {
+         c.SetOffset({3, 0});
+       },
+       {3, 0},
+       {0, 0}},
+      {"an offset on a body",
+       true,
+       false,
+       [](Collider2D& c) {
+         c.SetOffset({3, 0});
+       },
+       {3, 0},
+       {0, 0}},
+      {"a static box's size",
+       false,
+       true,
+       [](Collider2D& c) {
+         static_cast<BoxCollider2D&>(c).SetSize({4, 0.5f});
+       },
+       {1.8f, 0},
+       {0, 0.45f}},
+      {"a box on a body",
+       true,
+       true,
+       [](Collider2D& c) {
+         static_cast<BoxCollider2D&>(c).SetSize({4, 0.5f});
+       },
+       {1.8f, 0},
+       {0, 0.45f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine local;
+    GameObject* o = local.CreateObject("o");
+    if (c.onBody) o->AddComponent<Rigidbody2D>();
+    Collider2D* col = c.box ? static_cast<Collider2D*>(o->AddComponent<BoxCollider2D>())
+                            : o->AddComponent<CircleCollider2D>();
+    GameObject* other = local.CreateObject("other");
+    other->transform().SetPosition(Vec3{-20, 0, 0});
+    if (c.onBody) other->AddComponent<Rigidbody2D>();
+    auto* unchanged = other->AddComponent<CircleCollider2D>();
+    local.Step(0.02f);
+    const Vec2 moved{0, 10};
+    o->transform().SetPosition(moved);
+    other->transform().SetPosition(Vec3{-20, 10, 0});
+    c.change(*col);
+    engine::Physics2D& ph = local.physics();
+    EXPECT_EQ(ph.OverlapPoint(moved + c.nowIn), col);
+    if (c.nowOut != Vec2{}) {
+      EXPECT_EQ(ph.OverlapPoint(moved + c.nowOut), nullptr);
+    }
+    std::array<Collider2D*, 2> found{};
+    EXPECT_EQ(ph.OverlapCircle(moved + c.nowIn, 0.01f, found), 1);
+    EXPECT_TRUE(col->OverlapPoint(moved + c.nowIn));
+    EXPECT_EQ(ph.OverlapPoint({-20, 0}), unchanged) << "unchanged, it waits for the step";
+    local.Step(0.02f);
+    EXPECT_EQ(ph.OverlapPoint({-20, 10}), unchanged);
+  }
+  // A trigger made solid: only the world's own record shows it.
+  Engine local;
+  GameObject* o = local.CreateObject("o");
+  auto* circle = o->AddComponent<CircleCollider2D>();
+  local.Step(0.02f);
+  circle->SetTrigger(false);
+  EXPECT_EQ(local.physics().OverlapPoint({0, 0}), circle);
+  EXPECT_EQ(local.physics().Validate(), 0) << "the query took the setting up";
+}
+
+// The check of the world against the components finds nothing wrong after steps that move,
+// grow and turn colliders of every kind, and finds a shape left stale (grown, or out of place)
+// on any one of them; a validated step then aborts.
+TEST_F(Physics, ValidationFindsAStaleShapeOnEveryKindOfCollider) {
+  enum Kind { kStaticCircle, kStaticBox, kTurnedStaticCircle, kBodyCircle, kChildBox, kKinds };
+  for (int stale = -1; stale < kKinds; ++stale) {
+    for (bool shift : {false, true}) {
+      if (stale < 0 && shift) continue;
+      SCOPED_TRACE("stale " + std::to_string(stale) + (shift ? " shifted" : " grown"));
+      Engine local;
+      std::array<Collider2D*, kKinds> made{};
+      GameObject* circle = local.CreateObject("circle");
+      made[kStaticCircle] = circle->AddComponent<CircleCollider2D>();
+      GameObject* rock = local.CreateObject("rock");
+      rock->transform().SetPosition(Vec3{4, 1, 0});
+      made[kStaticBox] = rock->AddComponent<BoxCollider2D>();
+      GameObject* turned = local.CreateObject("turned");
+      turned->transform().SetPosition(Vec3{-3, 2, 0});
+      turned->transform().SetRotation(Quat::AroundZ(33));
+      auto* offset = turned->AddComponent<CircleCollider2D>();
+      offset->SetOffset({0.4f, 0.1f});
+      made[kTurnedStaticCircle] = offset;
+      GameObject* fish = local.CreateObject("fish");
+      fish->transform().SetPosition(Vec3{0, -3, 0});
+      auto* rb = fish->AddComponent<Rigidbody2D>();
+      made[kBodyCircle] = fish->AddComponent<CircleCollider2D>();
+      GameObject* fin = local.CreateObject("fin", fish);
+      fin->transform().SetLocalPosition({0.5f, 0, 0});
+      made[kChildBox] = fin->AddComponent<BoxCollider2D>();
+      for (int i = 0; i < 5; ++i) {
+        rb->MovePosition({0.3f * static_cast<float>(i), -3});
+        fish->transform().SetLocalScale(Vec3{1 + 0.1f * static_cast<float>(i), 1, 1});
+        fin->transform().SetLocalRotation(Quat::AroundZ(10.0f * static_cast<float>(i)));
+        circle->transform().SetPosition(Vec3{0.2f * static_cast<float>(i), 0, 0});
+        local.Step(0.02f);
+        EXPECT_EQ(local.physics().Validate(), 0);
+      }
+      if (stale < 0) continue;
+      Collider2D& c = *made[static_cast<std::size_t>(stale)];
+      local.physics().MakeShapeStaleForTest(c, shift ? Vec2{0.25f, 0} : Vec2{}, shift ? 0 : 0.1f);
+      EXPECT_EQ(local.physics().Validate(), 1);
+      if (engine::Physics2D::ValidatesEveryStep()) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_DEATH(local.Step(0.02f), "") << "a validated step aborts";
+      }
+    }
+  }
+}

@@ -136,9 +136,9 @@ void PrintTo(const DigestCase& c, std::ostream* os) {
 constexpr DigestCase kDigests[] = {
     {Modes::Tap, 12, 0x1a9b594415d32672ull},
     {Modes::IO, 20, 0x600d4a5cacb4f30bull},
-    {Modes::Sword, 20, 0x7f3237e95c948ba5ull},
+    {Modes::Sword, 20, 0xd141322389139f88ull},
     {Modes::UnlimitedIO, 60, 0xb5b55e71babb7ff1ull},
-    {Modes::UnlimitedSword, 60, 0x08843fbcef9e2270ull},
+    {Modes::UnlimitedSword, 60, 0x3af3205949c56c68ull},
 };
 
 class SimulationDigest : public testing::EngineFixture {
