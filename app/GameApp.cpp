@@ -18,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DesktopConsent.h"
 #include "engine/platform/MixerAudio.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderWorld.h"
@@ -29,6 +30,7 @@
 #include "profile/ServiceSettings.h"
 #include "profile/TimeManager.h"
 #include "scenes/Game.h"
+#include "scenes/ReplayDesk.h"
 
 namespace app {
 namespace {
@@ -144,13 +146,25 @@ int RunGame(const Options& options, std::ostream& err) {
   }
   engine::Log::Init(dataDir, options.headless);
 
+  // A playback plays the recorded match's scene and mode, on a profile of its own.
+  std::optional<deepfin::Replay> replay;
+  if (!options.replay.empty()) {
+    std::string why;
+    replay = deepfin::ReplayDesk::Load(options.replay, why);
+    if (!replay) {
+      err << "deepfin: cannot play the replay " << options.replay << ": " << why << "\n";
+      return 2;
+    }
+  }
+
   deepfin::LaunchSettings launch;
-  launch.scene = options.scene;
-  launch.bot = options.bot;
-  launch.crowd = options.crowd.value_or(0);
+  launch.scene = replay ? replay->scene : options.scene;
+  launch.bot = replay ? replay->bot : options.bot;
+  launch.crowd = replay ? replay->crowd : options.crowd.value_or(0);
+  if (replay) launch.mode = replay->mode;
   // Without a scene, the bot comes in through the menu like a player.
-  launch.throughMenu = options.bot && options.scene.empty();
-  if (!options.mode.empty()) {
+  launch.throughMenu = !replay && options.bot && options.scene.empty();
+  if (!replay && !options.mode.empty()) {
     launch.mode = deepfin::ParseMode(options.mode);
     if (!launch.mode) {
       err << "deepfin: unknown mode '" << options.mode
@@ -178,13 +192,22 @@ int RunGame(const Options& options, std::ostream& err) {
   }
 
   std::string lockError;
-  auto folderLock = DataFolderLock::Acquire(dataDir, lockError);
-  if (!folderLock) {
+  // A playback never touches the profile, so it runs beside the game.
+  auto folderLock = replay ? nullptr : DataFolderLock::Acquire(dataDir, lockError);
+  if (!folderLock && !replay) {
     err << "deepfin: " << lockError << "\n";
     return 1;
   }
   std::string storeError;
-  auto store = engine::ProfileStore::OpenForPlay(ProfileFile(dataDir), storeError);
+  auto store = replay ? engine::ProfileStore::InMemory()
+                      : engine::ProfileStore::OpenForPlay(ProfileFile(dataDir), storeError);
+  if (replay)
+    for (const auto& [key, value] : replay->profile) {
+      if (const auto* i = std::get_if<std::int32_t>(&value))
+        store->SetInt(key, *i);
+      else
+        store->SetString(key, std::get<std::string>(value));
+    }
   if (!store) {
     // No blank profile stands in for the player's: the run stops, the file as it was.
     const std::string why = "cannot read your profile " + ProfileFile(dataDir).string() + " (" +
@@ -196,7 +219,7 @@ int RunGame(const Options& options, std::ostream& err) {
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "deepfin", why.c_str(), nullptr);
     return 1;
   }
-  if (!store->Writable()) {
+  if (!replay && !store->Writable()) {
     err << "deepfin: cannot open the profile " << ProfileFile(dataDir).string() << " for writing ("
         << store->saveProblem()
         << "); playing on without saving (the saved progress is untouched, and is saved as soon "
@@ -208,13 +231,23 @@ int RunGame(const Options& options, std::ostream& err) {
   eo.store = std::move(store);
   eo.headless = options.headless;
   eo.platform = engine::Platform::Desktop(options.offline, options.deviceMemoryMb);
-  UseDesktopServices(eo.platform, dataDir, [profile] { return profile->Saving(); });
+  if (replay) {
+    // The services that keep records stay test doubles: a playback writes nothing of the
+    // player's. The consent form is asked again only if it was up as the match began.
+    if (replay->consentAsked)
+      eo.platform.consent = std::make_shared<engine::DesktopConsent>(std::filesystem::path());
+  } else {
+    UseDesktopServices(eo.platform, dataDir, [profile] { return profile->Saving(); });
+  }
   // Sound only with a window; a headless run never touches a sound device.
   if (!options.headless) eo.platform.audio = std::make_shared<engine::MixerAudio>();
   deepfin::TimeManager::serviceBase =
       options.timeService.empty() ? deepfin::ServiceSettings::worldTimeBase : options.timeService;
   engine::Engine e(std::move(eo));
   e.input().SetPhoneControls(options.touchControls);
+  // Every match is recorded into the data folder; a playback records nothing.
+  deepfin::ReplayDesk replays(e, replay ? std::filesystem::path() : dataDir / "replays");
+  if (replay) replays.Play(std::move(*replay));
 
   error = deepfin::StartGame(e, launch);
   if (!error.empty()) {
@@ -230,6 +263,11 @@ int RunGame(const Options& options, std::ostream& err) {
   const auto wallStart = std::chrono::steady_clock::now();
   auto done = [&] {
     if (interrupted || e.quitRequested()) return true;
+    if (replays.playing()) {
+      // The start-up path opens the match within seconds; a playback waits no longer.
+      if (!replays.playbackStarted()) return e.time().unscaledTime > 60;
+      return options.headless && replays.playbackDone();
+    }
     if (limit > 0 && e.time().unscaledTime >= limit) return true;
     if (!options.headless) return false;
     // Headless, the bot's tour ends back on the menu; any other run at the end of its match.
@@ -262,6 +300,10 @@ int RunGame(const Options& options, std::ostream& err) {
       code = code ? code : 1;
     }
   }
+  // A match left by quitting is kept as it stood.
+  replays.Finish();
+  if (replays.playing() && !replays.playbackStarted())
+    err << "deepfin: the replay's match did not start\n";
   e.FlushStore();
   if (e.store().Dirty()) {
     err << "deepfin: the last changes could not be saved (" << e.store().saveProblem() << ")\n";

@@ -57,6 +57,22 @@ class Engine {
 
   // Runs one frame for `unscaledSeconds` of real time.
   void Step(float unscaledSeconds);
+  // Called at the start of every frame, once the input fed since the last one has been applied
+  // and before the frame's clocks move: a recorder reads what comes into the frame from outside
+  // (the real seconds, the window's focus, the input), and a playback replaces it. Unset: none.
+  void SetFrameTap(std::function<void(float& unscaledSeconds)> tap) { frameTap_ = std::move(tap); }
+
+  // The frame clocks and the part of a fixed step carried to the next frame: with the random
+  // generator, what the next frames' timing depends on. A playback puts back a recorded one.
+  struct ClockState {
+    Time time;
+    double fixedCarry = 0;  // game seconds
+  };
+  ClockState clockState() const { return {time_, fixedAccumulator_}; }
+  void SetClockState(const ClockState& c) {
+    time_ = c.time;
+    fixedAccumulator_ = c.fixedCarry;
+  }
 
   Time& time() { return time_; }
   Random& random() { return random_; }
@@ -294,6 +310,7 @@ class Engine {
   bool focusTaken_ = false;
   bool quitRequested_ = false;
   std::function<void()> frameRenderer_;
+  std::function<void(float&)> frameTap_;
 };
 
 }  // namespace engine
