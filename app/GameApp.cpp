@@ -13,6 +13,7 @@
 #include "app/DataFolder.h"
 #include "app/DesktopServices.h"
 #include "app/FrameMeter.h"
+#include "app/ReplayControls.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
@@ -79,7 +80,8 @@ bool WriteReport(engine::Engine& e, const std::string& where, double wallSeconds
 // opened once the first frame shows, while the splash waits.
 template <typename Done>
 int RunWindow(engine::Engine& e, Done done, FrameMeter& meter,
-              std::chrono::steady_clock::time_point started, std::ostream& err) {
+              std::chrono::steady_clock::time_point started, deepfin::ReplayDesk& replays,
+              std::ostream& err) {
   std::string error;
   auto window = engine::Window::Open({}, error);
   if (!window) {
@@ -93,7 +95,9 @@ int RunWindow(engine::Engine& e, Done done, FrameMeter& meter,
     engine::SdlRenderer drawer(window->renderer());
     std::string shownScene;
     bool audioPrepared = false;
+    bool drawFrame = true;  // a playback run faster draws only the last frame of each tick
     e.SetFrameRenderer([&] {
+      if (!drawFrame) return;
       drawer.Draw(e);
       window->Present();
       if (e.activeSceneName() != shownScene) {
@@ -103,14 +107,40 @@ int RunWindow(engine::Engine& e, Done done, FrameMeter& meter,
         spdlog::info("first frame of scene {} shown {:.3f} s after start", shownScene, seconds);
       }
     });
+    ReplayControls controls;
+    int pinnedW = 0, pinnedH = 0;  // the recorded screen the window is laid out for
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!done()) {
+      if (replays.playing()) controls.Read();
       window->PumpEvents(e);
       std::uint64_t now = SDL_GetPerformanceCounter();
       float dt = static_cast<float>((now - last) / freq);
       last = now;
-      meter.Measure(e, [&] { e.Step(dt); });
+      int frames = 1;
+      if (replays.playing() && replays.playbackStarted()) {
+        frames = controls.FramesThisTick();
+        if (replays.playbackDone()) frames = 0;
+        if (controls.quit()) e.Quit();
+        replays.SetBanner(controls.Banner(replays.playbackDone()));
+      }
+      if (frames == 0) {
+        // Paused or at the end: the last frame stays on screen.
+        drawer.Draw(e);
+        window->Present();
+        SDL_Delay(10);
+      }
+      for (int i = 0; i < frames && !(replays.playing() && replays.playbackDone()); ++i) {
+        drawFrame = i == frames - 1;
+        meter.Measure(e, [&] { e.Step(dt); });
+      }
+      drawFrame = true;
+      if (replays.playing() && replays.playbackStarted() &&
+          (pinnedW != e.render().width() || pinnedH != e.render().height())) {
+        pinnedW = e.render().width();
+        pinnedH = e.render().height();
+        window->PinSize(pinnedW, pinnedH);
+      }
       if (!audioPrepared) {
         e.audio().Prepare();
         audioPrepared = true;
@@ -290,7 +320,7 @@ int RunGame(const Options& options, std::ostream& err) {
     // The sounds are synthesised off the start-up path, while the splash shows; a clip the game
     // plays before that waits for its own synthesis only.
     std::thread synthesis([] { deepfin::SoundBank::SynthesiseAll(); });
-    code = RunWindow(e, done, meter, started, err);
+    code = RunWindow(e, done, meter, started, replays, err);
     synthesis.join();
   }
   if (!options.screenshot.empty()) {

@@ -29,7 +29,8 @@ class Writer {
     static_assert(std::is_integral_v<T>);
     using U = std::make_unsigned_t<T>;
     auto u = static_cast<U>(v);
-    for (std::size_t i = 0; i < sizeof(T); ++i) out_.push_back(static_cast<char>((u >> (8 * i)) & 0xff));
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+      out_.push_back(static_cast<char>((u >> (8 * i)) & 0xff));
   }
   void F32(float f) { Put(std::bit_cast<std::uint32_t>(f)); }
   void F64(double d) { Put(std::bit_cast<std::uint64_t>(d)); }
@@ -282,8 +283,8 @@ std::string EncodeReplayStart(const Replay& rp) {
   w.F32(t.maximumDeltaTime);
   w.F64(rp.clock.fixedCarry);
   const MatchStatics& m = rp.statics;
-  for (std::int32_t v : {m.playerLevel, m.gameLevel, m.difficulty, m.matchFromMenu,
-                         m.deviceCaliber, m.rewardType, m.rewardCoins, m.column})
+  for (std::int32_t v : {m.playerLevel, m.gameLevel, m.difficulty, m.matchFromMenu, m.deviceCaliber,
+                         m.rewardType, m.rewardCoins, m.column})
     w.Put(v);
   w.Put(m.availableRam);
   w.F32(m.bossSize.x);
@@ -418,7 +419,8 @@ std::optional<Replay> DecodeReplay(std::string_view bytes, std::string& error) {
   std::string tapeError;
   while (frames.Next(f, tapeError)) ++n;
   if (!tapeError.empty() || n != rp.frames) {
-    error = "the replay is damaged (" + (tapeError.empty() ? std::string("frames missing") : tapeError) + ")";
+    error = "the replay is damaged (" +
+            (tapeError.empty() ? std::string("frames missing") : tapeError) + ")";
     return std::nullopt;
   }
   return rp;

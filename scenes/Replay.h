@@ -7,15 +7,14 @@
 // File format (all numbers little-endian; a string is a u32 length and its bytes):
 //   "DFRP", u16 format version (kFormat), string build version,
 //   the match: i64 recorded at (Unix seconds), string scene, i32 mode, u8 bot, i32 crowd,
-//   u8 consent form on screen, its start: string random state (as the standard library writes the generator), the clocks
-//   (f32 deltaTime, unscaledDeltaTime, fixedDeltaTime, timeScale, f64 time, unscaledTime,
-//   i64 frameCount, f32 maximumDeltaTime, f64 fixed carry), the cross-scene fields (i32 each:
-//   player level, game level, difficulty, match from menu, device caliber, reward type, reward
-//   coins, column; i64 available RAM; f32 x3 boss size), u32 profile entries, each a string key,
-//   u8 kind (0 int, 1 string) and an i32 or a string,
-//   the tape: u32 length and the frames (see ReplayTape),
-//   the end: u32 frames, string result, f64 game seconds played,
-//   the trailer: "DFRE" and the u64 FNV-1a hash of every byte before it.
+//   u8 consent form on screen, its start: string random state (as the standard library writes the
+//   generator), the clocks (f32 deltaTime, unscaledDeltaTime, fixedDeltaTime, timeScale, f64 time,
+//   unscaledTime, i64 frameCount, f32 maximumDeltaTime, f64 fixed carry), the cross-scene fields
+//   (i32 each: player level, game level, difficulty, match from menu, device caliber, reward type,
+//   reward coins, column; i64 available RAM; f32 x3 boss size), u32 profile entries, each a string
+//   key, u8 kind (0 int, 1 string) and an i32 or a string, the tape: u32 length and the frames (see
+//   ReplayTape), the end: u32 frames, string result, f64 game seconds played, the trailer: "DFRE"
+//   and the u64 FNV-1a hash of every byte before it.
 // A file without its trailer, or whose hash does not match, is damaged, never half read.
 
 #include <cstdint>
@@ -65,7 +64,7 @@ class ReplayTape {
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
     // The next frame; false at the end or on a malformed frame (then `error` says why).
     bool Next(ReplayFrame& f, std::string& error);
-      bool AtEnd() const { return at_ == bytes_.size(); }
+    bool AtEnd() const { return at_ == bytes_.size(); }
     // Bytes read so far: the end of the last whole frame.
     std::size_t at() const { return at_; }
 

@@ -13,10 +13,14 @@
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/RecordFile.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/store/ProfileStore.h"
+#include "engine/ui/Ui.h"
 #include "match/GameManager.h"
 #include "menu/MenuManager.h"
 #include "scenes/Game.h"
+#include "scenes/Scenes.h"
+#include "scenes/UiBuilder.h"
 #include "services/AdsManager.h"
 #include "services/MemoryCheck.h"
 
@@ -167,9 +171,15 @@ void ReplayDesk::Tap(float& seconds) {
     ReplayFrame f;
     std::string error;
     if (!reader_->Next(f, error)) return;  // checked whole when it was loaded
+    if (played_ == 0) SetBanner(bannerText_);
     seconds = f.seconds;
     engine_.SetFocus(f.windowFocus);
     engine_.input().Replace(f.input);
+    // The screen's size lays out the interface and the camera's view: the recorded one.
+    engine::RenderWorld& screen = engine_.render();
+    if (f.input.screenWidth > 0 && f.input.screenHeight > 0 &&
+        (screen.width() != f.input.screenWidth || screen.height() != f.input.screenHeight))
+      screen.SetSize(f.input.screenWidth, f.input.screenHeight);
     ++played_;
     return;
   }
@@ -185,6 +195,18 @@ void ReplayDesk::Tap(float& seconds) {
     std::fwrite(tape_.bytes().data() + before, 1, tape_.bytes().size() - before, journal_);
     std::fflush(journal_);
   }
+}
+
+void ReplayDesk::SetBanner(const std::string& text) {
+  bannerText_ = text;
+  if (!playbackStarted_) return;
+  if (!banner_) {
+    // Over the match's interface and under the scene fade, taking no pointer.
+    engine::GameObject* canvas = ui::MakeCanvas(engine_, "ReplayBanner", kSceneFadeOrder - 1);
+    banner_ = ui::MakeText(engine_, canvas, "ReplayLabel", ui::kTop, {0, -66}, {260, 22}, text, 16,
+                           engine::Color::FromRgba8(255, 220, 120, 255));
+  }
+  if (banner_->text != text) banner_->text = text;
 }
 
 void ReplayDesk::Finish() {
@@ -213,8 +235,8 @@ void ReplayDesk::Keep(const Replay& r) {
   std::snprintf(stamp, sizeof stamp, "%012lld", static_cast<long long>(r.recordedAt));
   std::filesystem::path file;
   for (int n = 0;; ++n) {
-    file = folder_ / (std::string(stamp) + "-" + std::to_string(n) + "-" + ModeName(r.mode) +
-                      kExtension);
+    file = folder_ /
+           (std::string(stamp) + "-" + std::to_string(n) + "-" + ModeName(r.mode) + kExtension);
     if (!std::filesystem::exists(file)) break;
   }
   std::string error;
@@ -257,9 +279,10 @@ void ReplayDesk::RecoverJournal() {
     r.frames = n;
     r.result = "crashed";
     Keep(r);
-    spdlog::warn("replays: the last run ended without closing its match; kept it to where it "
-                 "stopped, {} frames",
-                 n);
+    spdlog::warn(
+        "replays: the last run ended without closing its match; kept it to where it "
+        "stopped, {} frames",
+        n);
   } else {
     spdlog::warn("replays: dropped an unreadable journal ({})", error);
   }

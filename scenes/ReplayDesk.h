@@ -20,11 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "scenes/Replay.h"
 
 namespace engine {
 class Engine;
-}
+class Text;
+}  // namespace engine
 
 namespace deepfin {
 
@@ -59,6 +61,9 @@ class ReplayDesk {
   bool playbackStarted() const { return playbackStarted_; }
   bool playbackDone() const { return playbackStarted_ && played_ >= playback_->frames; }
   std::uint32_t framesPlayed() const { return played_; }
+  // The banner over the match that says it is a replay (shown from the playback's first
+  // frame); the app words it with the speed or the pause.
+  void SetBanner(const std::string& text);
 
   // Called by the match scene before it builds anything (`bot` and `crowd` as it builds them).
   void MatchStarting(bool bot, int crowd);
@@ -97,6 +102,8 @@ class ReplayDesk {
   std::optional<Replay> playback_;
   std::optional<ReplayTape::Reader> reader_;
   bool playbackStarted_ = false;
+  engine::Ref<engine::Text> banner_;
+  std::string bannerText_ = "Replay";
   std::uint32_t played_ = 0;
 };
 

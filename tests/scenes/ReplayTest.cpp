@@ -227,8 +227,10 @@ TEST_F(ReplayPlayback, TheFolderKeepsTheNewestReplays) {
   for (const auto& f : std::filesystem::directory_iterator(replays))
     if (f.path().extension() == ReplayDesk::kExtension) ++replayFiles;
   EXPECT_EQ(replayFiles, ReplayDesk::kKept);
-  EXPECT_FALSE(std::filesystem::exists(replays / ("000000001000-0-IO" + std::string(ReplayDesk::kExtension))));
-  EXPECT_TRUE(std::filesystem::exists(replays / ("000000001001-0-IO" + std::string(ReplayDesk::kExtension))));
+  EXPECT_FALSE(std::filesystem::exists(
+      replays / ("000000001000-0-IO" + std::string(ReplayDesk::kExtension))));
+  EXPECT_TRUE(std::filesystem::exists(replays /
+                                      ("000000001001-0-IO" + std::string(ReplayDesk::kExtension))));
   EXPECT_TRUE(std::filesystem::exists(replays / "notes.txt"));
   // The old files are not replays: the list shows only the match just kept.
   const std::vector<KeptReplay> listed = ReplayDesk::List(replays);
