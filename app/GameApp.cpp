@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopConsent.h"
 #include "engine/platform/MixerAudio.h"
+#include "engine/platform/RewardedVideo.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screenshot.h"
@@ -264,6 +265,8 @@ int RunGame(const Options& options, std::ostream& err) {
   if (replay) {
     // The services that keep records stay test doubles: a playback writes nothing of the
     // player's. The consent form is asked again only if it was up as the match began.
+    if (auto* video = dynamic_cast<engine::DesktopRewardedVideo*>(eo.platform.video.get()))
+      video->SetQuiet(true);
     if (replay->consentAsked)
       eo.platform.consent = std::make_shared<engine::DesktopConsent>(std::filesystem::path());
   } else {

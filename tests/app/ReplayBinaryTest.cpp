@@ -58,8 +58,9 @@ TEST(ReplayBinary, APlaybackReportsTheRecordedRunAndLeavesTheProfileAsItWas) {
   deepfin::testing::TempFolder root("deepfin-replay-bin");
   const fs::path data = root.path() / "data";
   const std::string d = " --data-dir " + data.string();
-  Result live = Deepfin("--headless --scene IOMode --mode IO --bot --seed 7 --seconds 200 --report " +
-                        (root.path() / "a.json").string() + d);
+  Result live =
+      Deepfin("--headless --scene IOMode --mode IO --bot --seed 7 --seconds 200 --report " +
+              (root.path() / "a.json").string() + d);
   ASSERT_EQ(live.code, 0) << live.out;
   const std::vector<fs::path> kept = Replays(data);
   ASSERT_EQ(kept.size(), 1u);
