@@ -14,6 +14,7 @@
 #include "app/DesktopServices.h"
 #include "app/FrameMeter.h"
 #include "app/ReplayControls.h"
+#include "app/ReplayWindow.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
@@ -281,6 +282,10 @@ int RunGame(const Options& options, std::ostream& err) {
   // Every match is recorded into the data folder; a playback records nothing.
   deepfin::ReplayDesk replays(e, replay ? std::filesystem::path() : dataDir / "replays");
   if (replay) replays.Play(std::move(*replay));
+  if (!options.headless)
+    replays.watch = [dataDir](const std::filesystem::path& file) {
+      OpenReplayWindow(file, dataDir);
+    };
 
   error = deepfin::StartGame(e, launch);
   if (!error.empty()) {

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,6 +73,10 @@ class ReplayDesk {
   bool recording() const { return recording_; }
   // Frames on the tape of the recording in hand.
   std::uint32_t framesRecorded() const { return tape_.frames(); }
+
+  // Opens a kept replay for the player to watch (the app plays it in a window of its own);
+  // unset where nothing can show one.
+  std::function<void(const std::filesystem::path&)> watch;
 
   // The replay written last (also kept when there is no folder), and its file.
   const std::optional<Replay>& lastReplay() const { return last_; }

@@ -13,7 +13,9 @@
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/store/ProfileStore.h"
+#include "engine/ui/Ui.h"
 #include "match/GameManager.h"
+#include "profile/Constants.h"
 #include "scenes/Game.h"
 #include "scenes/Replay.h"
 #include "scenes/ReplayDesk.h"
@@ -237,6 +239,45 @@ TEST_F(ReplayPlayback, TheFolderKeepsTheNewestReplays) {
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].mode, Modes::IO);
   EXPECT_EQ(listed[0].result, "running");
+}
+
+// The results' Watch replay plays the match just ended; the settings' list shows the kept
+// replays, newest first, and a row played opens its file.
+TEST_F(ReplayPlayback, TheResultsAndTheSettingsOpenKeptReplays) {
+  testing::TempFolder folder("deepfin-replay-menu");
+  ReplayDesk desk(*e, folder.path() / "replays");
+  std::vector<std::filesystem::path> watched;
+  desk.watch = [&](const std::filesystem::path& f) { watched.push_back(f); };
+  LaunchSettings s;
+  s.mode = Modes::IO;
+  ASSERT_EQ(StartGame(*e, s), "");
+  ASSERT_TRUE(FramesUntilScene(SceneOfMode(Modes::IO)));
+  Seconds(1);
+  GameManager::instance->LevelComplete();
+  for (int i = 0; i < 100 && !MatchOver(*e); ++i) Frames(1);
+  ASSERT_TRUE(MatchOver(*e));
+  Seconds(1);  // the results' buttons come in
+  ClickOn("WatchReplay");
+  ASSERT_EQ(watched.size(), 1u);
+  EXPECT_EQ(watched[0], desk.lastFile());
+  std::string error;
+  std::optional<Replay> r = ReplayDesk::Load(desk.lastFile(), error);
+  ASSERT_TRUE(r) << error;
+  EXPECT_EQ(r->result, "won");
+
+  ClickOn("Menu");
+  ASSERT_TRUE(FramesUntilScene(Constants::menuScene));
+  Seconds(1.5f);
+  if (engine::GameObject* daily = e->Find("DailyRewardPanel")) daily->SetActive(false);
+  ClickOn("SettingsBtn");
+  ClickOn("Replays");
+  auto* label = e->Find("Replay0")->GetComponentInChildren<engine::Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_NE(label->text.find("IO   won"), std::string::npos) << label->text;
+  EXPECT_EQ(e->Find("Replay1"), nullptr) << "one match kept, one row";
+  ClickOn("Replay0");
+  ASSERT_EQ(watched.size(), 2u);
+  EXPECT_EQ(watched[1], desk.lastFile());
 }
 
 Replay SmallReplay() {
