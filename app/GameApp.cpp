@@ -13,6 +13,7 @@
 #include "app/DataFolder.h"
 #include "app/DesktopServices.h"
 #include "app/FrameMeter.h"
+#include "app/PlaybackServices.h"
 #include "app/ReplayControls.h"
 #include "app/ReplayWindow.h"
 #include "arena/EnemyGenerator.h"
@@ -20,9 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/platform/DesktopConsent.h"
 #include "engine/platform/MixerAudio.h"
-#include "engine/platform/RewardedVideo.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screenshot.h"
@@ -110,7 +109,6 @@ int RunWindow(engine::Engine& e, Done done, FrameMeter& meter,
       }
     });
     ReplayControls controls;
-    int pinnedW = 0, pinnedH = 0;  // the recorded screen the window is laid out for
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!done()) {
@@ -119,13 +117,7 @@ int RunWindow(engine::Engine& e, Done done, FrameMeter& meter,
       std::uint64_t now = SDL_GetPerformanceCounter();
       float dt = static_cast<float>((now - last) / freq);
       last = now;
-      int frames = 1;
-      if (replays.playing() && replays.playbackStarted()) {
-        frames = controls.FramesThisTick();
-        if (replays.playbackDone()) frames = 0;
-        if (controls.quit()) e.Quit();
-        replays.SetBanner(controls.Banner(replays.playbackDone()));
-      }
+      const int frames = controls.Frames(e, replays);
       if (frames == 0) {
         // Paused or at the end: the last frame stays on screen.
         drawer.Draw(e);
@@ -137,12 +129,7 @@ int RunWindow(engine::Engine& e, Done done, FrameMeter& meter,
         meter.Measure(e, [&] { e.Step(dt); });
       }
       drawFrame = true;
-      if (replays.playing() && replays.playbackStarted() &&
-          (pinnedW != e.render().width() || pinnedH != e.render().height())) {
-        pinnedW = e.render().width();
-        pinnedH = e.render().height();
-        window->PinSize(pinnedW, pinnedH);
-      }
+      controls.Pin(*window, e, replays);
       if (!audioPrepared) {
         e.audio().Prepare();
         audioPrepared = true;
@@ -231,15 +218,8 @@ int RunGame(const Options& options, std::ostream& err) {
     return 1;
   }
   std::string storeError;
-  auto store = replay ? engine::ProfileStore::InMemory()
+  auto store = replay ? PlaybackProfile(*replay)
                       : engine::ProfileStore::OpenForPlay(ProfileFile(dataDir), storeError);
-  if (replay)
-    for (const auto& [key, value] : replay->profile) {
-      if (const auto* i = std::get_if<std::int32_t>(&value))
-        store->SetInt(key, *i);
-      else
-        store->SetString(key, std::get<std::string>(value));
-    }
   if (!store) {
     // No blank profile stands in for the player's: the run stops, the file as it was.
     const std::string why = "cannot read your profile " + ProfileFile(dataDir).string() + " (" +
@@ -258,21 +238,17 @@ int RunGame(const Options& options, std::ostream& err) {
            "as it can be)\n";
   }
   const engine::ProfileStore* profile = store.get();
+  std::optional<PlaybackServices> playbackServices;
+  if (replay) playbackServices.emplace(*replay);
   engine::Engine::Options eo;
   eo.seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::random_device{}());
   eo.store = std::move(store);
   eo.headless = options.headless;
   eo.platform = engine::Platform::Desktop(options.offline, options.deviceMemoryMb);
-  if (replay) {
-    // The services that keep records stay test doubles: a playback writes nothing of the
-    // player's. The consent form is asked again only if it was up as the match began.
-    if (auto* video = dynamic_cast<engine::DesktopRewardedVideo*>(eo.platform.video.get()))
-      video->SetQuiet(true);
-    if (replay->consentAsked)
-      eo.platform.consent = std::make_shared<engine::DesktopConsent>(std::filesystem::path());
-  } else {
+  if (playbackServices)
+    playbackServices->PlugInto(eo.platform);
+  else
     UseDesktopServices(eo.platform, dataDir, [profile] { return profile->Saving(); });
-  }
   // Sound only with a window; a headless run never touches a sound device.
   if (!options.headless) eo.platform.audio = std::make_shared<engine::MixerAudio>();
   deepfin::TimeManager::serviceBase =

@@ -4,6 +4,11 @@
 
 #include <array>
 
+#include "engine/core/Engine.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderWorld.h"
+#include "scenes/ReplayDesk.h"
+
 namespace app {
 
 void ReplayControls::Read() {
@@ -53,6 +58,23 @@ int ReplayControls::FramesThisTick() {
   const int n = steps_ > 0 ? 1 : 0;
   steps_ -= n;
   return n;
+}
+
+int ReplayControls::Frames(engine::Engine& e, deepfin::ReplayDesk& replays) {
+  if (!replays.playing() || !replays.playbackStarted()) return 1;
+  const int frames = replays.playbackDone() ? 0 : FramesThisTick();
+  if (quit_) e.Quit();
+  replays.SetBanner(Banner(replays.playbackDone()));
+  return frames;
+}
+
+void ReplayControls::Pin(engine::Window& window, engine::Engine& e,
+                         const deepfin::ReplayDesk& replays) {
+  if (!replays.playing() || !replays.playbackStarted()) return;
+  if (pinnedW_ == e.render().width() && pinnedH_ == e.render().height()) return;
+  pinnedW_ = e.render().width();
+  pinnedH_ = e.render().height();
+  window.PinSize(pinnedW_, pinnedH_);
 }
 
 std::string ReplayControls::Banner(bool ended) const {

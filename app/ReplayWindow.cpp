@@ -13,8 +13,7 @@ bool OpenReplayWindow(const std::filesystem::path& replay, const std::filesystem
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) {
-    spdlog::warn("replays: cannot find this program to play {}: {}", replay.string(),
-                 ec.message());
+    spdlog::warn("replays: cannot find this program to play {}: {}", replay.string(), ec.message());
     return false;
   }
   std::vector<std::string> args = {self.string(), "--replay", replay.string(), "--data-dir",

@@ -69,11 +69,27 @@ std::int64_t NowSeconds() {
       .count();
 }
 
+// The whole of a regular file of at most kReplayLimit bytes.
 std::string ReadWhole(const std::filesystem::path& file, std::string& error) {
-  engine::RecordText t = engine::ReadRecordFile(file, kReplayLimit);
-  if (t.found == engine::RecordText::Found::None) error = "no such file";
-  if (t.found == engine::RecordText::Found::Unusable) error = t.error;
-  return std::move(t.text);
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(file, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    error = "no such file";
+    return {};
+  }
+  const auto size = std::filesystem::is_regular_file(status) ? std::filesystem::file_size(file, ec)
+                                                             : std::uintmax_t{0};
+  if (!std::filesystem::is_regular_file(status) || ec || size > kReplayLimit) {
+    error = "not a replay file (not a regular file of a replay's size)";
+    return {};
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    error = "cannot read it";
+    return {};
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -190,7 +206,10 @@ void ReplayDesk::Tap(float& seconds) {
     return;
   }
   const std::size_t before = tape_.bytes().size();
-  tape_.Append({seconds, engine_.windowHasFocus(), engine_.input().Capture()});
+  frame_.seconds = seconds;
+  frame_.windowFocus = engine_.windowHasFocus();
+  engine_.input().Capture(frame_.input);
+  tape_.Append(frame_);
   if (journal_) {
     std::fwrite(tape_.bytes().data() + before, 1, tape_.bytes().size() - before, journal_);
     std::fflush(journal_);

@@ -100,6 +100,7 @@ class ReplayDesk {
   bool recording_ = false;
   Replay replay_;
   ReplayTape tape_;
+  ReplayFrame frame_;  // the frame being recorded; its storage is kept from frame to frame
   std::FILE* journal_ = nullptr;
   std::optional<Replay> last_;
   std::filesystem::path lastFile_;

@@ -25,8 +25,9 @@ std::string ReplayList::RowText(const KeptReplay& r) {
 void ReplayList::OnEnable() {
   files_.clear();
   const ReplayDesk* desk = ReplayDesk::For(engine());
-  const std::vector<KeptReplay> kept =
-      desk && !desk->folder().empty() ? ReplayDesk::List(desk->folder()) : std::vector<KeptReplay>{};
+  const std::vector<KeptReplay> kept = desk && !desk->folder().empty()
+                                           ? ReplayDesk::List(desk->folder())
+                                           : std::vector<KeptReplay>{};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const bool shown = i < kept.size();
     if (shown) {

@@ -1,7 +1,8 @@
 #pragma once
 // The engine: owns the objects of the loaded scenes and runs one frame at a time.
 //
-// Frame order (Step): platform input already fed -> Start of new behaviours -> fixed steps for
+// Frame order (Step): platform input already fed -> the frame tap (a recorder or a playback)
+// -> Start of new behaviours -> fixed steps for
 // the scaled time that passed (each: FixedUpdate, physics step, trigger dispatch) -> Update ->
 // timed sequences -> LateUpdate -> particles -> visibility -> posted actions -> render ->
 // end-of-frame destroys, scene load, profile flush.

@@ -115,8 +115,9 @@ void Input::EndFrame() {
   liftedOnBegan_.clear();
 }
 
-InputState Input::Capture() const {
-  InputState s;
+void Input::Capture(InputState& s) const {
+  s.keys = s.keysDown = s.keysUp = 0;
+  s.buttons = s.buttonsDown = s.buttonsUp = 0;
   for (std::size_t k = 0; k < keys_.size(); ++k) {
     s.keys |= static_cast<std::uint32_t>(keys_[k]) << k;
     s.keysDown |= static_cast<std::uint32_t>(keysDown_[k]) << k;
@@ -135,7 +136,6 @@ InputState Input::Capture() const {
   s.screenHeight = screenHeight_;
   s.phoneControls = phoneControls_;
   s.desktop = desktop_;
-  return s;
 }
 
 void Input::Replace(const InputState& s) {

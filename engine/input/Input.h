@@ -129,8 +129,8 @@ class Input {
   }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
-  // The state this frame reads (call it after BeginFrame).
-  InputState Capture() const;
+  // The state this frame reads (call it after BeginFrame), into `out`, whose storage is reused.
+  void Capture(InputState& out) const;
   // Makes the frame read `s` instead of what was fed (call it after BeginFrame); no press of
   // it has been taken yet.
   void Replace(const InputState& s);
