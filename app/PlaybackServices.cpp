@@ -39,8 +39,8 @@ void PlaybackServices::PlugInto(engine::Platform& platform) {
     video->SetQuiet(true);
   if (!consentAsked_) return;
   std::error_code ec;
-  records_ = std::filesystem::temp_directory_path(ec) /
-             ("deepfin-replay-" + std::to_string(::getpid()));
+  records_ =
+      std::filesystem::temp_directory_path(ec) / ("deepfin-replay-" + std::to_string(::getpid()));
   std::filesystem::create_directories(records_, ec);
   platform.consent = std::make_shared<engine::DesktopConsent>(records_ / "consent");
 }
