@@ -11,8 +11,8 @@
 #include <functional>
 #include <string_view>
 
-#include "app/Version.h"
 #include "profile/ServiceSettings.h"
+#include "profile/Version.h"
 
 namespace app {
 
@@ -190,6 +190,8 @@ const std::vector<OptionSpec>& OptionTable() {
          o.crowd = n;
          return std::nullopt;
        }},
+      {"--replay", true, Applies::Game,
+       [](Options& o, const std::string& v) { return Text(o.replay, v); }},
       {"--touch-controls", false, Applies::Game,
        [](Options& o, const std::string&) { return Flag(o.touchControls); }},
       {"--help", false, Applies::Anywhere,
@@ -441,6 +443,10 @@ std::string UsageText() {
          "                        (default: " +
          std::string(deepfin::ServiceSettings::worldTimeBase) +
          "; http:// only to this machine)\n"
+         "  --replay FILE         play a kept replay (in the data folder's replays/), without\n"
+         "                        touching the profile; in a window Space pauses, Right steps\n"
+         "                        a frame while paused, Up and Down change the speed (1x, 2x,\n"
+         "                        4x), Escape ends\n"
          "  --touch-controls      show the phone controls on desktop\n"
          "  --crowd N             a stress arena: N enemies (1 to " +
          std::to_string(kMaxCrowd) +
@@ -466,7 +472,7 @@ std::string UsageText() {
 }
 
 std::string VersionText() {
-  return std::string("deepfin ") + kVersion + "\n";
+  return std::string("deepfin ") + deepfin::kVersion + "\n";
 }
 
 }  // namespace app

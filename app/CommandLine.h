@@ -44,6 +44,7 @@ struct Options {
   std::optional<std::int64_t> deviceMemoryMb;  // the machine's memory in all, as the game sees it
   std::string timeService;                     // http(s) URL; empty: the built-in one
   bool touchControls = false;                  // the phone controls on desktop
+  std::string replay;                          // a replay file to play; empty: play the game
   // Enemies of an arena match placed at once, in an arena grown to keep the scene's densities;
   // unset: the scene's own crowd.
   std::optional<int> crowd;

@@ -13,7 +13,9 @@
 #include "app/DataFolder.h"
 #include "app/DesktopServices.h"
 #include "app/FrameMeter.h"
-#include "app/Version.h"
+#include "app/PlaybackServices.h"
+#include "app/ReplayControls.h"
+#include "app/ReplayWindow.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/EnemyStat.h"
 #include "engine/core/AllocationCount.h"
@@ -30,7 +32,9 @@
 #include "presentation/SoundBank.h"
 #include "profile/ServiceSettings.h"
 #include "profile/TimeManager.h"
+#include "profile/Version.h"
 #include "scenes/Game.h"
+#include "scenes/ReplayDesk.h"
 
 namespace app {
 namespace {
@@ -79,10 +83,11 @@ bool WriteReport(engine::Engine& e, const std::string& where, double wallSeconds
 // opened once the first frame shows, while the splash waits.
 template <typename Done>
 int RunWindow(engine::Engine& e, Done done, FrameMeter& meter,
-              std::chrono::steady_clock::time_point started, std::ostream& err) {
+              std::chrono::steady_clock::time_point started, deepfin::ReplayDesk& replays,
+              std::ostream& err) {
   std::string error;
   engine::WindowOptions options;
-  options.title = std::string("deepfin ") + kVersion;
+  options.title = std::string("deepfin ") + deepfin::kVersion;
   auto window = engine::Window::Open(options, error);
   if (!window) {
     err << "deepfin: " << error << " (try --headless)\n";
@@ -95,7 +100,9 @@ int RunWindow(engine::Engine& e, Done done, FrameMeter& meter,
     engine::SdlRenderer drawer(window->renderer());
     std::string shownScene;
     bool audioPrepared = false;
+    bool drawFrame = true;  // a playback run faster draws only the last frame of each tick
     e.SetFrameRenderer([&] {
+      if (!drawFrame) return;
       drawer.Draw(e);
       window->Present();
       if (e.activeSceneName() != shownScene) {
@@ -105,14 +112,28 @@ int RunWindow(engine::Engine& e, Done done, FrameMeter& meter,
         spdlog::info("first frame of scene {} shown {:.3f} s after start", shownScene, seconds);
       }
     });
+    ReplayControls controls;
     std::uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!done()) {
+      if (replays.playing()) controls.Read();
       window->PumpEvents(e);
       std::uint64_t now = SDL_GetPerformanceCounter();
       float dt = static_cast<float>((now - last) / freq);
       last = now;
-      meter.Measure(e, [&] { e.Step(dt); });
+      const int frames = controls.Frames(e, replays);
+      if (frames == 0) {
+        // Paused or at the end: the last frame stays on screen.
+        drawer.Draw(e);
+        window->Present();
+        SDL_Delay(10);
+      }
+      for (int i = 0; i < frames && !(replays.playing() && replays.playbackDone()); ++i) {
+        drawFrame = i == frames - 1;
+        meter.Measure(e, [&] { e.Step(dt); });
+      }
+      drawFrame = true;
+      controls.Pin(*window, e, replays);
       if (!audioPrepared) {
         e.audio().Prepare();
         audioPrepared = true;
@@ -148,13 +169,25 @@ int RunGame(const Options& options, std::ostream& err) {
   }
   engine::Log::Init(dataDir, options.headless);
 
+  // A playback plays the recorded match's scene and mode, on a profile of its own.
+  std::optional<deepfin::Replay> replay;
+  if (!options.replay.empty()) {
+    std::string why;
+    replay = deepfin::ReplayDesk::Load(options.replay, why);
+    if (!replay) {
+      err << "deepfin: cannot play the replay " << options.replay << ": " << why << "\n";
+      return 2;
+    }
+  }
+
   deepfin::LaunchSettings launch;
-  launch.scene = options.scene;
-  launch.bot = options.bot;
-  launch.crowd = options.crowd.value_or(0);
+  launch.scene = replay ? replay->scene : options.scene;
+  launch.bot = replay ? replay->bot : options.bot;
+  launch.crowd = replay ? replay->crowd : options.crowd.value_or(0);
+  if (replay) launch.mode = replay->mode;
   // Without a scene, the bot comes in through the menu like a player.
-  launch.throughMenu = options.bot && options.scene.empty();
-  if (!options.mode.empty()) {
+  launch.throughMenu = !replay && options.bot && options.scene.empty();
+  if (!replay && !options.mode.empty()) {
     launch.mode = deepfin::ParseMode(options.mode);
     if (!launch.mode) {
       err << "deepfin: unknown mode '" << options.mode
@@ -182,13 +215,15 @@ int RunGame(const Options& options, std::ostream& err) {
   }
 
   std::string lockError;
-  auto folderLock = DataFolderLock::Acquire(dataDir, lockError);
-  if (!folderLock) {
+  // A playback never touches the profile, so it runs beside the game.
+  auto folderLock = replay ? nullptr : DataFolderLock::Acquire(dataDir, lockError);
+  if (!folderLock && !replay) {
     err << "deepfin: " << lockError << "\n";
     return 1;
   }
   std::string storeError;
-  auto store = engine::ProfileStore::OpenForPlay(ProfileFile(dataDir), storeError);
+  auto store = replay ? PlaybackProfile(*replay)
+                      : engine::ProfileStore::OpenForPlay(ProfileFile(dataDir), storeError);
   if (!store) {
     // No blank profile stands in for the player's: the run stops, the file as it was.
     const std::string why = "cannot read your profile " + ProfileFile(dataDir).string() + " (" +
@@ -200,27 +235,39 @@ int RunGame(const Options& options, std::ostream& err) {
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "deepfin", why.c_str(), nullptr);
     return 1;
   }
-  if (!store->Writable()) {
+  if (!replay && !store->Writable()) {
     err << "deepfin: cannot open the profile " << ProfileFile(dataDir).string() << " for writing ("
         << store->saveProblem()
         << "); playing on without saving (the saved progress is untouched, and is saved as soon "
            "as it can be)\n";
   }
   const engine::ProfileStore* profile = store.get();
+  std::optional<PlaybackServices> playbackServices;
+  if (replay) playbackServices.emplace(*replay);
   engine::Engine::Options eo;
   eo.seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::random_device{}());
   eo.store = std::move(store);
   eo.headless = options.headless;
   eo.platform = engine::Platform::Desktop(options.offline, options.deviceMemoryMb);
-  UseDesktopServices(eo.platform, dataDir, [profile] { return profile->Saving(); });
+  if (playbackServices)
+    playbackServices->PlugInto(eo.platform);
+  else
+    UseDesktopServices(eo.platform, dataDir, [profile] { return profile->Saving(); });
   // Sound only with a window; a headless run never touches a sound device.
   if (!options.headless) eo.platform.audio = std::make_shared<engine::MixerAudio>();
   engine::Engine e(std::move(eo));
-  e.input().SetPhoneControls(options.touchControls);
-
   // A game starts with every static of the game fresh, also where the platform starts the app
   // again in the same process; the statics it starts with are set after that.
   e.ResetStatics();
+  e.input().SetPhoneControls(options.touchControls);
+  // Every match is recorded into the data folder; a playback records nothing.
+  deepfin::ReplayDesk replays(e, replay ? std::filesystem::path() : dataDir / "replays");
+  if (replay) replays.Play(std::move(*replay));
+  if (!options.headless)
+    replays.watch = [dataDir](const std::filesystem::path& file) {
+      OpenReplayWindow(file, dataDir);
+    };
+
   deepfin::TimeManager::serviceBase =
       options.timeService.empty() ? deepfin::ServiceSettings::worldTimeBase : options.timeService;
   error = deepfin::StartGame(e, launch);
@@ -237,6 +284,11 @@ int RunGame(const Options& options, std::ostream& err) {
   const auto wallStart = std::chrono::steady_clock::now();
   auto done = [&] {
     if (interrupted || e.quitRequested()) return true;
+    if (replays.playing()) {
+      // The start-up path opens the match within seconds; a playback waits no longer.
+      if (!replays.playbackStarted()) return e.time().unscaledTime > 60;
+      return options.headless && replays.playbackDone();
+    }
     if (limit > 0 && e.time().unscaledTime >= limit) return true;
     if (!options.headless) return false;
     // Headless, the bot's tour ends back on the menu; any other run at the end of its match.
@@ -259,7 +311,7 @@ int RunGame(const Options& options, std::ostream& err) {
     // The sounds are synthesised off the start-up path, while the splash shows; a clip the game
     // plays before that waits for its own synthesis only.
     std::thread synthesis([] { deepfin::SoundBank::SynthesiseAll(); });
-    code = RunWindow(e, done, meter, started, err);
+    code = RunWindow(e, done, meter, started, replays, err);
     synthesis.join();
   }
   if (!options.screenshot.empty()) {
@@ -269,6 +321,10 @@ int RunGame(const Options& options, std::ostream& err) {
       code = code ? code : 1;
     }
   }
+  // A match left by quitting is kept as it stood.
+  replays.Finish();
+  if (replays.playing() && !replays.playbackStarted())
+    err << "deepfin: the replay's match did not start\n";
   e.FlushStore();
   if (e.store().Dirty()) {
     err << "deepfin: the last changes could not be saved (" << e.store().saveProblem() << ")\n";

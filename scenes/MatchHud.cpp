@@ -53,6 +53,7 @@
 #include "scenes/BotPilot.h"
 #include "scenes/Catalogue.h"
 #include "scenes/MatchParts.h"
+#include "scenes/ReplayDesk.h"
 #include "scenes/RevealCardUi.h"
 #include "scenes/SceneBehaviours.h"
 #include "scenes/Scenes.h"
@@ -242,14 +243,23 @@ CompletePanel* BuildResults(engine::Engine& e, GameObject* canvas, UiManager* ui
   // The fish won shows on the reveal card first; worn from there, the row says so too.
   BuildRevealCard(e)->onWorn.Add([markWorn](const PassReward&) { markWorn(); });
 
-  // The way out: the menu, or the same match again.
-  auto* menuBtn = ui::MakeButton(e, box, "Menu", ui::kCenter, {-85, -162}, {150, 44}, "Menu", blue);
+  // The way out: the menu, or the same match again; or the match just played, watched again.
+  auto* menuBtn =
+      ui::MakeButton(e, box, "Menu", ui::kCenter, {-145, -162}, {130, 44}, "Menu", blue);
   menuBtn->gameObject().AddComponent<ClickAction>()->action = [] {
     if (UiManager* u = UiManager::instance.get()) u->Next();
   };
-  auto* again = ui::MakeButton(e, box, "Again", ui::kCenter, {85, -162}, {150, 44}, "Again", green);
+  auto* again = ui::MakeButton(e, box, "Again", ui::kCenter, {0, -162}, {130, 44}, "Again", green);
   auto* reload = again->gameObject().AddComponent<LoadNextScene>();
   again->gameObject().AddComponent<ClickAction>()->action = [reload] { reload->NextScene(); };
+  auto* watch = ui::MakeButton(e, box, "WatchReplay", ui::kCenter, {145, -162}, {130, 44},
+                               "Watch replay", blue);
+  watch->gameObject().AddComponent<ClickAction>()->action = [&e] {
+    // The match's replay is kept the frame after its results were paid.
+    ReplayDesk* desk = ReplayDesk::For(e);
+    if (desk && desk->watch && !desk->playing() && !desk->lastFile().empty())
+      desk->watch(desk->lastFile());
+  };
   return complete;
 }
 

@@ -36,6 +36,7 @@
 #include "scenes/Art.h"
 #include "scenes/BotPilot.h"
 #include "scenes/MatchParts.h"
+#include "scenes/ReplayDesk.h"
 #include "scenes/SceneBehaviours.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiBuilder.h"
@@ -196,6 +197,8 @@ engine::Template DifficultyIncreaserTemplate() {
 }  // namespace
 
 void BuildMatchScene(engine::Engine& e, bool bot, int crowd) {
+  // First: a playback puts back the clocks and fields the match starts from.
+  if (ReplayDesk* replays = ReplayDesk::For(e)) replays->MatchStarting(bot, crowd);
   const double startTime = e.time().time;
   RegisterProfileTemplates(e);
   GlobalManager::Instance(e);

@@ -181,6 +181,17 @@ MenuPanels BuildMenuPanels(engine::Engine& e, GameObject* canvas, GameObject* ov
   GameObject* closeSettings =
       CloseButton(e, settingsBox, [settings] { settings->SetActive(false); });
   closeSettings->GetComponent<engine::RectTransform>()->anchoredPosition.x = -80;
+  // The kept replays, from a row of their own above Close and Privacy.
+  GameObject* replays = BuildReplaysPanel(e, over);
+  if (auto* box = settingsBox->GetComponent<engine::RectTransform>()) {
+    box->sizeDelta.y += 44;
+    if (auto* image = settingsBox->GetComponent<engine::Image>())
+      image->sprite =
+          art::RoundedRect(static_cast<int>(box->sizeDelta.x), static_cast<int>(box->sizeDelta.y));
+  }
+  Clickable(ui::MakeButton(e, settingsBox, "Replays", {{0.5f, 0}, {0.5f, 0}}, {0, 80}, {300, 36},
+                           "Replays", Color::FromRgba8(20, 50, 90, 190)),
+            [replays] { replays->SetActive(true); });
   menu.settings = settings->GetComponentInChildren<SettingsPanel>(true);
   // The menu's Escape does not know this panel.
   settings->AddComponent<KeyAction>()->action = [settings] { settings->SetActive(false); };

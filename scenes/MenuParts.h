@@ -34,6 +34,9 @@ engine::GameObject* CloseButton(engine::Engine& e, engine::GameObject* box,
                                 std::function<void()> action);
 engine::GameObject* PanelBox(engine::GameObject* panel);
 
+// The list of kept replays, hidden, on `over` (opened from the settings).
+engine::GameObject* BuildReplaysPanel(engine::Engine& e, engine::GameObject* over);
+
 // The question before the game closes (Stay or Quit), hidden, on `over`; the menu stands still
 // while it is shown.
 engine::GameObject* BuildQuitPanel(engine::Engine& e, engine::GameObject* over);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/Version.h"
+#include "profile/Version.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ std::string ManPage(const std::string& help, const std::string& date, const std:
   for (std::string line; std::getline(in, line);) lines.push_back(line);
 
   std::ostringstream page;
-  page << ".TH DEEPFIN 6 \"" << date << "\" \"deepfin " << app::kVersion << "\" \"Games\"\n"
+  page << ".TH DEEPFIN 6 \"" << date << "\" \"deepfin " << deepfin::kVersion << "\" \"Games\"\n"
        << ".SH NAME\n"
        << "deepfin \\- " << Text(LowerFirst(summary)) << "\n"
        << ".SH SYNOPSIS\n.nf\n";

@@ -813,6 +813,8 @@ void Engine::RunFixedSteps() {
 
 void Engine::Step(float unscaledSeconds) {
   current = this;
+  input_->BeginFrame();
+  if (frameTap_) frameTap_(unscaledSeconds);
   float dt = std::clamp(unscaledSeconds, 0.0f, time_.maximumDeltaTime);
   ++time_.frameCount;
   time_.unscaledDeltaTime = dt;
@@ -822,7 +824,6 @@ void Engine::Step(float unscaledSeconds) {
   time_.unscaledTime += dt;
   time_.time += time_.deltaTime;
 
-  input_->BeginFrame();
   ui_->Process();
   RunStarts();
   RunFixedSteps();

@@ -1,7 +1,8 @@
 #pragma once
 // The engine: owns the objects of the loaded scenes and runs one frame at a time.
 //
-// Frame order (Step): platform input already fed -> Start of new behaviours -> fixed steps for
+// Frame order (Step): platform input already fed -> the frame tap (a recorder or a playback)
+// -> Start of new behaviours -> fixed steps for
 // the scaled time that passed (each: FixedUpdate, physics step, trigger dispatch) -> Update ->
 // timed sequences -> LateUpdate -> particles -> visibility -> posted actions -> render ->
 // end-of-frame destroys, scene load, profile flush.
@@ -62,6 +63,22 @@ class Engine {
 
   // Runs one frame for `unscaledSeconds` of real time.
   void Step(float unscaledSeconds);
+  // Called at the start of every frame, once the input fed since the last one has been applied
+  // and before the frame's clocks move: a recorder reads what comes into the frame from outside
+  // (the real seconds, the window's focus, the input), and a playback replaces it. Unset: none.
+  void SetFrameTap(std::function<void(float& unscaledSeconds)> tap) { frameTap_ = std::move(tap); }
+
+  // The frame clocks and the part of a fixed step carried to the next frame: with the random
+  // generator, what the next frames' timing depends on. A playback puts back a recorded one.
+  struct ClockState {
+    Time time;
+    double fixedCarry = 0;  // game seconds
+  };
+  ClockState clockState() const { return {time_, fixedAccumulator_}; }
+  void SetClockState(const ClockState& c) {
+    time_ = c.time;
+    fixedAccumulator_ = c.fixedCarry;
+  }
 
   Time& time() { return time_; }
   Random& random() { return random_; }
@@ -312,6 +329,7 @@ class Engine {
   bool focusTaken_ = false;
   bool quitRequested_ = false;
   std::function<void()> frameRenderer_;
+  std::function<void(float&)> frameTap_;
 };
 
 }  // namespace engine

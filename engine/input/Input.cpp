@@ -115,6 +115,52 @@ void Input::EndFrame() {
   liftedOnBegan_.clear();
 }
 
+void Input::Capture(InputState& s) const {
+  s.keys = s.keysDown = s.keysUp = 0;
+  s.buttons = s.buttonsDown = s.buttonsUp = 0;
+  for (std::size_t k = 0; k < keys_.size(); ++k) {
+    s.keys |= static_cast<std::uint32_t>(keys_[k]) << k;
+    s.keysDown |= static_cast<std::uint32_t>(keysDown_[k]) << k;
+    s.keysUp |= static_cast<std::uint32_t>(keysUp_[k]) << k;
+  }
+  for (std::size_t b = 0; b < mouse_buttons_.size(); ++b) {
+    s.buttons |= static_cast<std::uint8_t>(mouse_buttons_[b] << b);
+    s.buttonsDown |= static_cast<std::uint8_t>(mouseDown_[b] << b);
+    s.buttonsUp |= static_cast<std::uint8_t>(mouseUp_[b] << b);
+  }
+  s.mouse = mouse_;
+  s.stick = stick_;
+  s.touches = touches_;
+  s.typed = typed_;
+  s.screenWidth = screenWidth_;
+  s.screenHeight = screenHeight_;
+  s.phoneControls = phoneControls_;
+  s.desktop = desktop_;
+}
+
+void Input::Replace(const InputState& s) {
+  for (std::size_t k = 0; k < keys_.size(); ++k) {
+    keys_[k] = (s.keys >> k) & 1u;
+    keysDown_[k] = (s.keysDown >> k) & 1u;
+    keysUp_[k] = (s.keysUp >> k) & 1u;
+    keysTaken_[k] = false;
+  }
+  for (std::size_t b = 0; b < mouse_buttons_.size(); ++b) {
+    mouse_buttons_[b] = (s.buttons >> b) & 1u;
+    mouseDown_[b] = (s.buttonsDown >> b) & 1u;
+    mouseUp_[b] = (s.buttonsUp >> b) & 1u;
+  }
+  mouse_ = s.mouse;
+  stick_ = s.stick;
+  touches_ = s.touches;
+  liftedOnBegan_.clear();
+  typed_ = s.typed;
+  screenWidth_ = s.screenWidth;
+  screenHeight_ = s.screenHeight;
+  phoneControls_ = s.phoneControls;
+  desktop_ = s.desktop;
+}
+
 void Input::FingerDown(int id, Vec2 p) {
   std::erase(liftedOnBegan_, id);
   for (auto& t : touches_) {

@@ -5,6 +5,7 @@
 // Screen positions are in pixels with the origin at the bottom left.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,21 @@ struct Touch {
   int fingerId = 0;
   Vec2 position;  // screen pixels
   enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+// What a frame reads of the input, edges included: taken by a recorder after the frame's input
+// was applied, and put back by a playback in its place. Bit k of a key mask is Key k; bit b of a
+// button mask is mouse button b.
+struct InputState {
+  std::uint32_t keys = 0, keysDown = 0, keysUp = 0;
+  std::uint8_t buttons = 0, buttonsDown = 0, buttonsUp = 0;
+  Vec2 mouse;
+  Vec2 stick;
+  std::vector<Touch> touches;
+  std::string typed;
+  int screenWidth = 0, screenHeight = 0;
+  bool phoneControls = false;
+  bool desktop = true;
 };
 
 class Input {
@@ -113,6 +129,11 @@ class Input {
   }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
+  // The state this frame reads (call it after BeginFrame), into `out`, whose storage is reused.
+  void Capture(InputState& out) const;
+  // Makes the frame read `s` instead of what was fed (call it after BeginFrame); no press of
+  // it has been taken yet.
+  void Replace(const InputState& s);
   // The engine calls these around each frame: input fed meanwhile waits for the next one.
   void BeginFrame();
   // Clears the per-frame edges.

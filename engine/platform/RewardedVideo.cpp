@@ -93,12 +93,17 @@ class DesktopAd : public RewardedAd, public std::enable_shared_from_this<Desktop
     GameObject* screen = engine_.CreateObject("Screen", root);
     auto* r = VideoRect(screen, {0, 0}, {}, {});
     r->anchorMax = {1, 1};
-    screen->AddComponent<Image>()->color = Color::FromRgba8(4, 8, 14);
-    VideoText(engine_, screen, "Title", {0, 40}, 34, "Rewarded video");
-    VideoText(engine_, screen, "Note", {0, -5}, 18, "the reward comes when it ends");
     auto* player = root->AddComponent<DesktopVideoPlayer>();
     player->left = seconds_;
-    player->countdown = VideoText(engine_, screen, "Countdown", {0, -60}, 40, "");
+    if (state_->quiet) {
+      screen->AddComponent<Image>()->color = Color::FromRgba8(4, 8, 14, 0);
+      VideoText(engine_, screen, "Note", {0, -150}, 18, "a video plays here");
+    } else {
+      screen->AddComponent<Image>()->color = Color::FromRgba8(4, 8, 14);
+      VideoText(engine_, screen, "Title", {0, 40}, 34, "Rewarded video");
+      VideoText(engine_, screen, "Note", {0, -5}, 18, "the reward comes when it ends");
+      player->countdown = VideoText(engine_, screen, "Countdown", {0, -60}, 40, "");
+    }
     engine_.SetFocusTaken(true);
     player->done = [self = shared_from_this(), earned = std::move(earned)] {
       self->state_->playing = false;

@@ -83,11 +83,15 @@ class DesktopRewardedVideo : public RewardedVideo {
   void Initialize(Engine& engine, InitializationDone done) override;
   void Load(Engine& engine, const std::string& adUnitId, LoadDone done) override;
   void SetConsent(bool granted) override;
+  // Videos play as usual (the same seconds, the focus taken, every pointer held) but show
+  // nothing of themselves beyond a line saying a video plays: a playback's videos.
+  void SetQuiet(bool on) { state_->quiet = on; }
 
   // Shared with the videos it loaded.
   struct State {
     bool mainThread = false;
     bool playing = false;
+    bool quiet = false;
     std::optional<bool> consent;
   };
 

@@ -108,9 +108,16 @@ bool Window::SetFullscreen(bool on) {
   return true;
 }
 
+void Window::PinSize(int w, int h) {
+  if (SDL_RenderSetLogicalSize(renderer_, w, h) != 0)
+    spdlog::warn("cannot lay the window out for {} x {}: {}", w, h, SDL_GetError());
+}
+
 void Window::SyncSize(Engine& engine) {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  SDL_RenderGetLogicalSize(renderer_, &w, &h);
+  if ((w <= 0 || h <= 0) && (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0))
+    return;
   if (w == syncedW_ && h == syncedH_ && engine.render().width() == w &&
       engine.render().height() == h)
     return;

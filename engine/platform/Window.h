@@ -46,6 +46,11 @@ class Window {
   int pixelWidth() const;
   int pixelHeight() const;
 
+  // Lays every frame out for `w` x `h` pixels whatever the window's size, scaled to fit with
+  // bars at the sides: a playback shows the screen it was recorded on. 0 x 0 follows the window
+  // again.
+  void PinSize(int w, int h);
+
   bool fullscreen() const;
   // Desktop fullscreen on or off; the size change reaches the engine at the next PumpEvents.
   // Returns false, logging why, when SDL refuses.

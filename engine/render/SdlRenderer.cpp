@@ -69,6 +69,13 @@ void SdlRenderer::Draw(Engine& engine) {
   if (SDL_GetRendererOutputSize(m.renderer, &target.width, &target.height) != 0 ||
       target.width <= 0 || target.height <= 0)
     return;
+  // A pinned layout (Window::PinSize): SDL scales what is drawn for it to the output.
+  int logicalW = 0, logicalH = 0;
+  SDL_RenderGetLogicalSize(m.renderer, &logicalW, &logicalH);
+  if (logicalW > 0 && logicalH > 0) {
+    target.width = logicalW;
+    target.height = logicalH;
+  }
   m.textures.BeginFrame(target.frame);
   SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
   m.world.Draw(engine, target);

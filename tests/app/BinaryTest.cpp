@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "app/DataFolder.h"
-#include "app/Version.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/Network.h"
 #include "profile/DateText.h"
+#include "profile/Version.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST_F(Binary, VersionPrintsTheBuildsVersionAndTouchesNothing) {
     SCOPED_TRACE(args);
     const Result r = Deepfin(args);
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.out, std::string("deepfin ") + app::kVersion + "\n");
+    EXPECT_EQ(r.out, std::string("deepfin ") + deepfin::kVersion + "\n");
   }
   EXPECT_FALSE(fs::exists(data));
   const Result help = Deepfin("--help");

@@ -28,98 +28,14 @@
 #include "menu/MenuManager.h"
 #include "scenes/Game.h"
 #include "support/EngineFixture.h"
+#include "support/StateDigest.h"
 
 namespace deepfin {
 namespace {
 
-// FNV-1a over 64 bits, fed whole values.
-class Fnv {
- public:
-  void Add(std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-      h_ = (h_ ^ (v & 0xff)) * 1099511628211ull;
-      v >>= 8;
-    }
-  }
-  void Add(float f) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
-  void Add(double d) { Add(std::bit_cast<std::uint64_t>(d)); }
-  void Add(int i) { Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(i))); }
-  void Add(bool b) { Add(static_cast<std::uint64_t>(b)); }
-  void Add(const std::string& s) {
-    Add(static_cast<std::uint64_t>(s.size()));
-    for (char c : s) Add(static_cast<std::uint64_t>(static_cast<unsigned char>(c)));
-  }
-  std::uint64_t value() const { return h_; }
-
- private:
-  std::uint64_t h_ = 1469598103934665603ull;
-};
-
-std::string Hex(std::uint64_t v) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "0x%016llx", static_cast<unsigned long long>(v));
-  return buf;
-}
-
-// One fish: where it is, how big, and whether it is in play.
-using FishRecord = std::tuple<float, float, float, bool, bool, bool>;
-// One pickup on the field: its tag and where it lies.
-using PickupRecord = std::tuple<std::string, float, float>;
-
-void CollectPickups(const engine::GameObject& o, std::vector<PickupRecord>& out) {
-  if (o.destroyed() || !o.activeSelf()) return;
-  if (o.CompareTag("Food") || o.CompareTag("Gem") || o.CompareTag("Meat")) {
-    const engine::Vec3 p = o.transform().position();
-    out.emplace_back(o.tag(), p.x, p.y);
-  }
-  for (const auto& child : o.children()) CollectPickups(*child, out);
-}
-
-std::uint64_t StateDigest(engine::Engine& e) {
-  Fnv h;
-  std::vector<FishRecord> fish;
-  for (Stats* s : e.FindObjectsOfType<Stats>(true)) {
-    const engine::Vec3 p = s->transform().position();
-    fish.emplace_back(p.x, p.y, s->Level(), s->gameObject().activeInHierarchy(), s->IsDead(),
-                      s->isPlayer);
-  }
-  std::sort(fish.begin(), fish.end());
-  h.Add(static_cast<std::uint64_t>(fish.size()));
-  for (const auto& [x, y, level, active, dead, player] : fish) {
-    h.Add(x);
-    h.Add(y);
-    h.Add(level);
-    h.Add(active);
-    h.Add(dead);
-    h.Add(player);
-  }
-
-  std::vector<PickupRecord> pickups;
-  for (const auto& root : e.roots())
-    if (!root->destroyed()) CollectPickups(*root, pickups);
-  std::sort(pickups.begin(), pickups.end());
-  h.Add(static_cast<std::uint64_t>(pickups.size()));
-  for (const auto& [tag, x, y] : pickups) {
-    h.Add(tag);
-    h.Add(x);
-    h.Add(y);
-  }
-
-  const PlayerStat* player = GameManager::playerStats.get();
-  h.Add(player != nullptr);
-  if (player) {
-    h.Add(player->enemyKillCounter);
-    h.Add(player->foodAteNum);
-    h.Add(player->gemsAteNum);
-    h.Add(player->multiKillCounter);
-  }
-  const UiManager* ui = UiManager::instance.get();
-  h.Add(ui ? ui->revives : -1);
-  h.Add(static_cast<int>(*MenuManager::difficulltyLevel));
-  h.Add(MatchResult(e));
-  h.Add(e.time().time);
-  return h.value();
-}
+using testing::Fnv;
+using testing::Hex;
+using testing::StateDigest;
 
 struct DigestCase {
   Modes mode;
