@@ -1007,11 +1007,15 @@ Collider2D* Physics2D::Impl::OverlapPointNow(Vec2 point, LayerMask mask) {
 // never reads: a clock read per phase of every island, so with every fish an island of its
 // own, hundreds of clock reads a step. The library calls these through its dynamic symbols,
 // so the program's own definitions take their place, and the profile reads zero.
+// Not in the browser build (until this replacement goes): there Box2D is linked statically, so
+// its own definitions are already in the program, and its timer has no such members.
+#ifndef __EMSCRIPTEN__
 b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
 void b2Timer::Reset() {}
 float b2Timer::GetMilliseconds() const {
   return 0;
 }
+#endif  // __EMSCRIPTEN__
 
 namespace engine {
 
