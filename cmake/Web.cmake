@@ -54,6 +54,8 @@ target_link_options(deepfin PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_deepfin_report,_deepfin_page_hidden,_deepfin_page_covered,_deepfin_touch_seen
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+  # SDL's audio calls emscripten's functions listed there from its own JavaScript.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-audio-functions.json
   -sMIN_WEBGL_VERSION=1 -lidbfs.js -lGL
   "--preload-file=${WEB_FONT}@${WEB_FONT}")
 set_target_properties(deepfin PROPERTIES SUFFIX ".js")

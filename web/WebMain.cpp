@@ -57,8 +57,6 @@ EM_JS(int, deepfin_touch_device, (), {
 EM_JS(int, deepfin_upright, (), {
   return window.matchMedia("(orientation: portrait) and (pointer: coarse)").matches ? 1 : 0;
 });
-// Set by the page at the first touch, click or key: sound may start from then on.
-EM_JS(int, deepfin_user_gesture, (), { return Module.deepfinGesture ? 1 : 0; });
 // The page's ?time-service=, checked there; an empty string without one.
 EM_JS(char*, deepfin_time_service, (), {
   const text = Module.deepfinTimeService || "";
@@ -121,7 +119,9 @@ void Frame() {
   run->lastMs = now;
   run->meter.Measure(e, [&] { e.Step(dt); });
   web::BrowserStorage::SyncIfChanged();
-  if (!run->audioPrepared && deepfin_user_gesture()) {
+  // As the desktop's window: the device once the first frame shows. The browser holds the
+  // sound back until the first touch, click or key (SDL resumes it then, and so does the page).
+  if (!run->audioPrepared) {
     e.audio().Prepare();
     run->audioPrepared = true;
   } else if (run->clipsMade < std::size(kClips)) {
@@ -167,6 +167,7 @@ void Start(int loaded) {
             static_cast<std::uint64_t>(emscripten_random() * 4294967296.0);
   eo.store = std::move(store);
   eo.platform = BrowserPlatform(profile);
+  eo.headless = false;  // a window and sound, as the desktop's window
   char* timeService = deepfin_time_service();
   deepfin::TimeManager::serviceBase =
       *timeService ? std::string(timeService) : deepfin::ServiceSettings::worldTimeBase;

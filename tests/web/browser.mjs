@@ -220,6 +220,9 @@ for (let i = 0; i < 300; ++i) {  // 30 s, the finger moving around the upper rig
 }
 r = await report();
 await touch("touchEnd", 0, 0);
+const sound = await evaluate(
+    "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+if (sound !== "running") fail(`no sound after the touches: the audio context is ${sound}`);
 const moved = Math.hypot(r.player.x - start.x, r.player.y - start.y);
 console.log(`browser test: after 30 s: ${r.result}, fish at level ${r.playerLevel}, moved ` +
             `${moved.toFixed(1)} world units, ${r.frames} frames, IO frame ` +
