@@ -3,8 +3,9 @@
 //   node tests/web/browser.mjs BUILD_DIR OUT_DIR
 // The page reaches the main menu with no console error; the consent form is answered by a
 // touch; PLAY and the IO button are touched; the stick is held for 30 s of play, and the run
-// report shows a running match with the player's fish moved; a reload keeps the coins and the
-// consent. Screenshots of the menu and the match go to OUT_DIR, and the figures to
+// report shows a running match with the player's fish moved and the sound runs; held upright the
+// page asks to turn the phone and the match waits; a reload keeps the coins and the consent, and
+// a second one the free spin's waiting result. Screenshots of the menu and the match go to OUT_DIR, and the figures to
 // OUT_DIR/figures.json. Exits 1 on the first failure, saying what it was.
 import {spawn} from "node:child_process";
 import fs from "node:fs";
@@ -263,6 +264,21 @@ if (r.coins !== coins) fail(`the reload changed the coins: ${coins} before, ${r.
 if (r.consent !== "granted") fail(`the reload lost the consent: ${r.consent}`);
 if (target(r, "Accept")) fail("the consent form asks again after the reload");
 noErrors("after the reload");
+
+// ---- the wheel's free spin, its result left waiting, then a reload: it still waits
+await tapUntil("WheelBtn", "the wheel", (r) => target(r, "SpinBtnFree"));
+await tapUntil("SpinBtnFree", "the free spin", (r) => !target(r, "SpinBtnFree"));
+r = await until("the wheel's result waiting", (r) => target(r, "ClaimBtn"), 20);
+await screenshot("wheel.png");
+await until("the result copied to IndexedDB", (r) => !r.storage.pending, 10);
+await page("Page.reload", {ignoreCache: true});
+await until("the main menu after the second reload", (r) => r.scene === "MainMenu" &&
+            r.firstFrameMs.MainMenu, 60);
+await sleep(1000);
+await tapUntil("WheelBtn", "the wheel after the reload",
+               (r) => target(r, "ClaimBtn") || target(r, "SpinBtnFree"));
+if (!target(await report(), "ClaimBtn")) fail("the reload lost the wheel's waiting result");
+noErrors("after the second reload");
 
 // ---- the download: what the page fetched, gzipped
 let gzip = 0, raw = 0;
