@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -12,17 +13,34 @@ namespace {
 constexpr const char* kUnits[] = {"", "K", "M", "B", "T"};
 constexpr int kLastUnit = 4;
 
+// The shortest scientific form that reads back as `x` (x >= 0): "d[.ddd]e[+-]xx". Where the
+// library has no floating-point to_chars (the browser build's), the first precision whose
+// correctly rounded form reads back is the same text.
+std::string ShortestScientific(float x) {
+  char buffer[32];
+#if defined(__cpp_lib_to_chars)
+  const auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+  if (ec != std::errc()) return {};
+  return std::string(buffer, static_cast<std::size_t>(end - buffer));
+#else
+  for (int precision = 0; precision < 9; ++precision) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", precision, static_cast<double>(x));
+    if (std::strtof(buffer, nullptr) == x) break;
+  }
+  return buffer;
+#endif
+}
+
 }  // namespace
 
 std::string LevelText(float level) {
   if (std::isnan(level)) return "0";
   if (std::isinf(level)) return level > 0 ? "\u221E" : "-\u221E";
   // The shortest scientific form that reads back as `level`: "d[.ddd]e[+-]xx".
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(level),
-                                       std::chars_format::scientific);
-  if (ec != std::errc()) return "0";
-  const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  const std::string shortest = ShortestScientific(std::fabs(level));
+  if (shortest.empty()) return "0";
+  const std::string_view text(shortest);
   const std::size_t e = text.find('e');
   std::string digits;  // the significant digits, first one before the point
   for (char c : text.substr(0, e))

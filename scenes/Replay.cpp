@@ -1,6 +1,6 @@
 #include "scenes/Replay.h"
 
-#include <bit>
+#include <cstring>
 #include <type_traits>
 #include <variant>
 
@@ -8,6 +8,16 @@
 
 namespace deepfin {
 namespace {
+
+// The bits of a value as another type of the same size (std::bit_cast, which the browser
+// build's standard library lacks).
+template <typename To, typename From>
+To BitsOf(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 constexpr char kMagic[4] = {'D', 'F', 'R', 'P'};
 constexpr char kTrailer[4] = {'D', 'F', 'R', 'E'};
@@ -30,8 +40,8 @@ class Writer {
     for (std::size_t i = 0; i < sizeof(T); ++i)
       out_.push_back(static_cast<char>((u >> (8 * i)) & 0xff));
   }
-  void F32(float f) { Put(std::bit_cast<std::uint32_t>(f)); }
-  void F64(double d) { Put(std::bit_cast<std::uint64_t>(d)); }
+  void F32(float f) { Put(BitsOf<std::uint32_t>(f)); }
+  void F64(double d) { Put(BitsOf<std::uint64_t>(d)); }
   void Str(std::string_view s) {
     Put(static_cast<std::uint32_t>(s.size()));
     out_.append(s);
@@ -58,8 +68,8 @@ class ByteReader {
     at_ += sizeof(T);
     return static_cast<T>(u);
   }
-  float F32() { return std::bit_cast<float>(Get<std::uint32_t>()); }
-  double F64() { return std::bit_cast<double>(Get<std::uint64_t>()); }
+  float F32() { return BitsOf<float>(Get<std::uint32_t>()); }
+  double F64() { return BitsOf<double>(Get<std::uint64_t>()); }
   std::string Str() {
     auto n = Get<std::uint32_t>();
     if (!Need(n)) return {};

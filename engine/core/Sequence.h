@@ -15,12 +15,12 @@
 // A sequence follows the clocks of its owner's engine (a nested one, those of the sequence
 // awaiting it), so several engines may run side by side.
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 

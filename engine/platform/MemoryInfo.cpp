@@ -27,7 +27,7 @@ std::int64_t MeminfoField(const std::filesystem::path& file, std::string_view fi
     std::int64_t kilobytes = 0;
     const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), kilobytes);
     if (ec != std::errc() || kilobytes < 0 || kilobytes > INT64_MAX / 1024 ||
-        std::string_view(end, rest.data() + rest.size()) != " kB")
+        std::string_view(end, static_cast<std::size_t>(rest.data() + rest.size() - end)) != " kB")
       throw std::runtime_error("unreadable " + std::string(field) + " in " + file.string());
     return kilobytes * 1024;
   }

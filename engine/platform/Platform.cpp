@@ -1,6 +1,8 @@
 #include "engine/platform/Platform.h"
 
+#ifndef __EMSCRIPTEN__
 #include "engine/platform/CurlHttpClient.h"
+#endif
 
 namespace engine {
 
@@ -19,6 +21,8 @@ void Platform::FillWithFakes() {
   if (!display) display = std::make_shared<FakeDisplayMode>();
 }
 
+// The browser build has no libcurl; its services are plugged in by app/WebMain.cpp.
+#ifndef __EMSCRIPTEN__
 Platform Platform::Desktop(bool offline, std::optional<std::int64_t> deviceMemoryMb) {
   Platform p;
   p.clock = std::make_shared<SystemDeviceClock>();
@@ -35,5 +39,6 @@ Platform Platform::Desktop(bool offline, std::optional<std::int64_t> deviceMemor
   p.FillWithFakes();
   return p;
 }
+#endif  // __EMSCRIPTEN__
 
 }  // namespace engine

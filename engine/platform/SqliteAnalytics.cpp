@@ -42,8 +42,10 @@ std::string Describe(sqlite3* db, int rc) {
 }  // namespace
 
 SqliteAnalytics::SqliteAnalytics(std::filesystem::path profileFile,
-                                 std::function<bool()> profileWritable)
-    : file_(std::move(profileFile)), profileWritable_(std::move(profileWritable)) {}
+                                 std::function<bool()> profileWritable, bool checkOnWorker)
+    : file_(std::move(profileFile)),
+      profileWritable_(std::move(profileWritable)),
+      checkOnWorker_(checkOnWorker) {}
 
 SqliteAnalytics::~SqliteAnalytics() {
   if (worker_.joinable()) worker_.join();
@@ -56,7 +58,7 @@ void SqliteAnalytics::CheckAndFixDependencies(std::function<void(AnalyticsDepend
   const bool writable = !profileWritable_ || profileWritable_();
   if (!writable)
     spdlog::warn("analytics: off for this run: the profile {} is not being saved", file_.string());
-  worker_ = std::thread([this, writable, done = std::move(done)] {
+  auto check = [this, writable, done = std::move(done)] {
     AnalyticsDependencies status =
         writable ? AnalyticsDependencies::Available : AnalyticsDependencies::UnavailableOther;
     if (writable) {
@@ -90,7 +92,11 @@ void SqliteAnalytics::CheckAndFixDependencies(std::function<void(AnalyticsDepend
       }
     }
     if (done) done(status);
-  });
+  };
+  if (checkOnWorker_)
+    worker_ = std::thread(std::move(check));
+  else
+    check();
 }
 
 void SqliteAnalytics::SetConsent(const AnalyticsConsent& consent) {

@@ -31,11 +31,13 @@ class SqliteAnalytics : public AnalyticsService {
   // `profileWritable` (main thread; none: always) says whether the file may be written now: while
   // the profile cannot be saved the file stays exactly as it is, so the check then reports the
   // service unavailable without opening it, and events are dropped.
+  // `checkOnWorker` false runs the check in the caller's frame instead (a platform without
+  // threads of the app's own, such as the browser).
   explicit SqliteAnalytics(std::filesystem::path profileFile,
-                           std::function<bool()> profileWritable = {});
+                           std::function<bool()> profileWritable = {}, bool checkOnWorker = true);
   ~SqliteAnalytics() override;
 
-  // Opens the database and makes the events table on a worker thread.
+  // Opens the database and makes the events table on a worker thread (see checkOnWorker).
   void CheckAndFixDependencies(std::function<void(AnalyticsDependencies)> done) override;
   void Start() override { started_ = true; }
   void LogEvent(const std::string& name) override;
@@ -49,6 +51,7 @@ class SqliteAnalytics : public AnalyticsService {
  private:
   std::filesystem::path file_;
   std::function<bool()> profileWritable_;
+  bool checkOnWorker_;
   std::thread worker_;
   std::mutex mutex_;  // guards the connection, which the worker opens and the frame uses
   sqlite3* db_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -89,6 +90,33 @@ TEST_F(SqliteAnalyticsTest, EventsAreRecordedOnlyWhileConsentIsGranted) {
   EXPECT_EQ(store->GetInt("coins"), 7);
   for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
+}
+
+// Without threads of the app's own (the browser), the check ends in the caller's frame, before
+// CheckAndFixDependencies returns, and the events are recorded as on the worker.
+TEST_F(SqliteAnalyticsTest, ACheckInTheCallersFrameEndsBeforeItReturns) {
+  ASSERT_TRUE(ProfileStore::Open(file));
+  SqliteAnalytics analytics(file, {}, /*checkOnWorker=*/false);
+  std::optional<AnalyticsDependencies> outcome;
+  std::thread::id caller;
+  analytics.CheckAndFixDependencies([&](AnalyticsDependencies s) {
+    caller = std::this_thread::get_id();
+    outcome = s;
+  });
+  ASSERT_EQ(outcome, AnalyticsDependencies::Available);
+  EXPECT_EQ(caller, std::this_thread::get_id());
+  analytics.Start();
+  analytics.SetConsent(Storage(AnalyticsConsentValue::Granted));
+  analytics.LogEvent("IO_Levels_Revive");
+  EXPECT_EQ(Names(), std::vector<std::string>{"IO_Levels_Revive"});
+
+  // A file that is not there is reported in the same frame, and none is made.
+  fs::remove(file);
+  SqliteAnalytics missing(file, {}, false);
+  outcome.reset();
+  missing.CheckAndFixDependencies([&](AnalyticsDependencies s) { outcome = s; });
+  EXPECT_EQ(outcome, AnalyticsDependencies::UnavailableMissing);
+  EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(SqliteAnalyticsTest, NoProfileNoAnalyticsAndNoFileMade) {
