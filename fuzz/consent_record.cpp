@@ -10,15 +10,12 @@
 #include <string>
 
 #include "engine/platform/ConsentRecord.h"
+#include "fuzz/FuzzFiles.h"
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fs::path dir = [] {
-    std::string pattern = (fs::temp_directory_path() / "deepfin-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return fs::path(pattern);
-  }();
+  const fs::path dir = fuzzfiles::Folder();
   const fs::path file = dir / "consent.json";
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -14,30 +14,12 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/store/ProfileStore.h"
+#include "fuzz/FuzzFiles.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path Folder() {
-  static const fs::path dir = [] {
-    std::string pattern = (fs::temp_directory_path() / "deepfin-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    spdlog::set_level(spdlog::level::off);
-    return fs::path(pattern);
-  }();
-  return dir;
-}
-
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path dir = Folder();
+  const fs::path dir = fuzzfiles::Folder();
   for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
   const fs::path file = dir / "profile.sqlite";
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -46,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   bool damaged = false;
   if (auto store = engine::ProfileStore::OpenReadOnly(file, error, damaged)) store->Entries();
-  if (Bytes(file) != bytes) std::abort();  // reading changed the file
+  if (fuzzfiles::Bytes(file) != bytes) std::abort();  // reading changed the file
 
   if (auto store = engine::ProfileStore::Open(file)) {
     store->Entries();

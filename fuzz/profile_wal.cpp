@@ -17,32 +17,9 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/store/ProfileStore.h"
+#include "fuzz/FuzzFiles.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-fs::path Folder() {
-  static const fs::path dir = [] {
-    std::string pattern = (fs::temp_directory_path() / "deepfin-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    spdlog::set_level(spdlog::level::off);
-    return fs::path(pattern);
-  }();
-  return dir;
-}
-
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Put(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
@@ -52,18 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t split = length < rest.size() ? length : rest.size();
   const std::string database = rest.substr(0, split), log = rest.substr(split);
 
-  const fs::path dir = Folder();
+  const fs::path dir = fuzzfiles::Folder();
   for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
   const fs::path file = dir / "profile.sqlite";
   const fs::path wal = dir / "profile.sqlite-wal";
-  Put(file, database);
-  Put(wal, log);
+  fuzzfiles::Put(file, database);
+  fuzzfiles::Put(wal, log);
 
   std::string error;
   bool damaged = false;
   if (auto store = engine::ProfileStore::OpenReadOnly(file, error, damaged)) store->Entries();
-  if (Bytes(file) != database) std::abort();               // reading changed the profile
-  if (fs::exists(wal) && Bytes(wal) != log) std::abort();  // or its log
+  if (fuzzfiles::Bytes(file) != database) std::abort();               // reading changed the profile
+  if (fs::exists(wal) && fuzzfiles::Bytes(wal) != log) std::abort();  // or its log
 
   if (auto store = engine::ProfileStore::Open(file)) {
     store->Entries();

@@ -15,26 +15,13 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/platform/DesktopNotifications.h"
+#include "fuzz/FuzzFiles.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using engine::DesktopNotifications;
-  static const fs::path dir = [] {
-    std::string pattern = (fs::temp_directory_path() / "deepfin-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    spdlog::set_level(spdlog::level::off);
-    return fs::path(pattern);
-  }();
+  const fs::path dir = fuzzfiles::Folder();
   const fs::path file = dir / "reminders.json";
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -42,9 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto schedule = DesktopNotifications::ReadSchedule(file, error);
   if (!schedule) return 0;
   if (!DesktopNotifications::WriteSchedule(file, *schedule, error)) std::abort();
-  const std::string written = Bytes(file);
+  const std::string written = fuzzfiles::Bytes(file);
   const auto again = DesktopNotifications::ReadSchedule(file, error);
-  if (!again || !DesktopNotifications::WriteSchedule(file, *again, error) || Bytes(file) != written)
+  if (!again || !DesktopNotifications::WriteSchedule(file, *again, error) ||
+      fuzzfiles::Bytes(file) != written)
     std::abort();  // a schedule does not read back as it was written
 
   {

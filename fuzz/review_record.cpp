@@ -12,16 +12,12 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/platform/ReviewRecord.h"
+#include "fuzz/FuzzFiles.h"
 
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fs::path dir = [] {
-    std::string pattern = (fs::temp_directory_path() / "deepfin-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    spdlog::set_level(spdlog::level::off);
-    return fs::path(pattern);
-  }();
+  const fs::path dir = fuzzfiles::Folder();
   const fs::path file = dir / "review.json";
   std::ofstream(file, std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

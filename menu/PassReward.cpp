@@ -44,6 +44,12 @@ const char* PassRewardKindWord(PassRewardType t) {
   return "prize";
 }
 
+ObjectType ShopTabOf(PassRewardType t) {
+  return t == PassRewardType::Crown   ? ObjectType::Crown
+         : t == PassRewardType::Sword ? ObjectType::Sword
+                                      : ObjectType::Fish;
+}
+
 bool PassReward::IsItem() const {
   return ItemKey() != nullptr;
 }

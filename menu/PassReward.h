@@ -20,6 +20,8 @@ enum class PassRewardType : std::int32_t { Coins = 0, Gems = 1, Fish = 2, Crown 
 const char* PassRewardTypeName(PassRewardType t);
 // The kind in words a player reads: "coins", "gems", "fish", "crown", "sword".
 const char* PassRewardKindWord(PassRewardType t);
+// The shop tab an item of this kind belongs to (coins and gems: the fish tab).
+ObjectType ShopTabOf(PassRewardType t);
 
 // What a grant paid: the reward itself, or for an item the player owned already the coins of
 // the duplicate table instead.

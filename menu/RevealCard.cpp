@@ -15,17 +15,11 @@
 namespace deepfin {
 namespace {
 
-ObjectType TabOf(PassRewardType t) {
-  return t == PassRewardType::Crown   ? ObjectType::Crown
-         : t == PassRewardType::Sword ? ObjectType::Sword
-                                      : ObjectType::Fish;
-}
-
 // The open shop's entry of item `r`, or null.
 ShopObj* ShopEntryOf(const PassReward& r) {
   Shop* shop = Shop::instance.get();
   if (!shop || !shop->gameObject().activeInHierarchy()) return nullptr;
-  const ObjectType tab = TabOf(r.rewardType);
+  const ObjectType tab = ShopTabOf(r.rewardType);
   const auto& entries = tab == ObjectType::Fish    ? shop->fishes
                         : tab == ObjectType::Crown ? shop->crowns
                                                    : shop->swords;

@@ -6,15 +6,6 @@
 #include "scenes/ShopStock.h"
 
 namespace deepfin {
-namespace {
-
-ObjectType TabOf(PassRewardType t) {
-  return t == PassRewardType::Crown   ? ObjectType::Crown
-         : t == PassRewardType::Sword ? ObjectType::Sword
-                                      : ObjectType::Fish;
-}
-
-}  // namespace
 
 engine::Sprite RewardIcon(const PassReward& reward) {
   if (reward.icon) return reward.icon;
@@ -34,7 +25,7 @@ engine::Sprite RewardIcon(const PassReward& reward) {
 }
 
 BuyType ItemRarity(const PassReward& reward) {
-  return reward.IsItem() ? ShopStock::RarityOf(TabOf(reward.rewardType), reward.index)
+  return reward.IsItem() ? ShopStock::RarityOf(ShopTabOf(reward.rewardType), reward.index)
                          : BuyType::Coins;
 }
 
