@@ -17,8 +17,7 @@ namespace fuzzfiles {
 
 inline std::filesystem::path Folder() {
   static const std::filesystem::path dir = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "deepfin-fuzz-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "deepfin-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     spdlog::set_level(spdlog::level::off);
     return std::filesystem::path(pattern);
