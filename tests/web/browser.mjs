@@ -140,7 +140,14 @@ const report = () => evaluate("window.deepfin && window.deepfin.report()");
 async function until(what, test, seconds) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
-    const r = await report();
+    let r = null;
+    try {
+      r = await report();
+    } catch (error) {
+      // A reload in progress: the page being left answers no question; ask the new one.
+      if (!/navigated or closed|context was destroyed|Cannot find context/.test(error.message))
+        throw error;
+    }
     if (r && test(r)) return r;
     if (Date.now() > end)
       fail(`${what} within ${seconds} s at ${await evaluate("location.href + ' ' + document.readyState + ' ' + JSON.stringify({ready: Module.deepfinReady, storage: Module.deepfinStorage, stopped: document.getElementById('stopped').textContent, loading: document.getElementById('loading').style.display})")}; last report: ${JSON.stringify(r)}`);
