@@ -213,10 +213,13 @@ void EnemyGenerator::LayField() {
   // Room for the whole field eaten at once: eating never grows the queue.
   disabledFood.reserve(static_cast<std::size_t>(laid));
   // Pulls share their blocks with the fish's own timed work (attacks, deaths, fading bodies):
-  // room for one per fish and a whole magnet's pull on top, made before the crowd swims.
+  // room for one per fish and a whole pull of every magnet on top (a pulled item follows its
+  // fish until eaten, so the pulls of several magnets can be on their way at once), made
+  // before the crowd swims.
   if (pulled)
     pulled->ReservePulls(static_cast<std::size_t>(std::max(0, noOfEnemiesIO)) +
-                         static_cast<std::size_t>(EnemyStatBonus::kMagnetCapacity));
+                         static_cast<std::size_t>(std::max(1, magnets)) *
+                             static_cast<std::size_t>(EnemyStatBonus::kMagnetCapacity));
 }
 
 void EnemyGenerator::EnemyGeneration() {

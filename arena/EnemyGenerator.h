@@ -75,6 +75,7 @@ class EnemyGenerator : public engine::Behaviour {
   // The mid templates of `enemies`, in order; built on the first frame. The arena modes and
   // the boss draw from these.
   std::vector<engine::Template> attackers;
+  int magnets = 0;        // scene: magnet fish in the arena, each pulling the field around it
   int noOfEnemiesIO = 0;  // scene: enemies kept in an arena match, before the device scaling
   // Scene: above 0, a stress arena: exactly this many enemies (no device scaling), all placed
   // at once when the match starts, and eaten items coming back as much faster as the arena's

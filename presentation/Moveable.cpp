@@ -24,6 +24,7 @@ void Moveable::MoveToTarget(engine::Transform& target) {
 
 void Moveable::ReservePulls(std::size_t n) {
   engine::ReserveSequenceFrames(n, [this] { return Pull(nullptr); });
+  engine().ReserveSequenceHolders(n);
 }
 
 engine::Sequence Moveable::Pull(engine::Ref<engine::Transform> target) {

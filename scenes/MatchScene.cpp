@@ -277,6 +277,7 @@ void BuildMatchScene(engine::Engine& e, bool bot, int crowd) {
       // As dense as the crowd: the magnets grow in number with the arena's area.
       magnets->count = static_cast<int>(std::lround(settings::kMagnetFish * growth * growth));
       magnets->allAtOnce = crowd > 0;
+      gen->magnets = magnets->count;
     }
   }
 }

@@ -455,6 +455,11 @@ void Engine::Unregister(Behaviour& b) {
   }
 }
 
+void Engine::ReserveSequenceHolders(std::size_t n) {
+  auto& list = hooks_[kSequenceHook];
+  list.reserve(list.size() + n);
+}
+
 void Engine::HoldSequences(Behaviour& b) {
   if (b.registryIndex_ >= behaviours_.size() || behaviours_[b.registryIndex_] != &b) return;
   auto& list = hooks_[kSequenceHook];

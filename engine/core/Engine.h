@@ -178,6 +178,10 @@ class Engine {
   // where a game starts. The values also go with the engine.
   void ResetStatics();
 
+  // Room for `n` more behaviours running timed sequences at once than do now, so a busy moment
+  // that starts them by the hundred (a crowd's pulls) grows no list: for a quiet moment before.
+  void ReserveSequenceHolders(std::size_t n);
+
   // Called in the render phase of each frame.
   void SetFrameRenderer(std::function<void()> r) { frameRenderer_ = std::move(r); }
   // Flushes the profile now (also done at the end of every frame that changed it).

@@ -4,6 +4,8 @@
 // object or an ancestor; without one it is static. A collider whose body is out of the world
 // (disabled) is out of the world too and rejoins with it.
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Physics2D.h"
@@ -36,12 +38,16 @@ class Collider2D : public Behaviour {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   // A setting changed: the world takes it up before the next step or query.
   void Changed();
 
  private:
   friend struct Physics2D::Impl;
   State* state_ = nullptr;
+  // A static trigger circle's place in the world's field, kept while it is out of the world
+  // (FieldGrid::kNoSlot: none yet).
+  std::uint32_t fieldSlot_ = 0xffffffffu;
   bool isTrigger_ = true;
   Vec2 offset_;
 };

@@ -16,12 +16,15 @@
 // colliders' stamps from when it was found, and is delivered only while they hold and the
 // transforms have not been placed elsewhere since the last sync (Dispatch).
 //
-// Static circles (the field's coins, gems and food: thousands of them) are not Box2D bodies of
-// their own but fixtures of a few static "cell" bodies that sit at the origin, each fixture
-// placed at its world position. Box2D walks its body list several times a step, so a body per
-// item made every step pay for every resting item. The broadphase sees exactly the proxies,
-// boxes and calls it saw with a body per item, and the world positions are worked out with
-// Box2D's own arithmetic, so contacts, their order and every overlap test come out the same.
+// Static trigger circles (the field's coins, gems and food: tens of thousands of them) are not
+// in Box2D at all but in a grid of our own (FieldGrid): sharing Box2D's one broadphase tree with
+// the fish, they made every moving proxy's pairing walk a tree of the whole field. After each
+// step, every collider of a dynamic body whose layer touches a layer of the field looks up the
+// grid around it; the circles it overlaps are compared with those it overlapped after the last
+// step, and each new one begins a contact, delivered after Box2D's own, by body, collider and
+// then the circle's slot. A circle that leaves the world and comes back is a new contact, as a
+// new fixture would be. Game code may move such a circle (a magnet's pull): it moves in the
+// grid. A solid static circle is a Box2D fixture on a static body of its own, as a box is.
 #include "engine/physics/Physics2D.h"
 
 #include <box2d/b2_distance.h>
@@ -35,7 +38,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactBegins.h"
+#include "engine/physics/FieldGrid.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -59,15 +62,16 @@ constexpr float kMaxRayDistance = 1e5f;
 // A fixture whose body moved farther in one step than this fraction of the fixture's inner
 // radius is swept for sensors it passed through without overlapping them at either end.
 constexpr float kSweepFraction = 0.5f;
-// Side of the square cells that group static circles onto shared bodies, in world units. A
-// cell body's contact list is walked when a pair is added or a fixture leaves, and its fixture
-// list when one leaves, so cells stay small; but Box2D walks every body several times a step,
-// and a big arena has thousands of cells (at 1,000 fish about 1,200 of 16 units, against
-// 4,800 of 8). A circle stays on the cell it entered in, wherever it moves.
-constexpr float kCellSize = 16;
-// Scratch lists' room from the start, and each collider state's room for its chain to a body.
+// Side of the field's grid cells, in world units: about a small fish's food sensor across, so
+// a sensor looks at a few cells of a couple of circles each.
+constexpr float kFieldCell = 4;
+// Scratch lists' room from the start, each collider state's room for its chain to a body, and
+// for the field circles it overlaps.
 constexpr std::size_t kScratchRoom = 256;
 constexpr std::size_t kChainRoom = 4;
+constexpr std::size_t kTouchRoom = 32;
+// Box2D's tolerance for two shapes to overlap (b2TestOverlap): circles this close touch.
+constexpr float kOverlapSlop = 10.0f * b2_epsilon;
 // Game code that moves a collider or body farther than this (units) places it elsewhere: the
 // contacts the step found for it are not delivered. A shorter move is the rounding of a pose
 // read back through a parent, or no move.
@@ -123,13 +127,28 @@ struct Geometry {
   bool operator==(const Geometry&) const = default;
 };
 
-std::uint64_t CellKey(b2Vec2 p) {
-  auto cell = [](float v) -> std::uint32_t {
-    float c = std::floor(v / kCellSize);
-    if (!(c > -1e9f && c < 1e9f)) c = 0;  // far away or not a number: one cell for all
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(c));
-  };
-  return (std::uint64_t{cell(p.x)} << 32) | cell(p.y);
+// Whether two circles overlap as b2TestOverlap finds it.
+bool CirclesMeet(b2Vec2 a, float ra, b2Vec2 b, float rb) {
+  const float reach = ra + rb + kOverlapSlop;
+  return (a - b).LengthSquared() < reach * reach;
+}
+
+// A field circle as a Box2D shape at its place, for Box2D's own tests against other shapes.
+struct FieldShape {
+  b2CircleShape circle;
+  b2Transform xf;
+  FieldShape(const FieldGrid& field, FieldGrid::Slot k) {
+    circle.m_radius = field.Radius(k);
+    xf.Set(ToB2(field.Centre(k)), 0);
+  }
+};
+
+// A field circle's contact key: its slot and its entry into the field.
+std::uint64_t TouchKey(const FieldGrid& field, FieldGrid::Slot k) {
+  return (std::uint64_t{k} << 32) | field.Entry(k);
+}
+FieldGrid::Slot SlotOf(std::uint64_t key) {
+  return static_cast<FieldGrid::Slot>(key >> 32);
 }
 
 }  // namespace
@@ -160,8 +179,8 @@ struct alignas(64) Collider2D::State {
   b2Fixture* fixture = nullptr;        // nullptr: waiting for its Rigidbody2D to enter
   Rigidbody2D::State* body = nullptr;  // the body it is a fixture of, or nullptr
   b2Body* ownBody = nullptr;           // its own static body when no Rigidbody2D is above it
-  b2Body* cellBody = nullptr;          // a static circle: the shared body it is a fixture of
-  // Own or cell body: the WorldVersion its pose was taken at.
+  bool inField = false;                // a static trigger circle: in the field's grid
+  // Static: the WorldVersion its pose was taken at.
   std::uint64_t ownVersion = 0;
   // The shape settings its geometry was taken with, so a resting collider (a pickup of a
   // field of thousands) costs a compare per step, not a shape rebuild.
@@ -185,6 +204,8 @@ struct alignas(64) Collider2D::State {
   b2Vec2 placedAt{0, 0};
   // Listed in Impl::settingsDue: a setting changed since the last sync.
   bool settingsDue = false;
+  // On a dynamic body: the field circles it overlapped after the last step (TouchKey, sorted).
+  std::vector<std::uint64_t> touching;
 };
 
 struct Physics2D::Impl final : b2ContactFilter {
@@ -226,7 +247,7 @@ struct Physics2D::Impl final : b2ContactFilter {
   // its body, and a static one of another shape. A static circle and a collider on a body
   // change only through their settings, their layer or the transforms above them.
   static std::uint8_t CheckedEverySync(const Collider2D::State& st) {
-    return st.cellBody || st.body ? 0 : 1;
+    return st.inField || st.body ? 0 : 1;
   }
   // The transforms above a static circle or a collider on a body report, from now on, the
   // changes that reach its shape.
@@ -251,7 +272,18 @@ struct Physics2D::Impl final : b2ContactFilter {
   [[gnu::always_inline]] inline void SyncBody(Rigidbody2D::State& b);
   void Step(float dt);
   void Sweep();
+  // Finds the field contacts that began with the step's end poses.
+  void TouchField();
   void Dispatch();
+  // Whether the collider is in the world: a fixture, or a circle of the field.
+  static bool InWorld(const Collider2D::State& s) { return s.fixture || s.inField; }
+  Collider2D::State& FieldState(FieldGrid::Slot k) const {
+    return *static_cast<Collider2D::State*>(field.Owner(k));
+  }
+  // A static circle in the field again where its transform puts it now.
+  void PlaceInField(Collider2D::State& s, const BodyPose& pose);
+  // Layers that colliders on `layer` touch.
+  LayerMask Touches(int layer) const { return rows[layer]; }
   // A placement stamp, newer than every one given before.
   std::uint64_t NewPlacement() { return ++placements; }
   // The newest placement of the collider's fixture and of its body: a contact recorded with
@@ -264,6 +296,7 @@ struct Physics2D::Impl final : b2ContactFilter {
   static bool InPlace(const Collider2D* c, std::uint64_t stamp);
   int Validate();
   int ValidateCollider(const Collider2D::State& s);
+  int ValidateFieldCircle(const Collider2D::State& s);
   int ValidateBody(const Rigidbody2D::State& b);
 
   // Fills `chain` with the transforms from `from` up to `to`, exclusive; false when `to` is
@@ -287,10 +320,9 @@ struct Physics2D::Impl final : b2ContactFilter {
   Geometry ShapeIn(const Collider2D::State& s, const Transform& bodyTransform,
                    const std::vector<const Transform*>& chain) const;
   b2Fixture* MakeFixture(b2Body* body, Collider2D::State& s, const Geometry& g);
-  // A static circle's geometry in world space, for a fixture of a cell body: the centre Box2D
-  // would compute from a body at `pose`.
-  Geometry OnCell(const Geometry& g, const BodyPose& pose);
-  b2Body* CellBodyAt(b2Vec2 p);
+  // A static circle's geometry in world space: the centre Box2D would compute from a body at
+  // `pose`.
+  static Geometry InWorldSpace(const Geometry& g, const BodyPose& pose);
   static void Reshape(b2Fixture* f, ShapeKind kind, const Geometry& g);
   Collider2D* OverlapPointNow(Vec2 point, LayerMask mask);
   void MakeShapeStale(Collider2D& c, Vec2 shift, float grow);
@@ -321,6 +353,7 @@ struct Physics2D::Impl final : b2ContactFilter {
                        this};
   b2World world{b2Vec2(0, 0)};
   bool matrix[32][32];
+  LayerMask rows[32];  // the matrix by rows: bit b of rows[a] is matrix[a][b]
   bool matrixChanged = false;
   bool dirty = false;            // something entered the world since the last Sync
   std::uint64_t placements = 0;  // the last placement stamp given
@@ -337,11 +370,7 @@ struct Physics2D::Impl final : b2ContactFilter {
   // nothing.
   std::vector<std::unique_ptr<Collider2D::State>> spareColliders;
   std::vector<std::unique_ptr<Rigidbody2D::State>> spareBodies;
-  // Cell bodies by CellKey; kept when they empty, so a cell that fills again costs nothing.
-  std::unordered_map<std::uint64_t, b2Body*> cells;
-  // A body with no fixtures that only turns angles into Box2D rotations, so rotated static
-  // circles are placed with the same sine and cosine as a body of their own would be.
-  b2Body* poser = nullptr;
+  FieldGrid field{kFieldCell};
   struct Began {
     Ref<Collider2D> a, b;
     std::uint64_t stampA = 0, stampB = 0;  // their stamps when it was found
@@ -355,6 +384,8 @@ struct Physics2D::Impl final : b2ContactFilter {
   std::vector<Collider2D*> belowScratch;
   std::vector<b2Fixture*> sweepCandidates;
   std::vector<std::pair<const b2Fixture*, const b2Fixture*>> sweptPairs;
+  std::vector<std::uint64_t> touchScratch;
+  std::vector<FieldGrid::Slot> sweptField;
   std::vector<const Transform*> validateChain;
 };
 
@@ -377,12 +408,13 @@ std::unique_ptr<T> EraseAt(std::vector<std::unique_ptr<T>>& v, std::size_t i) {
 Physics2D::Impl::Impl(Engine& e) : engine(e) {
   for (auto& row : matrix)
     for (bool& v : row) v = true;
+  for (LayerMask& r : rows) r = kAllLayers;
   world.SetContactFilter(this);
   world.SetContactListener(&begins);
   // Teleported bodies must see their new contacts, and sleeping bodies would not.
   world.SetAllowSleeping(false);
   // No force is ever applied (impulses and velocities only, no gravity), so there are none to
-  // clear after each step: a walk over every body, the cells' included, saved.
+  // clear after each step: a walk over every body saved.
   world.SetAutoClearForces(false);
   // Room for a busy step's contacts and sweeps from the start, so the first deaths and
   // returns of a match do not grow them.
@@ -390,6 +422,8 @@ Physics2D::Impl::Impl(Engine& e) : engine(e) {
   dispatching.reserve(kScratchRoom);
   sweepCandidates.reserve(kScratchRoom);
   sweptPairs.reserve(kScratchRoom);
+  touchScratch.reserve(kScratchRoom);
+  sweptField.reserve(kScratchRoom);
   settingsDue.reserve(kScratchRoom);
   validateChain.reserve(kScratchRoom);
 }
@@ -493,6 +527,7 @@ void Physics2D::Impl::AddCollider(Collider2D& c) {
     // one that comes back into play under a body must not grow it then.
     owned->chain.reserve(kChainRoom);
     owned->chainVersions.reserve(kChainRoom);
+    owned->touching.reserve(kTouchRoom);
     // Room to keep every state there is once it leaves: a collider leaving in play allocates
     // nothing.
     if (spareColliders.capacity() < colliders.size() + 1)
@@ -503,11 +538,14 @@ void Physics2D::Impl::AddCollider(Collider2D& c) {
     // A fresh state, on the storage of the old one's lists.
     std::vector<const Transform*> chain = std::move(owned->chain);
     std::vector<std::uint64_t> versions = std::move(owned->chainVersions);
+    std::vector<std::uint64_t> touching = std::move(owned->touching);
     chain.clear();
     versions.clear();
+    touching.clear();
     *owned = Collider2D::State{};
     owned->chain = std::move(chain);
     owned->chainVersions = std::move(versions);
+    owned->touching = std::move(touching);
   }
   Collider2D::State& s = *owned;
   s.owner = &c;
@@ -558,6 +596,7 @@ void Physics2D::Impl::LayerChanged(const GameObject& o) {
     if (auto* collider = dynamic_cast<Collider2D*>(c.get()); collider && collider->state_) {
       Collider2D::State& st = *collider->state_;
       st.layer = LayerOf(o);
+      if (st.inField) field.SetLayer(collider->fieldSlot_, st.layer);
       Due(st);
     }
 }
@@ -584,6 +623,7 @@ void Physics2D::Impl::Join(Collider2D::State& s) {
     if (!ChainTo(c.transform(), &rb->transform(), s.chain)) return;
     s.body = b;
     b->colliders.push_back(&s);
+    s.touching.clear();  // a new fixture: every overlap is a new contact
     s.shapeParams = ShapeParams(c, s.kind);
     SameVersions(s.chain, s.chainVersions);
     s.bodyScale = rb->transform().lossyScale();
@@ -601,10 +641,8 @@ void Physics2D::Impl::Join(Collider2D::State& s) {
   s.chain.clear();
   s.shapeParams = ShapeParams(c, s.kind);
   s.geometry = ShapeIn(s, t, s.chain);
-  if (s.kind == ShapeKind::Circle) {
-    Geometry w = OnCell(s.geometry, pose);
-    s.cellBody = CellBodyAt(b2Vec2(w.cx, w.cy));
-    s.fixture = MakeFixture(s.cellBody, s, w);
+  if (s.kind == ShapeKind::Circle && s.sensor) {
+    PlaceInField(s, pose);
     ReportChangesAbove(s);
     return;
   }
@@ -616,22 +654,14 @@ void Physics2D::Impl::Join(Collider2D::State& s) {
   s.fixture = MakeFixture(s.ownBody, s, s.geometry);
 }
 
-Geometry Physics2D::Impl::OnCell(const Geometry& g, const BodyPose& pose) {
+Geometry Physics2D::Impl::InWorldSpace(const Geometry& g, const BodyPose& pose) {
+  // As Box2D places a circle of a body: position + rotation * centre, the rotation's sine and
+  // cosine as b2Body::SetTransform takes them.
   b2Rot q;
-  if (pose.angle == 0) {
+  if (pose.angle == 0)
     q.SetIdentity();
-  } else {
-    if (!poser) {
-      b2BodyDef def;
-      def.type = b2_staticBody;
-      poser = world.CreateBody(&def);
-    }
-    // Setting a body's transform flags the world for new contacts, which every caller of
-    // this is about to do anyway with a new or moved fixture.
-    poser->SetTransform(poser->GetPosition(), pose.angle);
-    q = poser->GetTransform().q;
-  }
-  // As Box2D places a circle of a body: position + rotation * centre.
+  else
+    q.Set(pose.angle);
   b2Vec2 c = pose.position + b2Mul(q, b2Vec2(g.cx, g.cy));
   Geometry w;
   w.cx = c.x;
@@ -640,14 +670,15 @@ Geometry Physics2D::Impl::OnCell(const Geometry& g, const BodyPose& pose) {
   return w;
 }
 
-b2Body* Physics2D::Impl::CellBodyAt(b2Vec2 p) {
-  b2Body*& body = cells[CellKey(p)];
-  if (!body) {
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    body = world.CreateBody(&def);
+void Physics2D::Impl::PlaceInField(Collider2D::State& s, const BodyPose& pose) {
+  const Geometry w = InWorldSpace(s.geometry, pose);
+  Collider2D& c = *s.owner;
+  if (!s.inField) {
+    c.fieldSlot_ = field.Enter(c.fieldSlot_, {w.cx, w.cy}, w.hx, s.layer, &s);
+    s.inField = true;
+  } else {
+    field.Place(c.fieldSlot_, {w.cx, w.cy}, w.hx);
   }
-  return body;
 }
 
 void Physics2D::Impl::Detach(Collider2D::State& s) {
@@ -659,11 +690,11 @@ void Physics2D::Impl::Detach(Collider2D::State& s) {
     ApplySettings(*s.body);
   }
   if (s.ownBody) world.DestroyBody(s.ownBody);
-  // The same proxies and contacts go as with a body of its own.
-  if (s.cellBody && s.fixture) s.cellBody->DestroyFixture(s.fixture);
+  // Out of the field, keeping its slot for its return.
+  if (s.inField) field.Leave(s.owner->fieldSlot_);
   s.body = nullptr;
   s.ownBody = nullptr;
-  s.cellBody = nullptr;
+  s.inField = false;
   s.fixture = nullptr;
   syncDue[s.index] = 1;
 }
@@ -830,7 +861,7 @@ void Physics2D::Impl::SyncSettings() {
 
 void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
   Collider2D& c = *s.owner;
-  if (!s.fixture) {
+  if (!InWorld(s)) {
     // Waiting: its body is disabled, or gone and another one (or none) is nearest now.
     Attach(s);
     return;
@@ -864,6 +895,13 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
       }
     }
   } else {
+    // A static circle that became a trigger, or a field circle that became solid, is kept
+    // elsewhere now.
+    if (s.kind == ShapeKind::Circle && c.isTrigger_ != s.inField) {
+      Detach(s);
+      Attach(s);
+      return;
+    }
     std::uint64_t v = t.WorldVersion();
     bool moved = v != s.ownVersion;
     if (moved) {
@@ -875,7 +913,7 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
       }
       s.ownVersion = v;
       // Rearranged, it may have new parents to hear from.
-      if (s.cellBody) ReportChangesAbove(s);
+      if (s.inField) ReportChangesAbove(s);
       const b2Vec2 at = ToB2(t.position().xy());
       if (Placed(s.placedAt, at)) s.placed = NewPlacement();
       s.placedAt = at;
@@ -888,20 +926,16 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
       reshaped = g != s.geometry;
       if (reshaped) {
         s.geometry = g;
-        Reshape(s.fixture, s.kind, g);
+        if (s.fixture) Reshape(s.fixture, s.kind, g);
       }
     }
-    if (s.cellBody) {
-      if (moved || reshaped) {
-        Geometry w = OnCell(s.geometry, PoseOf(t));
-        auto* circle = static_cast<b2CircleShape*>(s.fixture->GetShape());
-        circle->m_p.Set(w.cx, w.cy);
-        circle->m_radius = w.hx;
-        // Re-synchronises the cell's proxies: only this one has a new box, the others stay
-        // where they are in the broadphase.
-        s.cellBody->SetTransform(s.cellBody->GetPosition(), s.cellBody->GetAngle());
-      }
-    } else if (moved) {
+    if (s.inField) {
+      if (moved || reshaped) PlaceInField(s, PoseOf(t));
+      s.layer = LayerOf(*s.object);
+      field.SetLayer(c.fieldSlot_, s.layer);
+      return;
+    }
+    if (moved) {
       BodyPose pose = PoseOf(t);
       s.ownBody->SetTransform(pose.position, pose.angle);
     } else if (reshaped) {
@@ -975,6 +1009,7 @@ void Physics2D::Impl::Step(float dt) {
   // step. It moves nothing: it pairs the proxies that moved since the step looked for new
   // pairs (only a jump moves any) and updates the contacts.
   world.Step(0, kVelocityIterations, kPositionIterations);
+  TouchField();
 
   for (auto& bp : bodies) {
     Rigidbody2D::State& b = *bp;
@@ -1047,12 +1082,108 @@ void Physics2D::Impl::Sweep() {
         sweptPairs.emplace_back(f, g);
         began.push_back({fs->owner, StateOf(g)->owner, Stamp(*fs), Stamp(*StateOf(g))});
       }
+      // The field's circles it passed through, in the order of their slots.
+      const LayerMask reach =
+          body->GetType() == b2_dynamicBody ? Touches(fs->layer) & field.Layers() : 0;
+      if (!reach) continue;
+      sweptField.clear();
+      field.Near(FromB2(a0.lowerBound), FromB2(a0.upperBound), [&](FieldGrid::Slot k) {
+        if (!(reach & LayerBit(field.Layer(k)))) return;
+        const FieldShape item(field, k);
+        if (b2TestOverlap(f->GetShape(), 0, &item.circle, 0, start, item.xf)) return;
+        if (b2TestOverlap(f->GetShape(), 0, &item.circle, 0, end, item.xf)) return;
+        b2ShapeCastInput in;
+        in.proxyA.Set(&item.circle, 0);
+        in.proxyB.Set(f->GetShape(), 0);
+        in.transformA = item.xf;
+        in.transformB = start;
+        in.translationB = d;
+        b2ShapeCastOutput out;
+        if (b2ShapeCast(&out, &in) && out.lambda <= 1) sweptField.push_back(k);
+      });
+      std::sort(sweptField.begin(), sweptField.end());
+      for (FieldGrid::Slot k : sweptField) {
+        const Collider2D::State& item = FieldState(k);
+        began.push_back({fs->owner, item.owner, Stamp(*fs), Stamp(item)});
+      }
+    }
+  }
+}
+
+void Physics2D::Impl::TouchField() {
+  const LayerMask fieldLayers = field.Layers();
+  if (fieldLayers == 0) return;
+  // Each fish is a chain of loads from memory far apart (its state, its Box2D body and
+  // collider list, each collider's state, fixture, shape and last overlaps): fetched ahead,
+  // a link a few fish before it is needed.
+  constexpr std::size_t kStateAhead = 8, kListAhead = 4, kColliderAhead = 2, kShapeAhead = 1;
+  const std::size_t n = bodies.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kStateAhead < n) __builtin_prefetch(bodies[i + kStateAhead].get());
+    if (i + kListAhead < n) {
+      const Rigidbody2D::State& ahead = *bodies[i + kListAhead];
+      __builtin_prefetch(ahead.body);
+      __builtin_prefetch(ahead.colliders.data());
+    }
+    if (i + kColliderAhead < n)
+      for (const Collider2D::State* cs : bodies[i + kColliderAhead]->colliders) {
+        __builtin_prefetch(cs);
+        __builtin_prefetch(&cs->touching);
+        __builtin_prefetch(cs->fixture);
+      }
+    if (i + kShapeAhead < n)
+      for (const Collider2D::State* cs : bodies[i + kShapeAhead]->colliders) {
+        if (cs->fixture) __builtin_prefetch(cs->fixture->GetShape());
+        __builtin_prefetch(cs->touching.data());
+      }
+    Rigidbody2D::State& b = *bodies[i];
+    const bool dynamic = b.body->GetType() == b2_dynamicBody;
+    const b2Transform& xf = b.body->GetTransform();
+    for (Collider2D::State* cs : b.colliders) {
+      const LayerMask reach = dynamic ? Touches(cs->layer) & fieldLayers : 0;
+      if (!reach) {
+        cs->touching.clear();
+        continue;
+      }
+      const b2Shape* shape = cs->fixture->GetShape();
+      b2AABB box;
+      shape->ComputeAABB(&box, xf, 0);
+      touchScratch.clear();
+      auto add = [&](FieldGrid::Slot k) { touchScratch.push_back(TouchKey(field, k)); };
+      if (cs->kind == ShapeKind::Circle) {
+        const auto* circle = static_cast<const b2CircleShape*>(shape);
+        const b2Vec2 centre = b2Mul(xf, circle->m_p);
+        const float radius = circle->m_radius;
+        field.Near(FromB2(box.lowerBound), FromB2(box.upperBound), [&](FieldGrid::Slot k) {
+          // The layer last: it lies apart from the places, and few circles near meet the shape.
+          if (CirclesMeet(centre, radius, ToB2(field.Centre(k)), field.Radius(k)) &&
+              (reach & LayerBit(field.Layer(k))))
+            add(k);
+        });
+      } else {
+        field.Near(FromB2(box.lowerBound), FromB2(box.upperBound), [&](FieldGrid::Slot k) {
+          if (!(reach & LayerBit(field.Layer(k)))) return;
+          const FieldShape item(field, k);
+          if (b2TestOverlap(shape, 0, &item.circle, 0, xf, item.xf)) add(k);
+        });
+      }
+      std::sort(touchScratch.begin(), touchScratch.end());
+      // Those it did not overlap after the last step, or did in an earlier entry, begin now.
+      auto before = cs->touching.begin();
+      for (std::uint64_t key : touchScratch) {
+        while (before != cs->touching.end() && *before < key) ++before;
+        if (before != cs->touching.end() && *before == key) continue;
+        const Collider2D::State& item = FieldState(SlotOf(key));
+        began.push_back({cs->owner, item.owner, Stamp(*cs), Stamp(item)});
+      }
+      cs->touching.assign(touchScratch.begin(), touchScratch.end());
     }
   }
 }
 
 bool Physics2D::Impl::InPlace(const Collider2D* c, std::uint64_t stamp) {
-  if (!c || !c->state_ || !c->state_->fixture || !c->gameObject().activeInHierarchy()) return false;
+  if (!c || !c->state_ || !InWorld(*c->state_) || !c->gameObject().activeInHierarchy())
+    return false;
   const Collider2D::State& s = *c->state_;
   if (Stamp(s) != stamp) return false;
   // Moved by game code since the last sync: the transform is no longer where the world has it.
@@ -1145,11 +1276,14 @@ int Physics2D::Impl::ValidateCollider(const Collider2D::State& s) {
     return fail("its state belongs to another");
   if (!c.isActiveAndEnabled()) return fail("in the world while inactive or disabled");
   const Rigidbody2D* rb = c.attachedRigidbody();
+  if (s.inField) return ValidateFieldCircle(s);
   if (!s.fixture) {
     // Every sync tries to attach a waiting collider.
     if (!rb || rb->state_) return fail("waits for no body, or for one in the world");
     return 0;
   }
+  if (s.kind == ShapeKind::Circle && !s.body && c.isTrigger_)
+    return fail("a static trigger circle out of the field");
   const b2Fixture& f = *s.fixture;
   if (StateOf(s.fixture) != &s) return fail("its fixture belongs to another");
   const int layer = LayerOf(o);
@@ -1173,32 +1307,40 @@ int Physics2D::Impl::ValidateCollider(const Collider2D::State& s) {
   }
   if (!Same(fresh, s.geometry)) return fail("its kept shape is not the one its settings give");
   const BodyPose pose = PoseOf(t);
-  if (s.cellBody) {
-    if (f.GetBody() != s.cellBody || s.ownBody) return fail("a circle off its cell");
-    // As OnCell places it, without turning the poser (which would touch the world).
-    b2Rot q;
-    if (pose.angle == 0)
-      q.SetIdentity();
-    else
-      q.Set(pose.angle);
-    const b2Vec2 centre = pose.position + b2Mul(q, b2Vec2(fresh.cx, fresh.cy));
-    Geometry w;
-    w.cx = centre.x;
-    w.cy = centre.y;
-    w.hx = w.hy = fresh.hx;
-    if (!ShapeIs(f, s.kind, w)) return fail("its circle is not where its transform puts it");
-  } else {
-    if (!ShapeIs(f, s.kind, s.geometry)) return fail("its fixture's shape is not its kept one");
-    if (s.ownBody) {
-      if (f.GetBody() != s.ownBody) return fail("not on its own static body");
-      if (!Same(s.ownBody->GetPosition(), pose.position) ||
-          !Same(s.ownBody->GetAngle(), pose.angle))
-        return fail("its static body is not where its transform is");
-    } else if (!s.body) {
-      return fail("on no body");
-    }
+  if (!ShapeIs(f, s.kind, s.geometry)) return fail("its fixture's shape is not its kept one");
+  if (s.ownBody) {
+    if (f.GetBody() != s.ownBody) return fail("not on its own static body");
+    if (!Same(s.ownBody->GetPosition(), pose.position) || !Same(s.ownBody->GetAngle(), pose.angle))
+      return fail("its static body is not where its transform is");
+  } else if (!s.body) {
+    return fail("on no body");
   }
   if (!BoxHoldsShape(f)) return fail("its broadphase box does not hold its shape");
+  return 0;
+}
+
+int Physics2D::Impl::ValidateFieldCircle(const Collider2D::State& s) {
+  const Collider2D& c = *s.owner;
+  auto fail = [&](const char* what) {
+    spdlog::error("physics check: field circle on '{}': {}", s.object->name(), what);
+    return 1;
+  };
+  if (s.kind != ShapeKind::Circle || s.fixture || s.body || s.ownBody || !c.isTrigger_)
+    return fail("not a static trigger circle alone in the field");
+  if (c.attachedRigidbody()) return fail("static, with a body above it");
+  if (!s.chain.empty()) return fail("static, with a chain to a body");
+  const FieldGrid::Slot k = c.fieldSlot_;
+  if (!field.In(k) || field.Owner(k) != &s) return fail("its slot is not in the field as its own");
+  const int layer = LayerOf(*s.object);
+  if (field.Layer(k) != layer || s.layer != layer) return fail("not on its object's layer");
+  validateChain.clear();
+  const Geometry fresh = ShapeIn(s, *s.transform, validateChain);
+  if (!Same(fresh, s.geometry)) return fail("its kept shape is not the one its settings give");
+  const Geometry w = InWorldSpace(fresh, PoseOf(*s.transform));
+  if (!Same(field.Centre(k).x, w.cx) || !Same(field.Centre(k).y, w.cy) ||
+      !Same(field.Radius(k), w.hx))
+    return fail("its circle is not where its transform puts it");
+  if (!field.LinkedWhereItIs(k)) return fail("not in the cell its place is in");
   return 0;
 }
 
@@ -1233,6 +1375,7 @@ int Physics2D::Impl::Validate() {
   int wrong = 0;
   int fixtures = 0;
   int ownBodies = 0;
+  std::size_t inField = 0;
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     const Collider2D::State& s = *colliders[i];
     if (s.index != i) {
@@ -1243,6 +1386,7 @@ int Physics2D::Impl::Validate() {
     wrong += ValidateCollider(s);
     if (s.fixture) ++fixtures;
     if (s.ownBody) ++ownBodies;
+    if (s.inField) ++inField;
   }
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     if (bodies[i]->index != i) {
@@ -1256,12 +1400,16 @@ int Physics2D::Impl::Validate() {
   int worldFixtures = 0;
   for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
     for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++worldFixtures;
-  const std::size_t worldBodies =
-      bodies.size() + static_cast<std::size_t>(ownBodies) + cells.size() + (poser ? 1 : 0);
+  const std::size_t worldBodies = bodies.size() + static_cast<std::size_t>(ownBodies);
   if (worldFixtures != fixtures || static_cast<std::size_t>(world.GetBodyCount()) != worldBodies) {
     spdlog::error(
         "physics check: the world holds {} fixtures and {} bodies, the components {} and {}",
         worldFixtures, world.GetBodyCount(), fixtures, worldBodies);
+    ++wrong;
+  }
+  if (field.InCount() != inField) {
+    spdlog::error("physics check: the field holds {} circles, the components {}", field.InCount(),
+                  inField);
     ++wrong;
   }
   return wrong;
@@ -1269,6 +1417,11 @@ int Physics2D::Impl::Validate() {
 
 void Physics2D::Impl::MakeShapeStale(Collider2D& c, Vec2 shift, float grow) {
   Collider2D::State* s = c.state_;
+  if (s && s->inField) {
+    field.Place(c.fieldSlot_, field.Centre(c.fieldSlot_) + shift,
+                field.Radius(c.fieldSlot_) + grow);
+    return;
+  }
   if (!s || !s->fixture) return;
   b2Shape* shape = s->fixture->GetShape();
   if (s->kind == ShapeKind::Circle) {
@@ -1306,7 +1459,15 @@ Collider2D* Physics2D::Impl::OverlapPointNow(Vec2 point, LayerMask mask) {
   box.lowerBound = find.p;
   box.upperBound = find.p;
   world.QueryAABB(&find, box);
-  return find.hit;
+  if (find.hit || !(mask & field.Layers())) return find.hit;
+  // As b2CircleShape::TestPoint: on the rim counts.
+  Collider2D* hit = nullptr;
+  field.Near(point, point, [&](FieldGrid::Slot k) {
+    if (hit || !(mask & LayerBit(field.Layer(k)))) return;
+    const float r = field.Radius(k);
+    if ((field.Centre(k) - point).SqrLength() <= r * r) hit = FieldState(k).owner;
+  });
+  return hit;
 }
 
 // ---- Physics2D ------------------------------------------------------------------------
@@ -1319,6 +1480,12 @@ void Physics2D::SetLayerCollision(int layerA, int layerB, bool collide) {
   layerB = std::clamp(layerB, 0, 31);
   if (impl_->matrix[layerA][layerB] == collide) return;
   impl_->matrix[layerA][layerB] = impl_->matrix[layerB][layerA] = collide;
+  for (auto [a, b] : {std::pair{layerA, layerB}, std::pair{layerB, layerA}}) {
+    if (collide)
+      impl_->rows[a] |= LayerBit(b);
+    else
+      impl_->rows[a] &= ~LayerBit(b);
+  }
   impl_->matrixChanged = true;
 }
 
@@ -1355,6 +1522,17 @@ int Physics2D::OverlapCircle(Vec2 center, float radius, std::span<Collider2D*> r
   box.lowerBound = ToB2(center) - b2Vec2(collect.circle.m_radius, collect.circle.m_radius);
   box.upperBound = ToB2(center) + b2Vec2(collect.circle.m_radius, collect.circle.m_radius);
   im.world.QueryAABB(&collect, box);
+  // Then the field's, by cell.
+  if (collect.count < results.size() && (mask & im.field.Layers())) {
+    const float r = collect.circle.m_radius;
+    const b2Vec2 c = ToB2(center);
+    im.field.Near(FromB2(box.lowerBound), FromB2(box.upperBound), [&](FieldGrid::Slot k) {
+      if (collect.count == results.size()) return;
+      if (CirclesMeet(c, r, ToB2(im.field.Centre(k)), im.field.Radius(k)) &&
+          (mask & LayerBit(im.field.Layer(k))))
+        results[collect.count++] = im.FieldState(k).owner;
+    });
+  }
   return static_cast<int>(collect.count);
 }
 
@@ -1392,8 +1570,25 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, Lay
   b2Vec2 p1 = ToB2(origin);
   b2Vec2 p2 = ToB2(origin + dir * distance);
   im.world.RayCast(&closest, p1, p2);
-  if (!closest.hit) return {};
-  return {Impl::StateOf(closest.hit)->owner, FromB2(closest.point), closest.fraction * distance};
+  Collider2D* hit = closest.hit ? Impl::StateOf(closest.hit)->owner : nullptr;
+  if (mask & im.field.Layers()) {
+    // The field's circles, with Box2D's own test; a nearer one wins, a tie stays with the world.
+    b2RayCastInput in;
+    in.p1 = p1;
+    in.p2 = p2;
+    in.maxFraction = 1;
+    im.field.Near(FromB2(b2Min(p1, p2)), FromB2(b2Max(p1, p2)), [&](FieldGrid::Slot k) {
+      if (!(mask & LayerBit(im.field.Layer(k)))) return;
+      const FieldShape item(im.field, k);
+      b2RayCastOutput out;
+      if (!item.circle.RayCast(&out, in, item.xf, 0) || out.fraction >= closest.fraction) return;
+      hit = im.FieldState(k).owner;
+      closest.fraction = out.fraction;
+      closest.point = p1 + out.fraction * (p2 - p1);
+    });
+  }
+  if (!hit) return {};
+  return {hit, FromB2(closest.point), closest.fraction * distance};
 }
 
 RaycastHit2D Physics2D::Linecast(Vec2 a, Vec2 b, LayerMask mask) {
@@ -1493,7 +1688,12 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 }
 
 bool Collider2D::OverlapPoint(Vec2 point) const {
-  engine().physics().impl().SyncForQuery();
+  Physics2D::Impl& im = engine().physics().impl();
+  im.SyncForQuery();
+  if (state_ && state_->inField) {
+    const float r = im.field.Radius(fieldSlot_);
+    return (im.field.Centre(fieldSlot_) - point).SqrLength() <= r * r;
+  }
   return state_ && state_->fixture && state_->fixture->TestPoint(ToB2(point));
 }
 
@@ -1502,6 +1702,12 @@ void Collider2D::OnEnable() {
 }
 void Collider2D::OnDisable() {
   engine().physics().Remove(*this);
+}
+
+void Collider2D::OnDestroy() {
+  if (fieldSlot_ == FieldGrid::kNoSlot) return;
+  engine().physics().impl().field.Release(fieldSlot_);
+  fieldSlot_ = FieldGrid::kNoSlot;
 }
 
 }  // namespace engine

@@ -10,6 +10,12 @@
 // A collider that passes through a trigger within one step (moving farther than about half
 // its own size) still begins a contact with it.
 //
+// Trigger circles without a body (a field of pickups) are the world's field, kept apart from
+// the bodies: their contacts with colliders of dynamic bodies are found where each step ends,
+// and delivered after the bodies' own contacts, by body, then by its collider, then by circle
+// in the order the circles first entered the world, the body's side first. A circle that leaves
+// the world and comes back begins its contacts again; one that game code moves stays in them.
+//
 // A contact is delivered only while both colliders are still where it was found: one that
 // left the world, entered it again or was placed elsewhere by game code since (a fish that
 // died in an earlier contact of the step and came back elsewhere, a piece eaten and placed

@@ -65,8 +65,10 @@ class Animator : public Behaviour {
   AnimatorPose Pose() const;
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
   void Update() override;
 
  private:

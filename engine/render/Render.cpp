@@ -131,6 +131,12 @@ void Animator::SetBool(const std::string& name, bool value) {
   }
 }
 
+void Animator::Awake() {
+  engine().render().AnimatorMade();
+}
+void Animator::OnDestroy() {
+  engine().render().AnimatorGone();
+}
 void Animator::OnEnable() {
   engine().render().Add(this);
   if (!entryState.empty()) Play(entryState);
@@ -253,6 +259,10 @@ bool SpriteRenderer::isVisible() const {
 void RenderWorld::Add(Animator* a) {
   if (std::find(animators_.begin(), animators_.end(), a) == animators_.end())
     animators_.push_back(a);
+}
+void RenderWorld::AnimatorMade() {
+  ++animatorsMade_;
+  if (animators_.capacity() < animatorsMade_) animators_.reserve(2 * animatorsMade_);
 }
 void RenderWorld::Remove(Animator* a) {
   std::erase(animators_, a);

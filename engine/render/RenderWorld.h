@@ -96,6 +96,10 @@ class RenderWorld {
   const std::vector<Animator*>& animators() const { return animators_; }
   void Add(Animator* a);
   void Remove(Animator* a);
+  // An animator was made or is gone: the list keeps room for every animator there is, so one
+  // that comes into play (a fish body seen for the first time) grows nothing in the frame.
+  void AnimatorMade();
+  void AnimatorGone() { --animatorsMade_; }
 
   // A renderer is visible when its rectangle overlaps the view of an enabled camera. The pass
   // follows only the renderers whose objects hear of visibility, and those asked whether they
@@ -121,6 +125,7 @@ class RenderWorld {
   std::uint64_t enabledCount_ = 0;
   std::uint64_t enabledByLastPass_ = 0;  // renderers enabled before the last pass began
   std::vector<Animator*> animators_;
+  std::size_t animatorsMade_ = 0;
   // During a visibility pass: whether the followed list has been closed up or added into
   // since the pass began (the places of the walk then no longer match it), and the renderers
   // it gained since it began.

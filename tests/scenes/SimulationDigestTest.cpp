@@ -51,9 +51,9 @@ void PrintTo(const DigestCase& c, std::ostream* os) {
 // where they part from the timed ones.
 constexpr DigestCase kDigests[] = {
     {Modes::Tap, 12, 0x1a9b594415d32672ull},
-    {Modes::IO, 20, 0x600d4a5cacb4f30bull},
+    {Modes::IO, 20, 0xf71b76c19630e0c4ull},
     {Modes::Sword, 20, 0xd141322389139f88ull},
-    {Modes::UnlimitedIO, 60, 0xb5b55e71babb7ff1ull},
+    {Modes::UnlimitedIO, 60, 0x0e92754543ba875full},
     {Modes::UnlimitedSword, 60, 0x3af3205949c56c68ull},
 };
 
