@@ -1,5 +1,5 @@
 // Frame cost of whole matches, headless, with the bot at the controls, in every mode and in
-// stress arenas of 100, 300 and 1,000 enemies (UnlimitedIO, the arena grown to keep its
+// stress arenas of 100, 300, 1,000 and 2,000 enemies (UnlimitedIO, the arena grown to keep its
 // densities). Each iteration is one frame of a match that is still being played: a match that
 // ends is replaced, untimed, by a fresh one. `per_entity` is the frame's time over the fish
 // and field items in play.
@@ -83,6 +83,7 @@ BENCHMARK(TapMatchFrame)->Unit(benchmark::kMicrosecond)->Iterations(kBenchFrames
 BENCHMARK(CrowdFrame)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 BENCHMARK(CrowdFrame)->Arg(300)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(CrowdFrame)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(CrowdFrame)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 

@@ -23,7 +23,7 @@ bool CellOf(float v, float cell, std::int64_t& c) {
 
 }  // namespace
 
-FieldGrid::FieldGrid(float cellSize) : cell_(cellSize > 0 ? cellSize : 1) {
+FieldGrid::FieldGrid(float cellSize) : cell_(cellSize > 0 ? cellSize : 1), inverseCell_(1 / cell_) {
   heads_.assign(1, kNoSlot);  // the far list alone
 }
 
@@ -154,6 +154,8 @@ void FieldGrid::Grow(std::int64_t cx, std::int64_t cy) {
   }
   originX_ = x0;
   originY_ = y0;
+  originCellX_ = static_cast<float>(x0);
+  originCellY_ = static_cast<float>(y0);
   cols_ = static_cast<int>(x1 - x0);
   rows_ = static_cast<int>(y1 - y0);
   heads_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_) + 1, kNoSlot);
@@ -164,20 +166,25 @@ void FieldGrid::Grow(std::int64_t cx, std::int64_t cy) {
   }
 }
 
-bool FieldGrid::CellRange(Vec2 lo, Vec2 hi, int& x0, int& x1, int& y0, int& y1) const {
-  if (cols_ == 0) return false;
-  const double r = maxRadius_;
-  const double lx = std::floor((lo.x - r) / cell_) - static_cast<double>(originX_);
-  const double ly = std::floor((lo.y - r) / cell_) - static_cast<double>(originY_);
-  const double hx = std::floor((hi.x + r) / cell_) - static_cast<double>(originX_);
-  const double hy = std::floor((hi.y + r) / cell_) - static_cast<double>(originY_);
+FieldGrid::Cells FieldGrid::CellsNear(Vec2 lo, Vec2 hi) const {
+  Cells c;
+  if (cols_ == 0 || inCount_ == 0) return c;
+  // In cells from the grid's corner. Truncation floors what is not below 0, and what is below
+  // is clamped to the first cell anyway (a cell more than needed at worst).
+  const float r = maxRadius_;
+  const float x0 = (lo.x - r) * inverseCell_ - originCellX_;
+  const float y0 = (lo.y - r) * inverseCell_ - originCellY_;
+  const float x1 = (hi.x + r) * inverseCell_ - originCellX_;
+  const float y1 = (hi.y + r) * inverseCell_ - originCellY_;
   // Not a number fails every comparison: no cells.
-  if (!(hx >= 0 && hy >= 0 && lx < cols_ && ly < rows_ && lx <= hx && ly <= hy)) return false;
-  x0 = static_cast<int>(std::max(0.0, lx));
-  y0 = static_cast<int>(std::max(0.0, ly));
-  x1 = static_cast<int>(std::min(static_cast<double>(cols_ - 1), hx));
-  y1 = static_cast<int>(std::min(static_cast<double>(rows_ - 1), hy));
-  return true;
+  if (!(x1 >= 0 && y1 >= 0 && x0 < static_cast<float>(cols_) && y0 < static_cast<float>(rows_) &&
+        x0 <= x1 && y0 <= y1))
+    return c;
+  c.x0 = x0 > 0 ? static_cast<int>(x0) : 0;
+  c.y0 = y0 > 0 ? static_cast<int>(y0) : 0;
+  c.x1 = x1 < static_cast<float>(cols_ - 1) ? static_cast<int>(x1) : cols_ - 1;
+  c.y1 = y1 < static_cast<float>(rows_ - 1) ? static_cast<int>(y1) : rows_ - 1;
+  return c;
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 // share one list that every query walks.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -50,21 +51,47 @@ class FieldGrid {
   // Whether the slot is linked where its centre puts it (for checks).
   bool LinkedWhereItIs(Slot s) const;
 
-  // Calls `f(slot)` for every circle in the field whose cell, grown by the largest radius in
-  // the field, meets the box from `lo` to `hi`: every circle that may meet the box, and some
-  // that do not. Cells row by row from the bottom, then the far list; the order within a cell is
-  // fixed by the order circles came in. The box may be empty, huge or not a number.
+  // The cells a query over the box from `lo` to `hi` looks at: those that, grown by the largest
+  // radius in the field, meet the box (and perhaps a row or column more). Empty for a box that
+  // is empty, beyond the grid or not a number.
+  struct Cells {
+    int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+  };
+  Cells CellsNear(Vec2 lo, Vec2 hi) const;
+
+  // Calls `f(slot)` for every circle in the field in `cells`, and every circle on the far list:
+  // every circle that may meet the box the cells were found for, and some that do not. Cells
+  // row by row from the bottom, then the far list; the order within a cell is fixed by the
+  // order circles came in.
+  template <typename F>
+  void Near(const Cells& cells, F&& f) const {
+    if (inCount_ == 0) return;
+    for (int y = cells.y0; y <= cells.y1; ++y) {
+      const Slot* row = Row(y);
+      for (int x = cells.x0; x <= cells.x1; ++x)
+        for (Slot s = row[x]; s != kNoSlot; s = items_[s].next) f(s);
+    }
+    for (Slot s = heads_[FarList()]; s != kNoSlot; s = items_[s].next) f(s);
+  }
   template <typename F>
   void Near(Vec2 lo, Vec2 hi, F&& f) const {
-    if (inCount_ == 0) return;
-    int x0, x1, y0, y1;
-    if (CellRange(lo, hi, x0, x1, y0, y1))
-      for (int y = y0; y <= y1; ++y) {
-        const Slot* row = heads_.data() + static_cast<std::size_t>(y) * cols_;
-        for (int x = x0; x <= x1; ++x)
-          for (Slot s = row[x]; s != kNoSlot; s = items_[s].next) f(s);
-      }
-    for (Slot s = heads_[FarList()]; s != kNoSlot; s = items_[s].next) f(s);
+    Near(CellsNear(lo, hi), std::forward<F>(f));
+  }
+
+  // Fetch ahead what a Near over the cells will read: their heads, then (once those are in)
+  // each one's first circle. Nothing changes.
+  void PrefetchCells(const Cells& cells) const {
+    for (int y = cells.y0; y <= cells.y1; ++y) {
+      __builtin_prefetch(Row(y) + cells.x0);
+      __builtin_prefetch(Row(y) + cells.x1);
+    }
+  }
+  void PrefetchFirstCircles(const Cells& cells) const {
+    for (int y = cells.y0; y <= cells.y1; ++y) {
+      const Slot* row = Row(y);
+      for (int x = cells.x0; x <= cells.x1; ++x)
+        if (row[x] != kNoSlot) __builtin_prefetch(&items_[row[x]]);
+    }
   }
 
  private:
@@ -84,6 +111,7 @@ class FieldGrid {
   static constexpr std::uint32_t kUnlinked = 0xffffffffu;
 
   std::uint32_t FarList() const { return static_cast<std::uint32_t>(heads_.size() - 1); }
+  const Slot* Row(int y) const { return heads_.data() + static_cast<std::size_t>(y) * cols_; }
   // The list a circle at `p` belongs in, growing the grid if it lies beyond it.
   std::uint32_t ListFor(Vec2 p);
   std::uint32_t ListIn(Vec2 p) const;  // without growing: the far list beyond the grid
@@ -91,9 +119,10 @@ class FieldGrid {
   void Unlink(Slot s);
   // Covers cell (cx, cy) too, with room around, and relinks every circle.
   void Grow(std::int64_t cx, std::int64_t cy);
-  bool CellRange(Vec2 lo, Vec2 hi, int& x0, int& x1, int& y0, int& y1) const;
 
   float cell_;
+  float inverseCell_;
+  float originCellX_ = 0, originCellY_ = 0;  // originX_ and originY_, for CellsNear
   // The grid: cols_ x rows_ cells from cell (originX_, originY_), in cells of the world.
   std::int64_t originX_ = 0, originY_ = 0;
   int cols_ = 0, rows_ = 0;

@@ -188,6 +188,9 @@ struct alignas(64) Collider2D::State {
   ShapeKind kind = ShapeKind::None;
   int layer = 0;
   bool sensor = true;
+  // `touching` below is not empty: read here, with the layer, by the many colliders that never
+  // touch the field.
+  bool touchesField = false;
   std::size_t index = 0;  // in Impl::colliders
   Geometry geometry;
   // Transforms from the collider's object up to its body's object, exclusive: a change means
@@ -386,6 +389,18 @@ struct Physics2D::Impl final : b2ContactFilter {
   std::vector<std::pair<const b2Fixture*, const b2Fixture*>> sweptPairs;
   std::vector<std::uint64_t> touchScratch;
   std::vector<FieldGrid::Slot> sweptField;
+  // A collider that may touch the field, with its shape where the step ended (TouchField).
+  struct Probe {
+    Collider2D::State* collider = nullptr;
+    const b2Shape* shape = nullptr;
+    b2Transform xf;
+    FieldGrid::Cells cells;  // around its box
+    b2Vec2 centre{0, 0};
+    float radius = 0;
+    bool circle = false;
+    LayerMask reach = 0;
+  };
+  std::vector<Probe> probes;
   std::vector<const Transform*> validateChain;
 };
 
@@ -423,6 +438,7 @@ Physics2D::Impl::Impl(Engine& e) : engine(e) {
   sweepCandidates.reserve(kScratchRoom);
   sweptPairs.reserve(kScratchRoom);
   touchScratch.reserve(kScratchRoom);
+  probes.reserve(kScratchRoom);
   sweptField.reserve(kScratchRoom);
   settingsDue.reserve(kScratchRoom);
   validateChain.reserve(kScratchRoom);
@@ -624,6 +640,7 @@ void Physics2D::Impl::Join(Collider2D::State& s) {
     s.body = b;
     b->colliders.push_back(&s);
     s.touching.clear();  // a new fixture: every overlap is a new contact
+    s.touchesField = false;
     s.shapeParams = ShapeParams(c, s.kind);
     SameVersions(s.chain, s.chainVersions);
     s.bodyScale = rb->transform().lossyScale();
@@ -1113,9 +1130,11 @@ void Physics2D::Impl::Sweep() {
 void Physics2D::Impl::TouchField() {
   const LayerMask fieldLayers = field.Layers();
   if (fieldLayers == 0) return;
+  // First the colliders that may touch the field, with their shapes where the step ended.
   // Each fish is a chain of loads from memory far apart (its state, its Box2D body and
-  // collider list, each collider's state, fixture, shape and last overlaps): fetched ahead,
-  // a link a few fish before it is needed.
+  // collider list, each collider's state, fixture and shape): fetched ahead, a link a few fish
+  // before it is needed.
+  probes.clear();
   constexpr std::size_t kStateAhead = 8, kListAhead = 4, kColliderAhead = 2, kShapeAhead = 1;
   const std::size_t n = bodies.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -1128,56 +1147,78 @@ void Physics2D::Impl::TouchField() {
     if (i + kColliderAhead < n)
       for (const Collider2D::State* cs : bodies[i + kColliderAhead]->colliders) {
         __builtin_prefetch(cs);
-        __builtin_prefetch(&cs->touching);
         __builtin_prefetch(cs->fixture);
       }
     if (i + kShapeAhead < n)
-      for (const Collider2D::State* cs : bodies[i + kShapeAhead]->colliders) {
+      for (const Collider2D::State* cs : bodies[i + kShapeAhead]->colliders)
         if (cs->fixture) __builtin_prefetch(cs->fixture->GetShape());
-        __builtin_prefetch(cs->touching.data());
-      }
     Rigidbody2D::State& b = *bodies[i];
     const bool dynamic = b.body->GetType() == b2_dynamicBody;
     const b2Transform& xf = b.body->GetTransform();
     for (Collider2D::State* cs : b.colliders) {
       const LayerMask reach = dynamic ? Touches(cs->layer) & fieldLayers : 0;
       if (!reach) {
-        cs->touching.clear();
+        if (cs->touchesField) cs->touching.clear();
+        cs->touchesField = false;
         continue;
       }
-      const b2Shape* shape = cs->fixture->GetShape();
+      Probe& p = probes.emplace_back();
+      p.collider = cs;
+      p.shape = cs->fixture->GetShape();
+      p.xf = xf;
+      p.reach = reach;
       b2AABB box;
-      shape->ComputeAABB(&box, xf, 0);
-      touchScratch.clear();
-      auto add = [&](FieldGrid::Slot k) { touchScratch.push_back(TouchKey(field, k)); };
+      p.shape->ComputeAABB(&box, xf, 0);
+      p.cells = field.CellsNear(FromB2(box.lowerBound), FromB2(box.upperBound));
       if (cs->kind == ShapeKind::Circle) {
-        const auto* circle = static_cast<const b2CircleShape*>(shape);
-        const b2Vec2 centre = b2Mul(xf, circle->m_p);
-        const float radius = circle->m_radius;
-        field.Near(FromB2(box.lowerBound), FromB2(box.upperBound), [&](FieldGrid::Slot k) {
-          // The layer last: it lies apart from the places, and few circles near meet the shape.
-          if (CirclesMeet(centre, radius, ToB2(field.Centre(k)), field.Radius(k)) &&
-              (reach & LayerBit(field.Layer(k))))
-            add(k);
-        });
-      } else {
-        field.Near(FromB2(box.lowerBound), FromB2(box.upperBound), [&](FieldGrid::Slot k) {
-          if (!(reach & LayerBit(field.Layer(k)))) return;
-          const FieldShape item(field, k);
-          if (b2TestOverlap(shape, 0, &item.circle, 0, xf, item.xf)) add(k);
-        });
+        const auto* circle = static_cast<const b2CircleShape*>(p.shape);
+        p.centre = b2Mul(xf, circle->m_p);
+        p.radius = circle->m_radius;
+        p.circle = true;
       }
-      std::sort(touchScratch.begin(), touchScratch.end());
-      // Those it did not overlap after the last step, or did in an earlier entry, begin now.
-      auto before = cs->touching.begin();
-      for (std::uint64_t key : touchScratch) {
-        while (before != cs->touching.end() && *before < key) ++before;
-        if (before != cs->touching.end() && *before == key) continue;
-        const Collider2D::State& item = FieldState(SlotOf(key));
-        began.push_back({cs->owner, item.owner, Stamp(*cs), Stamp(item)});
-      }
-      cs->touching.assign(touchScratch.begin(), touchScratch.end());
     }
+  }
+  // Then the grid around each of them: the cells' first circles a few colliders ahead, the
+  // circles they lead to and the collider's last overlaps nearer.
+  constexpr std::size_t kCellsAhead = 4, kItemsAhead = 2;
+  const std::size_t m = probes.size();
+  for (std::size_t k = 0; k < m; ++k) {
+    if (k + kCellsAhead < m) field.PrefetchCells(probes[k + kCellsAhead].cells);
+    if (k + kItemsAhead < m) {
+      const Probe& ahead = probes[k + kItemsAhead];
+      field.PrefetchFirstCircles(ahead.cells);
+      __builtin_prefetch(&ahead.collider->touching);
+    }
+    if (k + 1 < m) __builtin_prefetch(probes[k + 1].collider->touching.data());
+    const Probe& p = probes[k];
+    Collider2D::State& cs = *p.collider;
+    touchScratch.clear();
+    auto add = [&](FieldGrid::Slot slot) { touchScratch.push_back(TouchKey(field, slot)); };
+    if (p.circle) {
+      field.Near(p.cells, [&](FieldGrid::Slot slot) {
+        // The layer last: it lies apart from the places, and few circles near meet the shape.
+        if (CirclesMeet(p.centre, p.radius, ToB2(field.Centre(slot)), field.Radius(slot)) &&
+            (p.reach & LayerBit(field.Layer(slot))))
+          add(slot);
+      });
+    } else {
+      field.Near(p.cells, [&](FieldGrid::Slot slot) {
+        if (!(p.reach & LayerBit(field.Layer(slot)))) return;
+        const FieldShape item(field, slot);
+        if (b2TestOverlap(p.shape, 0, &item.circle, 0, p.xf, item.xf)) add(slot);
+      });
+    }
+    std::sort(touchScratch.begin(), touchScratch.end());
+    // Those it did not overlap after the last step, or did in an earlier entry, begin now.
+    auto before = cs.touching.begin();
+    for (std::uint64_t key : touchScratch) {
+      while (before != cs.touching.end() && *before < key) ++before;
+      if (before != cs.touching.end() && *before == key) continue;
+      const Collider2D::State& item = FieldState(SlotOf(key));
+      began.push_back({cs.owner, item.owner, Stamp(cs), Stamp(item)});
+    }
+    cs.touching.assign(touchScratch.begin(), touchScratch.end());
+    cs.touchesField = !touchScratch.empty();
   }
 }
 
