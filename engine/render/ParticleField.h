@@ -29,7 +29,7 @@ class ParticleField {
  public:
   static constexpr std::size_t kMaxParticles = 512;  // per system
   // Game seconds between two readings of an emitter's position while nothing is drawn.
-  static constexpr float kIdleSampleSeconds = 0.25f;
+  static constexpr float kIdleSampleSeconds = 0.5f;
 
   struct Particle {
     Vec2 position, velocity;  // world units, per second
