@@ -248,6 +248,8 @@ int RunGame(const Options& options, std::ostream& err) {
   eo.seed = options.seed ? *options.seed : static_cast<std::uint64_t>(std::random_device{}());
   eo.store = std::move(store);
   eo.headless = options.headless;
+  // Only the frames a window draws do the presentation; a screenshot catches it up.
+  eo.presentEveryFrame = false;
   eo.platform = engine::Platform::Desktop(options.offline, options.deviceMemoryMb);
   if (playbackServices)
     playbackServices->PlugInto(eo.platform);

@@ -29,6 +29,7 @@ inline std::unique_ptr<engine::Engine> WarmBotMatch(deepfin::Modes mode, int cro
   engine::Engine::Options o;
   o.seed = seed;
   o.store = engine::ProfileStore::InMemory();
+  o.presentEveryFrame = false;  // nothing is drawn, as in a headless run
   auto e = std::make_unique<engine::Engine>(std::move(o));
   deepfin::LaunchSettings s;
   s.mode = mode;

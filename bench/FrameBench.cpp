@@ -36,6 +36,22 @@
 //             1,000: 2.1 ms / 71 ns.
 //   About half of what is left in the large arenas is Box2D's own step (its broadphase
 //   pairing the moving fish against the field), the rest the fish's behaviours.
+//   then (four runs each, alternating, pinned to one core of the machine while others built
+//   on it: the spread is the machine's) before and after frames that nothing draws skipping
+//   the presentation (level labels, danger arrows, the minimap, the leaderboard, particles and
+//   the visibility pass, with the body animators it switches); the matches play the same:
+//     before: IO 55-64 us / 74-86 ns, crowd 100: 130-147 us / 57-64 ns,
+//             300: 468-529 us / 58-66 ns, 1,000: 2.1-3.4 ms / 69-115 ns,
+//             2,000: 8.9 ms / 149 ns (two runs);
+//     after:  IO 47-50 us / 64-67 ns, crowd 100: 111-122 us / 48-53 ns,
+//             300: 432-498 us / 54-62 ns, 1,000: 1.9-2.3 ms / 65-76 ns,
+//             2,000: 5.4-5.9 ms / 91-99 ns (two runs).
+//   The stress arena's run report (--crowd N --seconds 40, medians of three alternating runs,
+//   frame mean / p99) agrees: 100 fish 0.136 / 0.28 -> 0.111 / 0.24 ms, 300 0.470 / 0.73 ->
+//   0.412 / 0.69 ms, 1,000 2.20 / 4.3 -> 1.78 / 3.1 ms, 2,000 7.5 / 12.0 -> 4.9 / 9.3 ms, with
+//   no allocation in a steady frame either way; in a quieter spell before, 1,000 fish 1.78 ->
+//   1.50 ms and 2,000 6.0 -> 3.9 ms. What is left is Box2D's step and the fish's behaviours
+//   (steering: reading and turning the body's pose, the prey search), bound by memory.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMatch.h"
@@ -83,7 +99,7 @@ BENCHMARK(TapMatchFrame)->Unit(benchmark::kMicrosecond)->Iterations(kBenchFrames
 BENCHMARK(CrowdFrame)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 BENCHMARK(CrowdFrame)->Arg(300)->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(CrowdFrame)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(300);
-BENCHMARK(CrowdFrame)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(CrowdFrame)->Arg(2000)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "arena/CameraFollow.h"
 #include "arena/PlayerStat.h"
 #include "arena/Stats.h"
 #include "engine/core/Engine.h"
@@ -46,11 +45,7 @@ engine::Vec2 DangerArrows::ArrowPoint(engine::Rect frame, engine::Vec2 target,
   return c + d * t;
 }
 
-void DangerArrows::Awake() {
-  SetExecutionOrder(kReadsCameraOrder);
-}
-
-void DangerArrows::LateUpdate() {
+void DangerArrows::PresentUpdate() {
   const ArenaRoster* roster = ArenaRoster::instance.get();
   const PlayerStat* player = GameManager::playerStats.get();
   const engine::Camera* cam = engine::Camera::main(engine());

@@ -35,9 +35,7 @@ class DangerArrows : public engine::Behaviour {
                                  const std::vector<engine::Rect>& keepOut, engine::Vec2 margin);
 
  protected:
-  // Runs its LateUpdate after the camera's follower.
-  void Awake() override;
-  void LateUpdate() override;
+  void PresentUpdate() override;
 
  private:
   int shown_ = 0;

@@ -23,10 +23,10 @@ void EnemyLabel::Start() {
   boss_ = root->CompareTag("Boss");
 }
 
-void EnemyLabel::LateUpdate() {
+void EnemyLabel::PresentUpdate() {
   engine::Text* t = text_.get();
   if (!t) return;
-  // The indicator writes the level every frame; the title goes back on top of it.
+  // The indicator writes the level in every drawn frame; the title goes back on top of it.
   if (boss_ && !t->text.starts_with(kBossTitle)) t->text.insert(0, kBossTitle);
 
   if (!camera_ || !camera_->isActiveAndEnabled()) camera_ = engine::Camera::main(engine());
@@ -39,7 +39,7 @@ void EnemyLabel::LateUpdate() {
     covered = HudKeepOut::Covers(engine(), {at.x, at.y}, {px * 1.6f, px * 0.6f * lines});
   }
   const float target = covered ? hiddenAlpha : 1.0f;
-  const float step = fadeSpeed * engine().time().unscaledDeltaTime;
+  const float step = fadeSpeed * engine().presentUnscaledDeltaTime();
   fade_ = fade_ < target ? std::min(target, fade_ + step) : std::max(target, fade_ - step);
   t->color.a = fade_;  // the indicator's colours are opaque
 }

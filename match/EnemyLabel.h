@@ -25,10 +25,10 @@ class EnemyLabel : public engine::Behaviour {
   float fade() const { return fade_; }
 
  protected:
-  // Runs its LateUpdate after the camera's follower and the level indicator.
+  // Presents after the level indicator (a later execution order).
   void Awake() override;
   void Start() override;
-  void LateUpdate() override;
+  void PresentUpdate() override;
 
  private:
   engine::Ref<engine::Text> text_;

@@ -19,7 +19,7 @@ void Indicator::Start() {
   enemyStat = GetComponentInParent<EnemyStat>();
 }
 
-void Indicator::LateUpdate() {
+void Indicator::PresentUpdate() {
   engine::Text* t = lvlTxt.get();
   EnemyStat* enemy = enemyStat.get();
   PlayerStat* player = GameManager::playerStats.get();

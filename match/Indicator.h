@@ -1,7 +1,8 @@
 #pragma once
 // On an enemy's level label: green when the player can eat it, red when it can eat the player.
 // Colour is not the only cue: a dangerous fish's level is also framed by warning marks. The
-// bonus fish reads "x2", what it does to the fish that meets it.
+// bonus fish reads "x2", what it does to the fish that meets it. Written in drawn frames only,
+// for the levels as they are then.
 
 #include <string>
 
@@ -24,7 +25,7 @@ class Indicator : public engine::Behaviour {
 
  protected:
   void Start() override;
-  void LateUpdate() override;
+  void PresentUpdate() override;
 
  private:
   // The level and edibility the label was last written for, and what was written: the text is

@@ -19,7 +19,7 @@ std::string ShortLevel(double level) {
   return LevelText(static_cast<float>(std::max(0.0, level)));
 }
 
-void Leaderboard::LateUpdate() {
+void Leaderboard::PresentUpdate() {
   const ArenaRoster* roster = ArenaRoster::instance.get();
   if (!roster || roster->version() == shown_) return;
   shown_ = roster->version();

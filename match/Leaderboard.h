@@ -1,7 +1,7 @@
 #pragma once
 // The arena's leaderboard: the five biggest fish by level, and the player's own place under
-// them whenever it is not among them. Redrawn each time the roster looks at the scene (a few
-// times a second), never in between.
+// them whenever it is not among them. Redrawn in the first drawn frame after each look of the
+// roster at the scene (a few times a second), never in between.
 
 #include <cstdint>
 #include <string>
@@ -38,7 +38,7 @@ class Leaderboard : public engine::Behaviour {
   engine::Color playerColor{1, 0.85f, 0.35f, 1};
 
  protected:
-  void LateUpdate() override;
+  void PresentUpdate() override;
 
  private:
   std::uint64_t shown_ = 0;  // the roster's version drawn last

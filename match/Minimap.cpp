@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "arena/CameraFollow.h"
 #include "arena/EnemyGenerator.h"
 #include "arena/PlayerStat.h"
 #include "arena/Stats.h"
@@ -15,11 +14,7 @@
 
 namespace deepfin {
 
-void Minimap::Awake() {
-  SetExecutionOrder(kReadsCameraOrder);
-}
-
-void Minimap::LateUpdate() {
+void Minimap::PresentUpdate() {
   engine::RectTransform* map = area.get();
   const EnemyGenerator* gen = EnemyGenerator::instance.get();
   const ArenaRoster* roster = ArenaRoster::instance.get();

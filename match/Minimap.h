@@ -28,9 +28,7 @@ class Minimap : public engine::Behaviour {
   int shownDots() const { return shown_; }
 
  protected:
-  // Runs its LateUpdate after the camera's follower.
-  void Awake() override;
-  void LateUpdate() override;
+  void PresentUpdate() override;
 
  private:
   int shown_ = 0;

@@ -98,6 +98,12 @@ class Behaviour : public Component {
   virtual void LateUpdate() { skipLateUpdate_ = true; }
   // Every physics step, before the step.
   virtual void FixedUpdate() { skipFixedUpdate_ = true; }
+  // Before a frame is drawn, after LateUpdate (Engine::Present): work whose only effect is what
+  // is drawn (a label's text and fade, an arrow on the HUD). It must change nothing that the
+  // game reads. Frames that nothing draws skip it, so it catches up from the state it finds and
+  // the seconds since the last drawn frame (Engine::presentDeltaTime and
+  // presentUnscaledDeltaTime), not from one frame's worth.
+  virtual void PresentUpdate() { skipPresentUpdate_ = true; }
   // A trigger contact began between a collider of this object and `other`; after the step.
   virtual void OnTriggerEnter(Collider2D& /*other*/) {}
   virtual void OnBecameVisible() {}
@@ -117,9 +123,13 @@ class Behaviour : public Component {
   bool pendingConstruction_ = false;
   bool startQueued_ = false;
   bool skipUpdate_ = false, skipLateUpdate_ = false, skipFixedUpdate_ = false;
+  bool skipPresentUpdate_ = false;
   bool inSequenceWalk_ = false;  // in the engine's list of behaviours that run sequences
   // Its class has OnBecameVisible or OnBecameInvisible of its own (set when it is added).
   bool hearsVisibility_ = false;
+  // Its class has PresentUpdate of its own (set when it is added): only such behaviours join
+  // the list of that hook, which undrawn frames never walk and so never thin out.
+  bool presents_ = false;
   int executionOrder_ = 0;
   std::size_t registryIndex_ = 0;  // place in the engine's list of behaviours
   std::vector<std::shared_ptr<SequenceSlot>> sequences_;
@@ -136,6 +146,17 @@ struct HearsVisibility : T {
 };
 template <typename T>
 struct HearsVisibility<T, true> {
+  static constexpr bool value = true;
+};
+
+// Whether T has PresentUpdate of its own, in the same way; a final class is taken to have it.
+template <typename T, bool = std::is_final_v<T>>
+struct PresentsFrames : T {
+  static constexpr bool value =
+      !std::is_same_v<decltype(&PresentsFrames::PresentUpdate), void (Behaviour::*)()>;
+};
+template <typename T>
+struct PresentsFrames<T, true> {
   static constexpr bool value = true;
 };
 

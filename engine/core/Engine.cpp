@@ -84,6 +84,7 @@ Engine::Engine() : Engine(Options{}) {}
 Engine::Engine(Options options)
     : random_(options.seed),
       headless_(options.headless),
+      presentEveryFrame_(options.presentEveryFrame),
       store_(std::move(options.store)),
       platform_(std::move(options.platform)) {
   if (headless_) platform_.audio = std::make_shared<SilentAudio>();
@@ -287,6 +288,7 @@ void Engine::OnComponentAttached(GameObject& o, Component& c) {
   behaviours_.push_back(b);
   for (Hook h : {kFixedUpdateHook, kUpdateHook, kLateUpdateHook})
     hooks_[h].push_back({b, b->registryIndex_});
+  if (b->presents_) hooks_[kPresentHook].push_back({b, b->registryIndex_});
   // A new behaviour goes last; one that must run earlier is moved at the end of the frame.
   // (Against the highest order in the list, not the entry before: that may be a hole.)
   if (behaviours_.size() > 1 && b->executionOrder_ < highestOrder_) tailOutOfOrder_ = true;
@@ -816,6 +818,25 @@ void Engine::RunFixedSteps() {
   time_.deltaTime = frameDelta;
 }
 
+void Engine::Present() {
+  if (presentedFrame_ == time_.frameCount - 1) {
+    // The frame's own deltas, to the bit: the clocks are sums of them.
+    presentDeltaTime_ = time_.deltaTime;
+    presentUnscaledDeltaTime_ = time_.unscaledDeltaTime;
+  } else {
+    presentDeltaTime_ = static_cast<float>(time_.time - presentedTime_);
+    presentUnscaledDeltaTime_ = static_cast<float>(time_.unscaledTime - presentedUnscaledTime_);
+  }
+  const bool again = presentedFrame_ == time_.frameCount;
+  presentedFrame_ = time_.frameCount;
+  presentedTime_ = time_.time;
+  presentedUnscaledTime_ = time_.unscaledTime;
+  RunHook(kPresentHook, &Behaviour::skipPresentUpdate_, [](Behaviour& b) { b.PresentUpdate(); });
+  // A second look in the same frame moves no particle (not even the fraction of one owed).
+  if (!again) particles_->Step(presentDeltaTime_);
+  render_->UpdateVisibility();
+}
+
 void Engine::Step(float unscaledSeconds) {
   current = this;
   input_->BeginFrame();
@@ -836,8 +857,10 @@ void Engine::Step(float unscaledSeconds) {
   RunHook(kUpdateHook, &Behaviour::skipUpdate_, [](Behaviour& b) { b.Update(); });
   RunSequences();
   RunHook(kLateUpdateHook, &Behaviour::skipLateUpdate_, [](Behaviour& b) { b.LateUpdate(); });
-  particles_->Step(time_.deltaTime);
-  render_->UpdateVisibility();
+  if (frameDrawn())
+    Present();
+  else
+    particles_->Idle(time_.deltaTime);
   queue_.RunDue(time_.unscaledTime);
   RunTimedActions();
   if (frameRenderer_) frameRenderer_();

@@ -4,8 +4,9 @@
 // Frame order (Step): platform input already fed -> the frame tap (a recorder or a playback)
 // -> Start of new behaviours -> fixed steps for
 // the scaled time that passed (each: FixedUpdate, physics step, trigger dispatch) -> Update ->
-// timed sequences -> LateUpdate -> particles -> visibility -> posted actions -> render ->
-// end-of-frame destroys, scene load, profile flush.
+// timed sequences -> LateUpdate -> presentation, in a drawn frame only (PresentUpdate,
+// particles, visibility) -> posted actions -> render -> end-of-frame destroys, scene load,
+// profile flush.
 
 #include <array>
 #include <cstdint>
@@ -50,6 +51,10 @@ class Engine {
     bool headless = true;
     // Platform services; unset ones are test doubles.
     Platform platform;
+    // Every frame is taken as drawn, with a frame renderer or without (see frameDrawn): for
+    // tests and tools that look at what would be drawn. Off, only the frames a frame renderer
+    // draws are, and a run that draws nothing does none of the presentation.
+    bool presentEveryFrame = true;
   };
   explicit Engine(Options options);
   Engine();
@@ -184,6 +189,25 @@ class Engine {
 
   // Called in the render phase of each frame.
   void SetFrameRenderer(std::function<void()> r) { frameRenderer_ = std::move(r); }
+
+  // Presentation: the work whose only effect is what is drawn (the PresentUpdate hooks, the
+  // particles and the visibility pass with its OnBecameVisible / OnBecameInvisible, and with
+  // them the animators that visibility switches). It runs in the frames that are drawn: every
+  // frame while a frame renderer is set or presentEveryFrame is on, else none. Game state
+  // never depends on it, so a run plays the same whether its frames are drawn or not.
+  //
+  // Whether the frame being stepped is drawn.
+  bool frameDrawn() const { return presentEveryFrame_ || frameRenderer_ != nullptr; }
+  // Runs the presentation now: a drawn frame does it after LateUpdate, and a picture taken of
+  // the state between frames (a screenshot) calls it first. After undrawn frames it catches
+  // up at once: labels are written for the state as it is, particles are aged and refilled
+  // over the game time that passed, visibility changes are raised.
+  void Present();
+  // Seconds since the presentation last ran (game time, and real time): the frame's own
+  // deltaTime and unscaledDeltaTime while every frame is drawn, longer after undrawn ones, 0
+  // when it runs again in the same frame. Read by PresentUpdate hooks.
+  float presentDeltaTime() const { return presentDeltaTime_; }
+  float presentUnscaledDeltaTime() const { return presentUnscaledDeltaTime_; }
   // Flushes the profile now (also done at the end of every frame that changed it).
   void FlushStore();
 
@@ -237,6 +261,7 @@ class Engine {
   Time time_;
   Random random_;
   bool headless_ = true;
+  bool presentEveryFrame_ = true;
   std::unique_ptr<ProfileStore> store_;
   std::unique_ptr<Physics2D> physics_;
   std::unique_ptr<Input> input_;
@@ -283,7 +308,15 @@ class Engine {
     Behaviour* b;
     std::size_t order;
   };
-  enum Hook { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kSequenceHook, kHookCount };
+  // The present list holds only the behaviours whose class has PresentUpdate of its own.
+  enum Hook {
+    kFixedUpdateHook,
+    kUpdateHook,
+    kLateUpdateHook,
+    kPresentHook,
+    kSequenceHook,
+    kHookCount
+  };
   std::array<std::vector<HookEntry>, kHookCount> hooks_;
   bool hookHoles_ = false;
   // The sequence walk in progress: the entry being ticked, and the end of the walk as a place
@@ -334,6 +367,11 @@ class Engine {
   bool quitRequested_ = false;
   std::function<void()> frameRenderer_;
   std::function<void(float&)> frameTap_;
+
+  // The frame and the clocks of the last presentation (frame 0: before the first frame).
+  long presentedFrame_ = 0;
+  double presentedTime_ = 0, presentedUnscaledTime_ = 0;
+  float presentDeltaTime_ = 0, presentUnscaledDeltaTime_ = 0;
 };
 
 }  // namespace engine

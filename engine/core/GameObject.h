@@ -67,8 +67,10 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
     T* raw = c.get();
-    if constexpr (std::is_base_of_v<Behaviour, T>)
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
       raw->hearsVisibility_ = HearsVisibility<T>::value;
+      raw->presents_ = PresentsFrames<T>::value;
+    }
     Attach(std::move(c));
     return raw;
   }

@@ -58,13 +58,22 @@ void ParticleField::Add(ParticleSystem* system) {
   // liveness from memory, at every switch of a trail in a crowd.
   for (auto& e : emitters_)
     if (e.systemAt == system && e.system.get() == system) {
+      // Its dots start where it is now, not along the way it went while it was off.
+      if (!e.live) {
+        e.lastPosition = system->transform().position().xy();
+        e.sampledAt = e.liveSince = idleSeconds_;
+      }
       e.live = true;
       return;
     }
+  // Frames that draw nothing do not step the field: the emitters that went meanwhile make room
+  // here instead, once their dots are certainly gone.
+  if (idleSeconds_ > 0) DropFaded();
   Emitter fresh;
   fresh.system = system;
   fresh.live = true;
   fresh.lastPosition = system->transform().position().xy();
+  fresh.sampledAt = fresh.liveSince = idleSeconds_;
   fresh.random = 0x9E3779B9u * (++emittersMade_) | 1u;
   fresh.systemAt = system;
   fresh.settingsAt = &system->color;
@@ -128,8 +137,36 @@ int ParticleField::SortingOrderOf(std::size_t index) {
   return e.knownOrder;
 }
 
+void ParticleField::DropFaded() {
+  // Each dot was at most `lifetime` from its end at the last step.
+  std::erase_if(emitters_, [this](Emitter& e) {
+    if (e.live || (!e.particles.empty() && idleSeconds_ < e.lifetime)) return false;
+    e.particles.clear();
+    if (e.particles.capacity() > 0) spare_.push_back(std::move(e.particles));
+    return true;
+  });
+}
+
+void ParticleField::Idle(float gameSeconds) {
+  if (!(gameSeconds > 0)) return;
+  idleSeconds_ += gameSeconds;
+  const std::size_t count = emitters_.size();
+  if (count == 0) return;
+  samplesOwed_ += static_cast<double>(count) * gameSeconds / kIdleSampleSeconds;
+  // At most one round of the list in a frame, however long it was.
+  for (std::size_t n = 0; samplesOwed_ >= 1 && n < count; ++n, samplesOwed_ -= 1) {
+    Emitter& e = emitters_[nextSample_++ % count];
+    if (ParticleSystem* ps = e.live ? e.system.get() : nullptr) {
+      e.lastPosition = ps->transform().position().xy();
+      e.sampledAt = idleSeconds_;
+    }
+  }
+  samplesOwed_ = std::min(samplesOwed_, 1.0);
+  nextSample_ %= count;
+}
+
 void ParticleField::Step(float gameSeconds) {
-  const float dt = Clamp(gameSeconds, 0.0f, 0.25f);
+  const float dt = gameSeconds > 0 ? gameSeconds : 0.0f;
   // The emitters' systems and objects lie all over memory and each is read a few times only:
   // what an emitter further on reads is fetched ahead, its liveness, system, object and dots
   // first, then, once those have arrived, the object's parent, whose pose its position needs.
@@ -171,24 +208,34 @@ void ParticleField::Step(float gameSeconds) {
     if (!ps) {
       e.live = false;
       e.pending = 0;
+      e.sampledAt = e.liveSince = 0;
       continue;
     }
-    Vec2 now = ps->transform().position().xy();
+    const Vec2 now = ps->transform().position().xy();
     if (ps->isPlaying() && ps->rate > 0 && dt > 0) {
       const std::size_t cap = std::min<std::size_t>(
           kMaxParticles, static_cast<std::size_t>(std::ceil(ps->rate * e.lifetime)) + 2);
       // Room for the whole trail at once: it grows once, not particle by particle.
       if (e.particles.capacity() < cap) e.particles.reserve(cap);
-      e.pending += ps->rate * dt;
+      // After undrawn frames only the dots of the last `lifetime` are still alive, and only
+      // those of the time the system was on. They lie on the line through the position last
+      // read (`ago` seconds back) and the present one, as far back as their age reaches at the
+      // speed between the two.
+      const float span = std::min(std::max(0.0f, dt - static_cast<float>(e.liveSince)), e.lifetime);
+      const float ago = std::max(0.0f, dt - static_cast<float>(e.sampledAt));
+      const Vec2 from = span == ago ? e.lastPosition
+                        : ago > 0   ? now + (e.lastPosition - now) * (span / ago)
+                                    : now;
+      e.pending += ps->rate * span;
       int n = static_cast<int>(e.pending);
       e.pending -= static_cast<float>(n);
       for (int k = 0; k < n; ++k) {
-        // Spread over the path of this frame so a fast object leaves an even trail; the
+        // Spread over the path of this step so a fast object leaves an even trail; the
         // newest dot is at the object, older ones have aged accordingly.
         float t = static_cast<float>(k + 1) / static_cast<float>(n);
         Particle p;
-        p.position = e.lastPosition + (now - e.lastPosition) * t;
-        p.age = dt * (1 - t);
+        p.position = from + (now - from) * t;
+        p.age = span * (1 - t);
         float angle = ParticleRandomUnit(e.random) * 2 * kPi;
         float speed = e.size * (0.5f + ParticleRandomUnit(e.random));
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
@@ -202,7 +249,9 @@ void ParticleField::Step(float gameSeconds) {
       e.pending = 0;
     }
     e.lastPosition = now;
+    e.sampledAt = e.liveSince = 0;
   }
+  idleSeconds_ = 0;
   std::erase_if(emitters_, [this](Emitter& e) {
     if (e.live || !e.particles.empty()) return false;
     if (e.particles.capacity() > 0) spare_.push_back(std::move(e.particles));

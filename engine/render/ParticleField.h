@@ -1,13 +1,16 @@
 #pragma once
-// The particles of every particle system of an engine, stepped once per frame on game time
-// (headless too, so a screenshot shows what a real run would).
+// The particles of every particle system of an engine, stepped on game time in each frame that
+// is drawn (Engine::Present); frames that nothing draws leave them, and the next drawn one
+// catches up over the time that passed.
 //
 // Each enabled system on an active object spawns `rate` dots per second at its object's world
-// position, each living `lifetime` seconds while it drifts and fades; the dots of one frame are
-// spread over the path the object took in it. Stopped, disabled, deactivated or destroyed
-// systems spawn no more and their dots fade out. The drift comes from each emitter's own
-// generator, never from the game's random stream, so particles change no seeded result; the
-// simulation is deterministic for a given sequence of frames.
+// position, each living `lifetime` seconds while it drifts and fades; the dots of one step are
+// spread over the path the object took since the last, taken as straight. Undrawn frames read
+// each emitter's position now and then (every kIdleSampleSeconds), so a catch-up fills the
+// trail of the last `lifetime` along the way and at the speed the object moved lately. Stopped,
+// disabled, deactivated or destroyed systems spawn no more and their dots fade out. The drift comes
+// from each emitter's own generator, never from the game's random stream, so particles change no
+// seeded result; the simulation is deterministic for a given sequence of frames.
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +28,8 @@ class Transform;
 class ParticleField {
  public:
   static constexpr std::size_t kMaxParticles = 512;  // per system
+  // Game seconds between two readings of an emitter's position while nothing is drawn.
+  static constexpr float kIdleSampleSeconds = 0.5f;
 
   struct Particle {
     Vec2 position, velocity;  // world units, per second
@@ -35,6 +40,10 @@ class ParticleField {
     bool live = false;  // the system is enabled on an active object
     std::vector<Particle> particles;
     Vec2 lastPosition;
+    // Undrawn game seconds since the last step when lastPosition was read, and when the system
+    // last went live (0: at that step, or it was live then).
+    double sampledAt = 0;
+    double liveSince = 0;
     float pending = 0;  // particles owed to the rate, fractional
     std::uint32_t random = 1;
     // Sorting order of the nearest sprite renderer on the object or a parent, as of the last
@@ -64,8 +73,12 @@ class ParticleField {
   void Reserve(const ParticleSystem& system);
   void Remove(ParticleSystem* system);
 
-  // Advances every emitter by `gameSeconds` (clamped to 0 to 0.25).
+  // Advances every emitter by `gameSeconds` (at least 0): the game time since the last step.
   void Step(float gameSeconds);
+  // A frame of `gameSeconds` passed without a step (nothing was drawn): no dot moves, and a few
+  // emitters read their position (each once in kIdleSampleSeconds). An emitter that stopped and
+  // whose dots have all faded by then may make room for a new one.
+  void Idle(float gameSeconds);
 
   // In the order their systems were first enabled.
   const std::vector<Emitter>& emitters() const { return emitters_; }
@@ -91,6 +104,13 @@ class ParticleField {
   // one that holds its whole trail.
   std::vector<std::vector<Particle>> spare_;
   std::uint32_t emittersMade_ = 0;
+  // Game seconds of the frames since the last step; the emitters owed a reading of their
+  // position (a fraction of one), and the next to read.
+  double idleSeconds_ = 0;
+  double samplesOwed_ = 0;
+  std::size_t nextSample_ = 0;
+  // Drops the emitters that stopped and whose dots have all faded by now, their storage kept.
+  void DropFaded();
 };
 
 }  // namespace engine

@@ -23,6 +23,9 @@ std::string Screenshot::Save(Engine& engine, const std::filesystem::path& file) 
     SDL_FreeSurface(surface);
     return error;
   }
+  // What undrawn frames left out is caught up first, so the picture is the one a window would
+  // show now.
+  engine.Present();
   {
     SdlRenderer draw(renderer);
     draw.Draw(engine);

@@ -1,7 +1,7 @@
 // Contracts of the engine's frame that the game leans on: one clock for timers and physics,
 // the frame clamp, destroys raised while destroying, handlers added while an event is raised,
-// the order behaviours run in, actions timed on the game clock, and engines living side by
-// side.
+// the order behaviours run in, actions timed on the game clock, engines living side by side,
+// and the presentation that only drawn frames do.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Sequence.h"
 #include "engine/render/Camera.h"
+#include "engine/store/ProfileStore.h"
 
 namespace engine {
 namespace {
@@ -350,6 +351,55 @@ TEST(GameTimeActions, RunOnceDueInOrderForAnOwnerThatIsStillThere) {
   e.time().timeScale = 1;
   for (int i = 0; i < 3; ++i) e.Step(0.02f);
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "posted", "kept", "hidden"}));
+}
+
+// ---- presentation -----------------------------------------------------------------------
+
+class Presents : public Behaviour {
+ public:
+  std::vector<std::string>* log = nullptr;
+  // presentDeltaTime and presentUnscaledDeltaTime at each PresentUpdate.
+  std::vector<std::pair<float, float>> deltas;
+
+ protected:
+  void LateUpdate() override { log->push_back("late"); }
+  void PresentUpdate() override {
+    log->push_back("present");
+    deltas.emplace_back(engine().presentDeltaTime(), engine().presentUnscaledDeltaTime());
+  }
+};
+
+// Undrawn frames skip PresentUpdate; a picture taken between frames catches it up over the
+// time since the last drawn frame, and a drawn frame runs it after LateUpdate, before drawing,
+// with the frame's own seconds.
+TEST(Presentation, RunsInDrawnFramesOnlyAndCatchesUpOverTheTimeSkipped) {
+  Engine::Options o;
+  o.presentEveryFrame = false;
+  Engine e(std::move(o));
+  e.time().timeScale = 0.5f;
+  std::vector<std::string> log;
+  auto* p = e.CreateObject("label")->AddComponent<Presents>();
+  p->log = &log;
+  for (int i = 0; i < 10; ++i) e.Step(0.02f);
+  EXPECT_FALSE(e.frameDrawn());
+  EXPECT_EQ(log, std::vector<std::string>(10, "late"));
+
+  log.clear();
+  e.Present();
+  e.Present();  // again in the same frame: no time has passed
+  EXPECT_EQ(log, (std::vector<std::string>{"present", "present"}));
+  ASSERT_EQ(p->deltas.size(), 2u);
+  EXPECT_NEAR(p->deltas[0].first, 0.1f, 1e-5f);
+  EXPECT_NEAR(p->deltas[0].second, 0.2f, 1e-5f);
+  EXPECT_EQ(p->deltas[1], (std::pair<float, float>{0, 0}));
+
+  log.clear();
+  e.SetFrameRenderer([&] { log.push_back("draw"); });
+  EXPECT_TRUE(e.frameDrawn());
+  e.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"late", "present", "draw"}));
+  EXPECT_EQ(p->deltas.back(),
+            (std::pair<float, float>{e.time().deltaTime, e.time().unscaledDeltaTime}));
 }
 
 }  // namespace

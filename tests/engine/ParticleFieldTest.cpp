@@ -1,11 +1,13 @@
 // Particles in the engine's frame: spawned on game time at their object, spread along its path,
-// capped, fading out once their system stops, is disabled, deactivated or destroyed, and never
-// drawing from the game's random stream.
+// capped, fading out once their system stops, is disabled, deactivated or destroyed, never
+// drawing from the game's random stream, and caught up after frames that nothing draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -171,6 +173,84 @@ TEST_F(Particles, FadeAtTheOrderTheirSystemHadWhenItWentOff) {
   EXPECT_EQ(e->particles().SortingOrderOf(0), 5);
   fin->SetActive(true);
   EXPECT_EQ(e->particles().SortingOrderOf(0), 9) << "running again, it follows the renderer";
+}
+
+// ---- frames that nothing draws ------------------------------------------------------------
+
+// An emitter swimming at 5 units a second for 3 s, up along y and then, for the last 1.5 s,
+// along x at y = 7.5, optionally switched on only for the last `onFor` seconds, in an engine
+// that draws every frame or none; the dots as the end is drawn (the last frame, or a picture
+// taken after it).
+std::vector<ParticleField::Particle> TrailAtTheEnd(bool everyFrame, float onFor = 10) {
+  engine::Engine::Options o;
+  o.presentEveryFrame = everyFrame;
+  engine::Engine e(std::move(o));
+  engine::GameObject* fish = e.CreateObject("fish");
+  auto* ps = fish->AddComponent<ParticleSystem>();
+  ps->rate = 50;
+  ps->lifetime = 0.5f;
+  ps->Play();
+  constexpr int kFrames = 150;
+  for (int i = 0; i < kFrames; ++i) {
+    ps->SetEnabled(static_cast<float>(kFrames - i) * 0.02f <= onFor + 1e-4f);
+    const float step = 0.1f * static_cast<float>(i);
+    fish->transform().SetPosition(i < kFrames / 2 ? engine::Vec3{0, step, 0}
+                                                  : engine::Vec3{step - 7.5f, 7.5f, 0});
+    e.Step(0.02f);
+    if (!everyFrame && !e.particles().emitters().empty()) {
+      EXPECT_TRUE(e.particles().emitters()[0].particles.empty()) << "moved while undrawn";
+    }
+  }
+  if (!everyFrame) e.Present();
+  if (e.particles().emitters().empty()) return {};
+  return e.particles().emitters()[0].particles;
+}
+
+// The picture after undrawn frames shows the trail a window would: as many dots, as young, on
+// the stretch of the path the last half second took (not on a line back to where the fish was
+// when last drawn); a trail switched on just before shows only that much.
+TEST(UndrawnParticles, CatchUpToTheTrailAWindowShows) {
+  struct Case {
+    const char* name;
+    float onFor;  // seconds the system was on before the end
+  };
+  for (const Case& c : {Case{"on all along", 10}, Case{"on for the last 0.1 s", 0.1f}}) {
+    SCOPED_TRACE(c.name);
+    const auto drawn = TrailAtTheEnd(true, c.onFor);
+    const auto caught = TrailAtTheEnd(false, c.onFor);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_NEAR(static_cast<double>(caught.size()), static_cast<double>(drawn.size()), 2);
+    auto xs = [](const std::vector<ParticleField::Particle>& dots) {
+      float lo = 1e9f, hi = -1e9f;
+      for (const auto& p : dots) {
+        lo = std::min(lo, p.position.x);
+        hi = std::max(hi, p.position.x);
+      }
+      return std::pair{lo, hi};
+    };
+    EXPECT_NEAR(xs(caught).first, xs(drawn).first, 0.3f);
+    EXPECT_NEAR(xs(caught).second, xs(drawn).second, 0.3f);
+    for (const auto& p : caught) {
+      EXPECT_LT(p.age, std::min(c.onFor, 0.5f) + 0.03f);
+      EXPECT_LT(std::fabs(p.position.y - 7.5f), 0.2f) << "off the way the fish went lately";
+    }
+  }
+}
+
+// Trails that come and go while nothing is drawn leave no emitter behind once their dots would
+// have faded, so a crowd's list does not grow with every switch.
+TEST(UndrawnParticles, EmittersThatWentMakeRoomForNewOnes) {
+  engine::Engine::Options o;
+  o.presentEveryFrame = false;
+  engine::Engine e(std::move(o));
+  for (int i = 0; i < 40; ++i) {
+    auto* ps = e.CreateObject("burst")->AddComponent<ParticleSystem>();
+    ps->lifetime = 0.2f;
+    ps->Play();
+    for (int f = 0; f < 10; ++f) e.Step(0.02f);
+    e.Destroy(&ps->gameObject());
+  }
+  EXPECT_LE(e.particles().emitters().size(), 3u);
 }
 
 }  // namespace

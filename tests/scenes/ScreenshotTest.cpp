@@ -30,6 +30,7 @@
 #include "match/CompletePanel.h"
 #include "match/DangerArrows.h"
 #include "match/GameManager.h"
+#include "match/Leaderboard.h"
 #include "match/UiManager.h"
 #include "menu/MenuManager.h"
 #include "profile/Constants.h"
@@ -576,6 +577,53 @@ TEST_F(Screens, ADangerArrowPointsAtABigFishJustOutOfView) {
   Picture pic = Shoot("danger");
   ExpectRealPicture(pic, "danger");
   // An arrow stands at the right edge, level with the centre.
+  const engine::Rect edge{1500, 400, 100, 100};
+  EXPECT_GT(CountPixels(pic, edge, Reddish), 30) << "no arrow at the edge towards the fish";
+}
+
+// A headless run draws no frame: its frames write no label and place no arrow, and its
+// screenshot catches them up, showing what a window would.
+class UndrawnScreens : public Screens {
+ protected:
+  void ConfigureEngine(engine::Engine::Options& o) override { o.presentEveryFrame = false; }
+};
+
+TEST_F(UndrawnScreens, AScreenshotShowsTheLabelsAndArrowsTheFramesBeforeItLeftOut) {
+  LaunchSettings s;
+  s.mode = Modes::IO;
+  Launch(s);
+  Seconds(2);
+  PlayerStat* player = GameManager::playerStats.get();
+  ASSERT_NE(player, nullptr);
+  engine::Camera* cam = engine::Camera::main(*e);
+  const std::vector<EnemyStat*> enemies = e->FindObjectsOfType<EnemyStat>();
+  ASSERT_GE(enemies.size(), 2u);
+  for (EnemyStat* other : enemies) other->SetLevel(1);
+  // Both bigger than the player, held where they are put: one just beyond the right edge of
+  // the view, one in view above the player.
+  EnemyStat* away = enemies[0];
+  EnemyStat* near = enemies[1];
+  away->SetLevel(player->Level() * 20 + 100);
+  near->SetLevel(player->Level() + 50);
+  for (EnemyStat* held : {away, near}) held->GetComponent<CharacterController>()->SetEnabled(false);
+  Frames(1);
+  const engine::Vec3 c = cam->transform().position();
+  away->transform().SetPosition({c.x + cam->orthographicSize * cam->aspect() + 4, c.y, 0});
+  near->transform().SetPosition({c.x + 3, c.y + 2.5f, 0});
+  Seconds(1);
+  engine::Text* label = near->levelTxt.get();
+  ASSERT_NE(label, nullptr);
+  const std::string framed = "! " + ShortLevel(near->Level()) + " !";
+  EXPECT_NE(label->text, framed) << "an undrawn frame wrote the label";
+  auto* arrows = e->FindObjectOfType<DangerArrows>();
+  ASSERT_NE(arrows, nullptr);
+  EXPECT_EQ(arrows->shownArrows(), 0) << "an undrawn frame placed an arrow";
+
+  Picture pic = Shoot("undrawn");
+  ExpectRealPicture(pic, "undrawn");
+  EXPECT_EQ(label->text, framed);
+  EXPECT_EQ(label->color.r, engine::Color::FromRgba8(255, 90, 80).r) << "a danger reads red";
+  ASSERT_GE(arrows->shownArrows(), 1);
   const engine::Rect edge{1500, 400, 100, 100};
   EXPECT_GT(CountPixels(pic, edge, Reddish), 30) << "no arrow at the edge towards the fish";
 }

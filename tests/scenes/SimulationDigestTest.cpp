@@ -89,6 +89,21 @@ TEST_P(EveryModeDigest, MatchesTheStoredValue) {
                                  "only if that is meant)";
 }
 
+// Frames that nothing draws skip the presentation (labels, particles, the visibility pass and
+// the animators it switches): none of it may feed the game, so the match plays the same.
+TEST_P(EveryModeDigest, IsTheSameWhenNoFrameIsDrawn) {
+  const DigestCase c = GetParam();
+  e.reset();
+  engine::Engine::Options o;
+  o.seed = 12345;
+  o.store = engine::ProfileStore::InMemory();
+  o.presentEveryFrame = false;
+  e = std::make_unique<engine::Engine>(std::move(o));
+  ASSERT_FALSE(e->frameDrawn());
+  const std::uint64_t digest = PlayMatch(c.mode, c.seconds);
+  EXPECT_EQ(digest, c.stored) << ModeName(c.mode) << ": undrawn frames give " << Hex(digest);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, EveryModeDigest, ::testing::ValuesIn(kDigests),
                          [](const auto& c) { return std::string(ModeName(c.param.mode)); });
 
