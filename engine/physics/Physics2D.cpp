@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -159,6 +160,10 @@ struct Rigidbody2D::State {
   std::size_t index = 0;            // in Impl::bodies
   std::uint64_t syncedVersion = 0;  // the transform's WorldVersion the body pose matches
   bool refresh = false;             // a fixture changed shape: its broadphase proxy is stale
+  // The travel in a step beyond which one of its colliders is swept (Sweep), worked out again
+  // when a collider joins, leaves or changes shape: most steps of most bodies end at it.
+  float sweepFrom = 0;
+  bool sweepFromDue = true;
   bool hasMove = false;
   bool jump = false;  // the move is longer than Box2D lets a body travel in one step
   b2Vec2 moveTarget{0, 0};
@@ -275,6 +280,12 @@ struct Physics2D::Impl final : b2ContactFilter {
   [[gnu::always_inline]] inline void SyncBody(Rigidbody2D::State& b);
   void Step(float dt);
   void Sweep();
+  // The travel in a step beyond which the collider is swept: a fraction of its inner radius.
+  static float SweepFrom(const Collider2D::State& s) {
+    const float inner =
+        s.kind == ShapeKind::Circle ? s.geometry.hx : std::min(s.geometry.hx, s.geometry.hy);
+    return kSweepFraction * inner;
+  }
   // Finds the field contacts that began with the step's end poses.
   void TouchField();
   void Dispatch();
@@ -645,6 +656,7 @@ void Physics2D::Impl::Join(Collider2D::State& s) {
     SameVersions(s.chain, s.chainVersions);
     s.bodyScale = rb->transform().lossyScale();
     s.geometry = ShapeIn(s, rb->transform(), s.chain);
+    b->sweepFromDue = true;
     s.fixture = MakeFixture(b->body, s, s.geometry);
     s.placed = NewPlacement();
     ReportChangesAbove(s);
@@ -700,6 +712,7 @@ void Physics2D::Impl::PlaceInField(Collider2D::State& s, const BodyPose& pose) {
 
 void Physics2D::Impl::Detach(Collider2D::State& s) {
   if (s.body) {
+    s.body->sweepFromDue = true;
     auto& list = s.body->colliders;
     list.erase(std::remove(list.begin(), list.end(), &s), list.end());
     if (s.fixture) s.body->body->DestroyFixture(s.fixture);
@@ -909,6 +922,7 @@ void Physics2D::Impl::SyncCollider(Collider2D::State& s) {
         s.geometry = g;
         Reshape(s.fixture, s.kind, g);
         s.body->refresh = true;
+        s.body->sweepFromDue = true;
       }
     }
   } else {
@@ -1049,15 +1063,23 @@ void Physics2D::Impl::Sweep() {
     Rigidbody2D::State& b = *bp;
     b2Body* body = b.body;
     b2Vec2 d = body->GetPosition() - b.stepStart;
+    if (b.sweepFromDue) {
+      b.sweepFromDue = false;
+      b.sweepFrom = std::numeric_limits<float>::infinity();
+      for (const Collider2D::State* fs : b.colliders) {
+        // A shape that is not a number is swept on any travel, as the test below has it.
+        const float from = SweepFrom(*fs);
+        b.sweepFrom = from >= 0 ? std::min(b.sweepFrom, from) : 0;
+      }
+    }
     float travel = d.Length();
-    if (travel == 0) continue;
+    // The least of its colliders' own limits below: none of them is swept.
+    if (travel == 0 || travel <= b.sweepFrom) continue;
     b2Transform end = body->GetTransform();
     b2Transform start(b.stepStart, end.q);
     for (Collider2D::State* fs : b.colliders) {
       b2Fixture* f = fs->fixture;
-      float inner = fs->kind == ShapeKind::Circle ? fs->geometry.hx
-                                                  : std::min(fs->geometry.hx, fs->geometry.hy);
-      if (travel <= kSweepFraction * inner) continue;
+      if (travel <= SweepFrom(*fs)) continue;
       b2AABB a0, a1;
       f->GetShape()->ComputeAABB(&a0, start, 0);
       f->GetShape()->ComputeAABB(&a1, end, 0);
