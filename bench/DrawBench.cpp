@@ -2,10 +2,12 @@
 // offscreen surface (the path screenshots take, and the window's fallback without a GPU); it
 // opens no window and needs no video driver. The
 // match is stepped between draws, untimed, so every draw sees a fresh frame; only Draw and the
-// flush of SDL's command queue are timed. Three views: wherever the bot swims (mostly the
-// middle of the arena), the player held along the sea floor, and along the left wall, both
-// swept along their edge over the run.
-//   build/drawfix/bench/deepfin_bench --benchmark_filter=Draw
+// flush of SDL's command queue are timed. The views: wherever the bot swims (mostly the
+// middle of the arena); the player held along the sea floor, the top wall, the left wall
+// (IOMatchDrawSide) and the right wall, each swept along its edge over the run; and held in
+// each of the four corners. DEEPFIN_DRAW_SHOTS=DIR keeps each view's last frame as a BMP there,
+// the same frame from build to build, to compare what a change to the drawing shows.
+//   build/bench/bench/deepfin_bench --benchmark_filter=Draw
 //
 // Measured (Release, pinned to one core of a 15-core machine shared with other builds, so the
 // figures wander by about a millisecond from run to run), mean / p95 / max per frame:
@@ -105,8 +107,18 @@ void* realloc(void* p, std::size_t n) {
 namespace {
 
 // Where the player is held during the timed frames: nowhere (it swims where the bot takes it,
-// mostly the middle of the arena), along the sea floor, or along the left wall.
-enum class Place { Free, Floor, Side };
+// mostly the middle of the arena), swept along one edge of the arena, or held in one corner.
+enum class Place {
+  Free,
+  Floor,
+  Top,
+  LeftWall,
+  RightWall,
+  FloorLeft,
+  FloorRight,
+  TopLeft,
+  TopRight
+};
 
 // The player's position for frame `i` of `n`, or false to leave it where it is.
 bool PlayerAt(Place place, int i, int n, engine::Vec2& at) {
@@ -114,20 +126,42 @@ bool PlayerAt(Place place, int i, int n, engine::Vec2& at) {
   using deepfin::settings::kArenaY;
   // Sweeps most of the edge over the run, so the frames see all the scenery along it.
   const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+  const float alongX = kArenaX.x + 10 + t * (kArenaX.y - kArenaX.x - 20);
+  const float alongY = kArenaY.x + 10 + t * (kArenaY.y - kArenaY.x - 20);
+  const float left = kArenaX.x + 2, right = kArenaX.y - 2;
+  const float bottom = kArenaY.x + 2, top = kArenaY.y - 2;
   switch (place) {
     case Place::Free:
       return false;
     case Place::Floor:
-      at = {kArenaX.x + 10 + t * (kArenaX.y - kArenaX.x - 20), kArenaY.x + 2};
+      at = {alongX, bottom};
       return true;
-    case Place::Side:
-      at = {kArenaX.x + 2, kArenaY.x + 10 + t * (kArenaY.y - kArenaY.x - 20)};
+    case Place::Top:
+      at = {alongX, top};
+      return true;
+    case Place::LeftWall:
+      at = {left, alongY};
+      return true;
+    case Place::RightWall:
+      at = {right, alongY};
+      return true;
+    case Place::FloorLeft:
+      at = {left, bottom};
+      return true;
+    case Place::FloorRight:
+      at = {right, bottom};
+      return true;
+    case Place::TopLeft:
+      at = {left, top};
+      return true;
+    case Place::TopRight:
+      at = {right, top};
       return true;
   }
   return false;
 }
 
-void DrawFrames(benchmark::State& state, Place place) {
+void DrawFrames(benchmark::State& state, Place place, const char* name) {
   constexpr int kWidth = 1280, kHeight = 720;
   std::unique_ptr<engine::Engine> match = bench::WarmBotMatch(deepfin::Modes::IO);
   if (!match) {
@@ -188,6 +222,11 @@ void DrawFrames(benchmark::State& state, Place place) {
     }
   }
   SDL_DestroyRenderer(renderer);
+  // DEEPFIN_DRAW_SHOTS=DIR keeps each view's last frame as DIR/<benchmark>.bmp, to compare
+  // what a change to the drawing shows.
+  if (const char* dir = std::getenv("DEEPFIN_DRAW_SHOTS")) {
+    SDL_SaveBMP(surface, (std::string(dir) + "/" + name + ".bmp").c_str());
+  }
   SDL_FreeSurface(surface);
   if (micros.empty()) return;
   std::vector<double> sorted = micros;
@@ -203,13 +242,31 @@ void DrawFrames(benchmark::State& state, Place place) {
 }
 
 void IOMatchDraw(benchmark::State& state) {
-  DrawFrames(state, Place::Free);
+  DrawFrames(state, Place::Free, "IOMatchDraw");
 }
 void IOMatchDrawFloor(benchmark::State& state) {
-  DrawFrames(state, Place::Floor);
+  DrawFrames(state, Place::Floor, "IOMatchDrawFloor");
+}
+void IOMatchDrawTop(benchmark::State& state) {
+  DrawFrames(state, Place::Top, "IOMatchDrawTop");
 }
 void IOMatchDrawSide(benchmark::State& state) {
-  DrawFrames(state, Place::Side);
+  DrawFrames(state, Place::LeftWall, "IOMatchDrawSide");
+}
+void IOMatchDrawRightSide(benchmark::State& state) {
+  DrawFrames(state, Place::RightWall, "IOMatchDrawRightSide");
+}
+void IOMatchDrawFloorLeft(benchmark::State& state) {
+  DrawFrames(state, Place::FloorLeft, "IOMatchDrawFloorLeft");
+}
+void IOMatchDrawFloorRight(benchmark::State& state) {
+  DrawFrames(state, Place::FloorRight, "IOMatchDrawFloorRight");
+}
+void IOMatchDrawTopLeft(benchmark::State& state) {
+  DrawFrames(state, Place::TopLeft, "IOMatchDrawTopLeft");
+}
+void IOMatchDrawTopRight(benchmark::State& state) {
+  DrawFrames(state, Place::TopRight, "IOMatchDrawTopRight");
 }
 
 // A window frame of the IO match as the game runs it: events, the frame, drawing and presenting
@@ -292,7 +349,13 @@ void IOMatchWindowFrame(benchmark::State& state) {
 
 BENCHMARK(IOMatchDraw)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(IOMatchDrawFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(IOMatchDrawTop)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(IOMatchDrawSide)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(IOMatchDrawRightSide)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(IOMatchDrawFloorLeft)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(IOMatchDrawFloorRight)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(IOMatchDrawTopLeft)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(IOMatchDrawTopRight)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(IOMatchWindowFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace

@@ -170,8 +170,16 @@ SDL_Surface* TextureCache::SurfaceOver(SDL_Texture* texture, int w, int h) const
 bool TextureCache::StretchInto(SpriteTexture& tex, const SDL_Rect* src, SDL_Texture* target, int w,
                                int h, SDL_Surface* into) {
   if (!tex.surface || w <= 0 || h <= 0) return false;
+  // The whole picture: our stretch, SDL's pixels faster (see LinearStretch).
+  auto whole = [&](SDL_Surface* to) {
+    stretch_.Stretch(static_cast<const std::uint32_t*>(tex.surface->pixels), tex.surface->w,
+                     tex.surface->h, tex.surface->pitch, w, h, {0, 0, w, h},
+                     static_cast<std::uint32_t*>(to->pixels), to->pitch);
+    return true;
+  };
   if (into) {
     SDL_RenderFlush(renderer_);  // what was queued from the target is drawn first
+    if (!src) return whole(into);
     SDL_Rect to{0, 0, w, h};
     return SDL_SoftStretchLinear(tex.surface, src, into, &to) == 0;
   }
@@ -179,7 +187,10 @@ bool TextureCache::StretchInto(SpriteTexture& tex, const SDL_Rect* src, SDL_Text
   // Copies queued from the scratch texture are drawn before its pixels change under them.
   if (scratchShared_) SDL_RenderFlush(renderer_);
   SDL_Rect to{0, 0, w, h};
-  if (SDL_SoftStretchLinear(tex.surface, src, scratch_, &to) != 0) return false;
+  if (!src)
+    whole(scratch_);
+  else if (SDL_SoftStretchLinear(tex.surface, src, scratch_, &to) != 0)
+    return false;
   if (target == scratchTexture_ && scratchShared_) return true;
   return SDL_UpdateTexture(target, &to, scratch_->pixels, scratch_->pitch) == 0;
 }
@@ -187,6 +198,36 @@ bool TextureCache::StretchInto(SpriteTexture& tex, const SDL_Rect* src, SDL_Text
 SDL_Texture* TextureCache::StretchPart(SpriteTexture& tex, SDL_Rect src, int w, int h) {
   if (!EnsureScratch(w, h)) return nullptr;
   return StretchInto(tex, &src, scratchTexture_, w, h) ? scratchTexture_ : nullptr;
+}
+
+SDL_Texture* TextureCache::StretchWindow(SpriteTexture& tex, int fullW, int fullH, SDL_Rect window,
+                                         int flip) {
+  if (!tex.surface || window.w <= 0 || window.h <= 0 || !EnsureScratch(window.w, window.h))
+    return nullptr;
+  if (scratchShared_) SDL_RenderFlush(renderer_);
+  // The window of the mirrored picture is the mirrored window of the picture, read backwards.
+  const bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
+  const LinearStretch::Window from{mirrorX ? fullW - window.x - window.w : window.x,
+                                   mirrorY ? fullH - window.y - window.h : window.y, window.w,
+                                   window.h};
+  auto* pixels = static_cast<std::uint32_t*>(scratch_->pixels);
+  const int pitch = scratch_->pitch;
+  stretch_.Stretch(static_cast<const std::uint32_t*>(tex.surface->pixels), tex.surface->w,
+                   tex.surface->h, tex.surface->pitch, fullW, fullH, from, pixels, pitch);
+  auto row = [&](int y) {
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pitch);
+  };
+  if (mirrorX)
+    for (int y = 0; y < window.h; ++y) std::reverse(row(y), row(y) + window.w);
+  if (mirrorY)
+    for (int y = 0; y < window.h / 2; ++y)
+      std::swap_ranges(row(y), row(y) + window.w, row(window.h - 1 - y));
+  const SDL_Rect made{0, 0, window.w, window.h};
+  if (!scratchShared_ &&
+      SDL_UpdateTexture(scratchTexture_, &made, scratch_->pixels, scratch_->pitch) != 0)
+    return nullptr;
+  return scratchTexture_;
 }
 
 SDL_Texture* TextureCache::Stretched(SpriteTexture& tex, int w, int h, long frame) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/LinearStretch.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -67,6 +68,12 @@ class TextureCache {
   // the top left of a scratch texture shared by every part: valid until the next call, which
   // SDL waits for by drawing what was queued from it first. Null when SDL refuses.
   SDL_Texture* StretchPart(SpriteTexture& tex, SDL_Rect src, int w, int h);
+  // The `window` of the sprite's pixels stretched whole (linearly, as SDL stretches a copy) to
+  // fullW x fullH, mirrored by `flip` (SDL_RendererFlip bits; the window is of the mirrored
+  // picture), in the top left of the scratch texture StretchPart uses, with the same validity.
+  // For pictures far larger than the output: only the part that shows is made. Null when SDL
+  // refuses or the sprite has no pixels.
+  SDL_Texture* StretchWindow(SpriteTexture& tex, int fullW, int fullH, SDL_Rect window, int flip);
   // An untinted w x h texture of one ARGB colour, kept among a few; null when SDL refuses.
   SDL_Texture* Fill(std::uint32_t argb, int w, int h, long frame);
 
@@ -105,6 +112,7 @@ class TextureCache {
   SDL_Surface* scratch_ = nullptr;  // the pixels of scratchTexture_, or a copy to upload
   SDL_Texture* scratchTexture_ = nullptr;
   bool scratchShared_ = false;  // scratch_ is scratchTexture_'s own memory
+  LinearStretch stretch_;
 };
 
 }  // namespace engine

@@ -144,11 +144,16 @@ struct WorldPass::Impl {
   // output's edges cut through; texels wholly outside are dropped. The cuts are rounded to
   // whole pixels so the parts meet without a gap. Smaller copies stay whole: cutting moves
   // their visible part by up to a pixel (large ones are drawn from a kept stretched copy
-  // instead, see BlitStretched).
+  // instead, see BlitStretched). On the software renderer a whole sprite's picture larger than
+  // the output takes CopyLargeWindow instead; cuts are left for scrolled parts.
   void Blit(SDL_Texture* t, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint center, int flip,
             SpriteTexture* pixels = nullptr) {
-    if (angle == 0 &&
-        (dst.w > static_cast<float>(t_.width) || dst.h > static_cast<float>(t_.height))) {
+    const bool large = angle == 0 && (dst.w > static_cast<float>(t_.width) ||
+                                      dst.h > static_cast<float>(t_.height));
+    if (large && pixels && t_.software && src.x == 0 && src.y == 0 && src.w == pixels->width &&
+        src.h == pixels->height && CopyLargeWindow(t, *pixels, dst, flip))
+      return;
+    if (large) {
       const float sx = dst.w / static_cast<float>(src.w), sy = dst.h / static_cast<float>(src.h);
       const float x0 = std::max(dst.x, 0.0f),
                   x1 = std::min(dst.x + dst.w, static_cast<float>(t_.width));
@@ -194,6 +199,37 @@ struct WorldPass::Impl {
     }
     SDL_RenderCopyExF(t_.renderer, t, &src, &dst, angle, &center,
                       static_cast<SDL_RendererFlip>(flip));
+  }
+
+  // A whole picture larger than the output, unturned, on the software renderer: stretched
+  // whole, as a smaller copy is, to its size rounded to whole pixels and placed at its rounded
+  // position, but only the window of it that shows is made, and copied unscaled with the
+  // texture's tint and blending.
+  bool CopyLargeWindow(SDL_Texture* t, SpriteTexture& pixels, SDL_FRect dst, int flip) {
+    const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+    const int w = std::max(1, static_cast<int>(std::lround(dst.w)));
+    const int h = std::max(1, static_cast<int>(std::lround(dst.h)));
+    // SDL's stretch counts sizes in 16 bits.
+    if (w > 0xFFFF || h > 0xFFFF) return false;
+    const int x0 = std::max(x, 0), x1 = std::min(x + w, t_.width);
+    const int y0 = std::max(y, 0), y1 = std::min(y + h, t_.height);
+    if (x1 <= x0 || y1 <= y0) return true;
+    const SDL_Rect window{x0 - x, y0 - y, x1 - x0, y1 - y0};
+    SDL_Texture* scratch = textures_.StretchWindow(pixels, w, h, window, flip);
+    if (!scratch) return false;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(t, &r, &g, &b);
+    SDL_GetTextureAlphaMod(t, &a);
+    SDL_GetTextureBlendMode(t, &mode);
+    SDL_SetTextureColorMod(scratch, r, g, b);
+    SDL_SetTextureAlphaMod(scratch, a);
+    SDL_SetTextureBlendMode(scratch, mode);
+    const SDL_Rect from{0, 0, window.w, window.h};
+    const SDL_FRect to{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(window.w),
+                       static_cast<float>(window.h)};
+    SDL_RenderCopyF(t_.renderer, scratch, &from, &to);
+    return true;
   }
 
   // One part of a cut copy, stretched here the way SDL would stretch it (into a scratch texture
