@@ -27,7 +27,8 @@ std::uint32_t* RowOf(std::uint32_t* dst, int pitch, int y) {
 // step in (rounded as SDL rounds it), less half a texel; pixels before the first texel's centre
 // or past the last but one texel take the end texel whole.
 LinearStretch::Tap LinearStretch::TapOf(int i, int n, int full) {
-  const std::uint32_t step = (static_cast<std::uint32_t>(n) << 16) / static_cast<std::uint32_t>(full);
+  const std::uint32_t step =
+      (static_cast<std::uint32_t>(n) << 16) / static_cast<std::uint32_t>(full);
   const std::int64_t x0 = ((static_cast<std::int64_t>(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
   const std::int64_t fp = x0 + static_cast<std::int64_t>(i) * step;
   if (fp < 0) return {0, 0};
@@ -84,7 +85,25 @@ void LinearStretch::Stretch(const std::uint32_t* src, int srcW, int srcH, int sr
       std::fill_n(out, window.w, pixel);
       continue;
     }
-    for (int k = 0; k < texels; ++k) {
+    int k = 0;
+#if defined(__SSE2__)
+    {
+      // Two texels a time, each with the next: widened to 16 bits, weighted, summed.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i up = _mm_set1_epi16(static_cast<short>(upper));
+      const __m128i down = _mm_set1_epi16(static_cast<short>(lower));
+      for (; k + 1 < texels; ++k) {
+        const __m128i t =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + k)), zero);
+        const __m128i b =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + k)), zero);
+        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, up), _mm_mullo_epi16(b, down));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&row_[static_cast<std::size_t>(k) * 8]),
+                         _mm_unpacklo_epi16(v, _mm_unpackhi_epi64(v, v)));
+      }
+    }
+#endif
+    for (; k < texels; ++k) {
       const int next = std::min(k + 1, texels - 1);
       std::uint16_t* pair = &row_[static_cast<std::size_t>(k) * 8];
       for (int c = 0; c < 4; ++c) {

@@ -49,6 +49,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info;
   software_ =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  tinted_.reserve(kTintedCacheSize);
+  asked_.reserve(2 * kTintedCacheSize);
 }
 
 TextureCache::~TextureCache() {
@@ -76,6 +78,7 @@ SpriteTexture& TextureCache::Of(const Sprite& sprite) {
   if (it != sprites_.end()) {
     if (!it->second.owner.expired()) return it->second;
     // The address was reused by a new sprite.
+    DropTinted(it->second.texture);
     Free(it->second);
     sprites_.erase(it);
   }
@@ -277,6 +280,7 @@ void TextureCache::BeginFrame(long frame) {
   if (frame % kSweepEveryFrames == 0) {
     for (auto it = sprites_.begin(); it != sprites_.end();) {
       if (it->second.owner.expired()) {
+        DropTinted(it->second.texture);
         Free(it->second);
         it = sprites_.erase(it);
       } else {
@@ -291,7 +295,17 @@ void TextureCache::BeginFrame(long frame) {
         ++it;
       }
     }
+    for (std::size_t i = 0; i < tinted_.size();) {
+      if (frame - tinted_[i].lastUsed < kSweepEveryFrames) {
+        ++i;
+        continue;
+      }
+      SDL_DestroyTexture(tinted_[i].texture);
+      tinted_[i] = tinted_.back();
+      tinted_.pop_back();
+    }
   }
+  std::erase_if(asked_, [frame](const TintAsked& a) { return a.frame < frame - 1; });
   if (!white_) {
     PixelBuffer buf{1, 1, {0xFFFFFFFFu}};
     white_ = Make(renderer_, buf);
@@ -332,8 +346,84 @@ SDL_Texture* TextureCache::Fill(std::uint32_t argb, int w, int h, long frame) {
   return t;
 }
 
+void TextureCache::DropTinted(const SDL_Texture* texture) {
+  if (!texture) return;
+  for (std::size_t i = 0; i < tinted_.size();) {
+    if (tinted_[i].key.texture != texture) {
+      ++i;
+      continue;
+    }
+    SDL_DestroyTexture(tinted_[i].texture);
+    tinted_[i] = tinted_.back();
+    tinted_.pop_back();
+  }
+  std::erase_if(asked_, [texture](const TintAsked& a) { return a.key.texture == texture; });
+}
+
+SDL_Texture* TextureCache::Tinted(SpriteTexture& tex, int w, int h, SDL_Color tint, long frame) {
+  if (!tex.surface || !tex.texture || w <= 0 || h <= 0) return nullptr;
+  const TintKey key{tex.texture, w, h,
+                    static_cast<std::uint32_t>(tint.r) | static_cast<std::uint32_t>(tint.g) << 8 |
+                        static_cast<std::uint32_t>(tint.b) << 16 |
+                        static_cast<std::uint32_t>(tint.a) << 24};
+  for (TintedEntry& e : tinted_)
+    if (e.key == key) {
+      e.lastUsed = frame;
+      return e.texture;
+    }
+  auto asked =
+      std::find_if(asked_.begin(), asked_.end(), [&](const TintAsked& a) { return a.key == key; });
+  if (asked == asked_.end() || asked->frame == frame) {
+    if (asked == asked_.end() && asked_.size() < asked_.capacity()) asked_.push_back({key, frame});
+    return nullptr;
+  }
+  asked_.erase(asked);
+  // Room: a free place, else the least recently used copy not drawn in this frame or the last.
+  TintedEntry* slot = nullptr;
+  if (tinted_.size() < kTintedCacheSize) {
+    slot = &tinted_.emplace_back();
+  } else {
+    auto lru = std::min_element(
+        tinted_.begin(), tinted_.end(),
+        [](const TintedEntry& a, const TintedEntry& b) { return a.lastUsed < b.lastUsed; });
+    if (lru->lastUsed >= frame - 1) return nullptr;
+    SDL_DestroyTexture(lru->texture);
+    slot = &*lru;
+  }
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  SDL_Surface* pixels = t ? SurfaceOver(t, w, h) : nullptr;
+  if (!pixels) {
+    if (t) SDL_DestroyTexture(t);
+    *slot = tinted_.back();
+    tinted_.pop_back();
+    return nullptr;
+  }
+  auto* out = static_cast<std::uint32_t*>(pixels->pixels);
+  stretch_.Stretch(static_cast<const std::uint32_t*>(tex.surface->pixels), tex.surface->w,
+                   tex.surface->h, tex.surface->pitch, w, h, {0, 0, w, h}, out, pixels->pitch);
+  // ARGB8888: blue in the low byte.
+  const std::uint32_t mod[4] = {tint.b, tint.g, tint.r, tint.a};
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(pixels->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * pixels->pitch);
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t p = 0;
+      for (int c = 0; c < 4; ++c) p |= ((row[x] >> (8 * c) & 0xFF) * mod[c] / 255) << (8 * c);
+      row[x] = p;
+    }
+  }
+  SDL_FreeSurface(pixels);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  *slot = {key, t, frame};
+  return t;
+}
+
 void TextureCache::Clear() {
   for (auto& [key, entry] : sprites_) Free(entry);
+  for (auto& e : tinted_) SDL_DestroyTexture(e.texture);
+  tinted_.clear();
+  asked_.clear();
   sprites_.clear();
   if (white_) SDL_DestroyTexture(white_);
   if (dot_) SDL_DestroyTexture(dot_);

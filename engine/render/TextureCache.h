@@ -74,6 +74,14 @@ class TextureCache {
   // For pictures far larger than the output: only the part that shows is made. Null when SDL
   // refuses or the sprite has no pixels.
   SDL_Texture* StretchWindow(SpriteTexture& tex, int fullW, int fullH, SDL_Rect window, int flip);
+  // The sprite's pixels stretched whole to w x h and tinted (each channel times its modulation,
+  // over 255, as SDL tints a copy), so that a copy of it needs no modulation: SDL blends an
+  // untinted copy several times faster than a tinted one. Kept among a few while drawn every
+  // frame. Null the first frame a copy is asked for (one asked for in the frame before is made:
+  // a picture fading or changing size would make a new one every frame, those stay tinted by
+  // SDL), when the few kept are all in use, or when SDL refuses.
+  SDL_Texture* Tinted(SpriteTexture& tex, int w, int h, SDL_Color tint, long frame);
+  static constexpr std::size_t kTintedCacheSize = 32;
   // An untinted w x h texture of one ARGB colour, kept among a few; null when SDL refuses.
   SDL_Texture* Fill(std::uint32_t argb, int w, int h, long frame);
 
@@ -102,6 +110,25 @@ class TextureCache {
     long lastUsed = 0;
   };
 
+  // A tinted copy, or the wish for one, by its texture, size and tint.
+  struct TintKey {
+    const SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint32_t tint = 0;  // RGBA bytes
+    bool operator==(const TintKey&) const = default;
+  };
+  struct TintedEntry {
+    TintKey key;
+    SDL_Texture* texture = nullptr;
+    long lastUsed = 0;
+  };
+  struct TintAsked {
+    TintKey key;
+    long frame = 0;
+  };
+  // Frees the tinted copies of a sprite's texture that goes.
+  void DropTinted(const SDL_Texture* texture);
+
   SDL_Renderer* renderer_;
   bool software_ = false;
   long frame_ = 0;
@@ -109,6 +136,8 @@ class TextureCache {
   SDL_Texture* white_ = nullptr;
   SDL_Texture* dot_ = nullptr;
   std::vector<FillEntry> fills_;
+  std::vector<TintedEntry> tinted_;
+  std::vector<TintAsked> asked_;    // copies not made yet, asked for in this frame or the last
   SDL_Surface* scratch_ = nullptr;  // the pixels of scratchTexture_, or a copy to upload
   SDL_Texture* scratchTexture_ = nullptr;
   bool scratchShared_ = false;  // scratch_ is scratchTexture_'s own memory

@@ -170,6 +170,8 @@ class Render : public deepfin::testing::EngineFixture {
 TEST_F(Render, ScreenshotOfASceneDecodesWithItsSpriteAndImage) {
   AddSprite(SolidSprite(kRed), {0, 0, 0});
   AddRect({0, 0}, {0, 0}, {40, 40})->gameObject().AddComponent<Image>()->color = kGreen;
+  // See-through over the sprite: blending must not leave the picture see-through.
+  AddSprite(SolidSprite(Color{0, 0, 1, 0.3f}, 16), {0.4f, 0.4f, 0}, 1);
   Frames(1);
 
   std::filesystem::path dir =
@@ -186,6 +188,16 @@ TEST_F(Render, ScreenshotOfASceneDecodesWithItsSpriteAndImage) {
   EXPECT_TRUE(At(png.get(), 5, kH - 5).Near(kGreen)) << At(png.get(), 5, kH - 5);
   EXPECT_TRUE(At(png.get(), 45, kH - 5).Near(kBackground)) << "the image is 40 pixels wide";
   EXPECT_TRUE(At(png.get(), kW / 2 + 40, kH / 2).Near(kBackground)) << "the sprite is 45 wide";
+  int seeThrough = 0;
+  for (int y = 0; y < png->h; ++y)
+    for (int x = 0; x < png->w; ++x) {
+      Uint32 v = 0;
+      std::memcpy(&v, static_cast<Uint8*>(png->pixels) + y * png->pitch + x * 4, 4);
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(v, png->format, &r, &g, &b, &a);
+      seeThrough += a != 255;
+    }
+  EXPECT_EQ(seeThrough, 0);
   std::filesystem::remove_all(dir);
 
   std::string error = engine::Screenshot::Save(*e, "/nonexistent-folder/shot.png");
@@ -445,6 +457,23 @@ TEST_F(Render, ImagesFillTheirRectangleAndShowTheirSprite) {
   s = Draw();
   EXPECT_TRUE(At(s, 20, 20).Near(kGreen)) << "drawn scaled to the 800 x 450 output";
   EXPECT_TRUE(At(s, 65, 20).Near(kBackground)) << At(s, 65, 20);
+  e->render().SetSize(kW, kH);
+
+  // Tinted, see-through and of one colour: the same colours in every frame, whether SDL tints
+  // the copy or a tinted copy is kept (from the second frame on).
+  icon->color = Color{0.5f, 1, 1, 0.5f};
+  auto* panel = AddRect({0, 0}, {100, 100}, {60, 40})->gameObject().AddComponent<Image>();
+  panel->sprite = SolidSprite(Color{1, 1, 1, 1}, 8);
+  panel->color = Color{0, 0, 1, 0.5f};
+  const Color halfRed = Color::FromRgba8((128 + 10) / 2, 20 / 2, 40 / 2);
+  const Color halfBlue = Color::FromRgba8(10 / 2, 20 / 2, (255 + 40) / 2);
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    s = Draw();
+    EXPECT_TRUE(At(s, kW - 50, kH - 32).Near(halfRed, 4)) << At(s, kW - 50, kH - 32);
+    EXPECT_TRUE(At(s, 130, kH - 120).Near(halfBlue, 4)) << At(s, 130, kH - 120);
+    EXPECT_TRUE(At(s, 165, kH - 120).Near(kBackground)) << "60 wide";
+  }
 }
 
 // Ink of a text: the pixels in its rectangle that are not background, and their mean x.
