@@ -3,6 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "engine/render/Paint.h"
@@ -134,30 +136,33 @@ void TextureCache::Free(SpriteTexture& entry) {
   entry.surface = entry.scaledSurface = nullptr;
 }
 
-bool TextureCache::EnsureScratch(int w, int h) {
-  if (scratch_ && scratch_->w >= w && scratch_->h >= h) return true;
-  const int sw = std::max(w, scratch_ ? scratch_->w : 0);
-  const int sh = std::max(h, scratch_ ? scratch_->h : 0);
-  if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
-  if (scratch_) SDL_FreeSurface(scratch_);
-  scratch_ = nullptr;
-  scratchTexture_ =
+bool TextureCache::EnsureScratch(Scratch& scratch, int w, int h) {
+  if (scratch.pixels && scratch.pixels->w >= w && scratch.pixels->h >= h) return true;
+  const int sw = std::max(w, scratch.pixels ? scratch.pixels->w : 0);
+  const int sh = std::max(h, scratch.pixels ? scratch.pixels->h : 0);
+  scratch.Free();
+  scratch.texture =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, sw, sh);
-  if (!scratchTexture_) return false;
+  if (!scratch.texture) return false;
   // On the software renderer the scratch surface is the texture's own pixels (see Of): parts
   // are stretched straight into it.
-  scratch_ = SurfaceOver(scratchTexture_, sw, sh);
-  scratchShared_ = scratch_ != nullptr;
-  if (!scratch_) {
-    scratch_ = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
-    scratchShared_ = false;
-  }
-  if (!scratch_) {
-    SDL_DestroyTexture(scratchTexture_);
-    scratchTexture_ = nullptr;
+  scratch.pixels = SurfaceOver(scratch.texture, sw, sh);
+  scratch.shared = scratch.pixels != nullptr;
+  if (!scratch.pixels)
+    scratch.pixels = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!scratch.pixels) {
+    scratch.Free();
     return false;
   }
   return true;
+}
+
+void TextureCache::Scratch::Free() {
+  if (texture) SDL_DestroyTexture(texture);
+  if (pixels) SDL_FreeSurface(pixels);
+  texture = nullptr;
+  pixels = nullptr;
+  shared = false;
 }
 
 SDL_Surface* TextureCache::SurfaceOver(SDL_Texture* texture, int w, int h) const {
@@ -186,35 +191,35 @@ bool TextureCache::StretchInto(SpriteTexture& tex, const SDL_Rect* src, SDL_Text
     SDL_Rect to{0, 0, w, h};
     return SDL_SoftStretchLinear(tex.surface, src, into, &to) == 0;
   }
-  if (!EnsureScratch(w, h)) return false;
+  if (!EnsureScratch(parts_, w, h)) return false;
   // Copies queued from the scratch texture are drawn before its pixels change under them.
-  if (scratchShared_) SDL_RenderFlush(renderer_);
+  if (parts_.shared) SDL_RenderFlush(renderer_);
   SDL_Rect to{0, 0, w, h};
   if (!src)
-    whole(scratch_);
-  else if (SDL_SoftStretchLinear(tex.surface, src, scratch_, &to) != 0)
+    whole(parts_.pixels);
+  else if (SDL_SoftStretchLinear(tex.surface, src, parts_.pixels, &to) != 0)
     return false;
-  if (target == scratchTexture_ && scratchShared_) return true;
-  return SDL_UpdateTexture(target, &to, scratch_->pixels, scratch_->pitch) == 0;
+  if (target == parts_.texture && parts_.shared) return true;
+  return SDL_UpdateTexture(target, &to, parts_.pixels->pixels, parts_.pixels->pitch) == 0;
 }
 
 SDL_Texture* TextureCache::StretchPart(SpriteTexture& tex, SDL_Rect src, int w, int h) {
-  if (!EnsureScratch(w, h)) return nullptr;
-  return StretchInto(tex, &src, scratchTexture_, w, h) ? scratchTexture_ : nullptr;
+  if (!EnsureScratch(parts_, w, h)) return nullptr;
+  return StretchInto(tex, &src, parts_.texture, w, h) ? parts_.texture : nullptr;
 }
 
 SDL_Texture* TextureCache::StretchWindow(SpriteTexture& tex, int fullW, int fullH, SDL_Rect window,
                                          int flip) {
-  if (!tex.surface || window.w <= 0 || window.h <= 0 || !EnsureScratch(window.w, window.h))
+  if (!tex.surface || window.w <= 0 || window.h <= 0 || !EnsureScratch(parts_, window.w, window.h))
     return nullptr;
-  if (scratchShared_) SDL_RenderFlush(renderer_);
+  if (parts_.shared) SDL_RenderFlush(renderer_);
   // The window of the mirrored picture is the mirrored window of the picture, read backwards.
   const bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
   const LinearStretch::Window from{mirrorX ? fullW - window.x - window.w : window.x,
                                    mirrorY ? fullH - window.y - window.h : window.y, window.w,
                                    window.h};
-  auto* pixels = static_cast<std::uint32_t*>(scratch_->pixels);
-  const int pitch = scratch_->pitch;
+  auto* pixels = static_cast<std::uint32_t*>(parts_.pixels->pixels);
+  const int pitch = parts_.pixels->pitch;
   stretch_.Stretch(static_cast<const std::uint32_t*>(tex.surface->pixels), tex.surface->w,
                    tex.surface->h, tex.surface->pitch, fullW, fullH, from, pixels, pitch);
   auto row = [&](int y) {
@@ -227,10 +232,76 @@ SDL_Texture* TextureCache::StretchWindow(SpriteTexture& tex, int fullW, int full
     for (int y = 0; y < window.h / 2; ++y)
       std::swap_ranges(row(y), row(y) + window.w, row(window.h - 1 - y));
   const SDL_Rect made{0, 0, window.w, window.h};
-  if (!scratchShared_ &&
-      SDL_UpdateTexture(scratchTexture_, &made, scratch_->pixels, scratch_->pitch) != 0)
+  if (!parts_.shared &&
+      SDL_UpdateTexture(parts_.texture, &made, parts_.pixels->pixels, parts_.pixels->pitch) != 0)
     return nullptr;
-  return scratchTexture_;
+  return parts_.texture;
+}
+
+SDL_Texture* TextureCache::Turned(const SpriteTexture& tex, SDL_FRect dst, double angle,
+                                  SDL_FPoint center, int flip, SDL_Color tint, int outW, int outH,
+                                  SDL_Rect& placed) {
+  const SDL_Surface* from = tex.scaledSurface;
+  const int sw = tex.scaledW, sh = tex.scaledH;
+  if (!from || sw <= 0 || sh <= 0 || dst.w <= 0 || dst.h <= 0) return nullptr;
+  // SDL's angle turns clockwise on the y-down output, as DrawQuad turns.
+  const float radians = static_cast<float>(angle) * kDeg2Rad;
+  const float c = std::cos(radians), s = std::sin(radians);
+  const float px = dst.x + center.x, py = dst.y + center.y;
+  float minX = px, maxX = px, minY = py, maxY = py;
+  for (const SDL_FPoint corner :
+       {SDL_FPoint{0, 0}, SDL_FPoint{dst.w, 0}, SDL_FPoint{0, dst.h}, SDL_FPoint{dst.w, dst.h}}) {
+    const float dx = corner.x - center.x, dy = corner.y - center.y;
+    const float x = px + dx * c - dy * s, y = py + dx * s + dy * c;
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
+  const int x1 = std::min(outW, static_cast<int>(std::ceil(maxX)));
+  const int y1 = std::min(outH, static_cast<int>(std::ceil(maxY)));
+  if (x1 <= x0 || y1 <= y0 || !EnsureScratch(turned_, x1 - x0, y1 - y0)) return nullptr;
+  if (turned_.shared) SDL_RenderFlush(renderer_);
+  // From an output pixel's centre back into the copy's texels: turned back about the centre,
+  // then scaled from the rectangle to the copy.
+  const float kx = static_cast<float>(sw) / dst.w, ky = static_cast<float>(sh) / dst.h;
+  const float stepU = c * kx, stepV = -s * ky;  // one pixel to the right
+  const bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
+  const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  const std::uint32_t mod[4] = {tint.b, tint.g, tint.r, tint.a};  // ARGB8888: blue lowest
+  const auto* texels = static_cast<const unsigned char*>(from->pixels);
+  auto* out = static_cast<unsigned char*>(turned_.pixels->pixels);
+  for (int y = y0; y < y1; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y - y0) *
+                                                           turned_.pixels->pitch);
+    const float dx = static_cast<float>(x0) + 0.5f - px, dy = static_cast<float>(y) + 0.5f - py;
+    float u = (center.x + dx * c + dy * s) * kx, v = (center.y - dx * s + dy * c) * ky;
+    for (int x = 0; x < x1 - x0; ++x, u += stepU, v += stepV) {
+      if (!(u >= 0 && v >= 0 && u < static_cast<float>(sw) && v < static_cast<float>(sh))) {
+        row[x] = 0;
+        continue;
+      }
+      int tu = static_cast<int>(u), tv = static_cast<int>(v);
+      if (mirrorX) tu = sw - 1 - tu;
+      if (mirrorY) tv = sh - 1 - tv;
+      std::uint32_t p;
+      std::memcpy(&p, texels + static_cast<std::ptrdiff_t>(tv) * from->pitch + tu * 4, 4);
+      if (!plain) {
+        std::uint32_t tinted = 0;
+        for (int k = 0; k < 4; ++k) tinted |= ((p >> (8 * k) & 0xFF) * mod[k] / 255) << (8 * k);
+        p = tinted;
+      }
+      row[x] = p;
+    }
+  }
+  placed = {x0, y0, x1 - x0, y1 - y0};
+  const SDL_Rect made{0, 0, placed.w, placed.h};
+  if (!turned_.shared &&
+      SDL_UpdateTexture(turned_.texture, &made, turned_.pixels->pixels, turned_.pixels->pitch) != 0)
+    return nullptr;
+  return turned_.texture;
 }
 
 SDL_Texture* TextureCache::Stretched(SpriteTexture& tex, int w, int h, long frame) {
@@ -430,10 +501,8 @@ void TextureCache::Clear() {
   white_ = dot_ = nullptr;
   for (auto& f : fills_) SDL_DestroyTexture(f.texture);
   fills_.clear();
-  if (scratchTexture_) SDL_DestroyTexture(scratchTexture_);
-  if (scratch_) SDL_FreeSurface(scratch_);
-  scratchTexture_ = nullptr;
-  scratch_ = nullptr;
+  parts_.Free();
+  turned_.Free();
 }
 
 }  // namespace engine

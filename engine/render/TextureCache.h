@@ -74,6 +74,15 @@ class TextureCache {
   // For pictures far larger than the output: only the part that shows is made. Null when SDL
   // refuses or the sprite has no pixels.
   SDL_Texture* StretchWindow(SpriteTexture& tex, int fullW, int fullH, SDL_Rect window, int flip);
+  // The sprite's kept stretched copy (Stretched: its top left scaledW x scaledH) drawn over
+  // `dst` turned by `angle` degrees clockwise about `center` (relative to dst), flipped by
+  // `flip` and tinted by `tint`, as DrawQuad draws it (each pixel whose centre falls inside
+  // takes the nearest texel), into a scratch texture of its own, valid as StretchPart's is:
+  // the part inside an output of outW x outH, at `placed` there, to be copied
+  // unscaled and blended. The software renderer's triangles blend through a slow general path;
+  // this is several times faster. Null when nothing shows, the copy is missing or SDL refuses.
+  SDL_Texture* Turned(const SpriteTexture& tex, SDL_FRect dst, double angle, SDL_FPoint center,
+                      int flip, SDL_Color tint, int outW, int outH, SDL_Rect& placed);
   // The sprite's pixels stretched whole to w x h and tinted (each channel times its modulation,
   // over 255, as SDL tints a copy), so that a copy of it needs no modulation: SDL blends an
   // untinted copy several times faster than a tinted one. Kept among a few while drawn every
@@ -101,7 +110,14 @@ class TextureCache {
                    SDL_Surface* into = nullptr);
   // A surface over a software texture's own pixels, or null.
   SDL_Surface* SurfaceOver(SDL_Texture* texture, int w, int h) const;
-  bool EnsureScratch(int w, int h);
+  // A texture drawn from once and made again for the next draw, with its pixels.
+  struct Scratch {
+    SDL_Surface* pixels = nullptr;  // the texture's own pixels, or a copy to upload
+    SDL_Texture* texture = nullptr;
+    bool shared = false;  // `pixels` is the texture's own memory
+    void Free();
+  };
+  bool EnsureScratch(Scratch& scratch, int w, int h);
 
   struct FillEntry {
     std::uint32_t argb = 0;
@@ -137,10 +153,11 @@ class TextureCache {
   SDL_Texture* dot_ = nullptr;
   std::vector<FillEntry> fills_;
   std::vector<TintedEntry> tinted_;
-  std::vector<TintAsked> asked_;    // copies not made yet, asked for in this frame or the last
-  SDL_Surface* scratch_ = nullptr;  // the pixels of scratchTexture_, or a copy to upload
-  SDL_Texture* scratchTexture_ = nullptr;
-  bool scratchShared_ = false;  // scratch_ is scratchTexture_'s own memory
+  std::vector<TintAsked> asked_;  // copies not made yet, asked for in this frame or the last
+  // For stretched parts and windows; turned copies have their own, always drawn blended and
+  // untinted (the software renderer sets up a texture's blitting again, allocating, whenever
+  // its blending or tint changes).
+  Scratch parts_, turned_;
   LinearStretch stretch_;
 };
 

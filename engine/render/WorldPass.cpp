@@ -349,7 +349,26 @@ struct WorldPass::Impl {
       return true;
     }
     const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+    if (CopyTurned(tex, at, angle, center, flip, SDL_Color{r, g, b, a})) return true;
     DrawQuad(t_.renderer, copy, at, angle, center, flip, SDL_Color{r, g, b, a}, StretchedUv(tex));
+    return true;
+  }
+
+  // The kept copy turned, flipped or at a second size, made by TextureCache::Turned and copied
+  // unscaled; false when it made nothing.
+  bool CopyTurned(const SpriteTexture& tex, SDL_FRect at, double angle, SDL_FPoint center, int flip,
+                  SDL_Color tint) {
+    SDL_Rect placed{};
+    SDL_Texture* turned =
+        textures_.Turned(tex, at, angle, center, flip, tint, t_.width, t_.height, placed);
+    if (!turned) return false;
+    SDL_SetTextureColorMod(turned, 255, 255, 255);
+    SDL_SetTextureAlphaMod(turned, 255);
+    SDL_SetTextureBlendMode(turned, SDL_BLENDMODE_BLEND);
+    const SDL_Rect from{0, 0, placed.w, placed.h};
+    const SDL_FRect to{static_cast<float>(placed.x), static_cast<float>(placed.y),
+                       static_cast<float>(placed.w), static_cast<float>(placed.h)};
+    SDL_RenderCopyF(t_.renderer, turned, &from, &to);
     return true;
   }
 
