@@ -45,7 +45,65 @@ void BleedIntoTransparent(PixelBuffer& buf) {
     }
 }
 
+// The box of pixels not fully transparent, and the widest band of fully opaque whole columns
+// or whole rows.
+void FindShownAndSolid(const PixelBuffer& buf, SpriteTexture& entry) {
+  const int w = buf.width, h = buf.height;
+  auto alpha = [&](int x, int y) {
+    return buf.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                    static_cast<std::size_t>(x)] >>
+           24;  // RGBA in memory order: alpha in the top byte
+  };
+  int minX = w, minY = h, maxX = -1, maxY = -1;
+  std::vector<char> columnSolid(static_cast<std::size_t>(w), 1),
+      rowSolid(static_cast<std::size_t>(h), 1);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t a = alpha(x, y);
+      if (a > 0) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+      if (a < 255)
+        columnSolid[static_cast<std::size_t>(x)] = rowSolid[static_cast<std::size_t>(y)] = 0;
+    }
+  entry.shown =
+      maxX < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+  // The longest run of solid lines.
+  auto longest = [](const std::vector<char>& solid, int& from) {
+    int best = 0, run = 0;
+    for (int i = 0; i < static_cast<int>(solid.size()); ++i) {
+      run = solid[static_cast<std::size_t>(i)] ? run + 1 : 0;
+      if (run > best) {
+        best = run;
+        from = i - run + 1;
+      }
+    }
+    return best;
+  };
+  int column = 0, row = 0;
+  const int columns = longest(columnSolid, column), rows = longest(rowSolid, row);
+  if (columns * h >= rows * w && columns > 0)
+    entry.solid = {column, 0, columns, h};
+  else if (rows > 0)
+    entry.solid = {0, row, w, rows};
+}
+
 }  // namespace
+
+ShownSpan::ShownSpan(int from, int to, int texels, int pixels, bool outer) {
+  const double scale = static_cast<double>(pixels) / texels;
+  if (outer) {
+    first = std::max(0, static_cast<int>(std::floor((from - 2) * scale)));
+    last = std::min(pixels, static_cast<int>(std::ceil((to + 2) * scale)));
+  } else {
+    first = std::max(0, static_cast<int>(std::ceil((from + 2) * scale)));
+    last = std::min(pixels, static_cast<int>(std::floor((to - 2) * scale)));
+  }
+  if (to <= from) first = last = 0;
+}
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info;
@@ -121,6 +179,7 @@ SpriteTexture& TextureCache::Of(const Sprite& sprite) {
     entry.flat = std::all_of(buf.rgba.begin(), buf.rgba.end(),
                              [&](std::uint32_t p) { return p == buf.rgba.front(); });
     if (entry.flat) entry.color = Paint::Unpack(buf.rgba.front());
+    FindShownAndSolid(buf, entry);
     entry.clear = std::all_of(buf.rgba.begin(), buf.rgba.end(),
                               [](std::uint32_t p) { return Paint::Unpack(p).a <= 0; });
   }
@@ -209,17 +268,18 @@ SDL_Texture* TextureCache::StretchPart(SpriteTexture& tex, SDL_Rect src, int w, 
 }
 
 SDL_Texture* TextureCache::StretchWindow(SpriteTexture& tex, int fullW, int fullH, SDL_Rect window,
-                                         int flip) {
-  if (!tex.surface || window.w <= 0 || window.h <= 0 || !EnsureScratch(parts_, window.w, window.h))
+                                         int flip, bool solid) {
+  Scratch& scratch = solid ? solid_ : parts_;
+  if (!tex.surface || window.w <= 0 || window.h <= 0 || !EnsureScratch(scratch, window.w, window.h))
     return nullptr;
-  if (parts_.shared) SDL_RenderFlush(renderer_);
+  if (scratch.shared) SDL_RenderFlush(renderer_);
   // The window of the mirrored picture is the mirrored window of the picture, read backwards.
   const bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
   const LinearStretch::Window from{mirrorX ? fullW - window.x - window.w : window.x,
                                    mirrorY ? fullH - window.y - window.h : window.y, window.w,
                                    window.h};
-  auto* pixels = static_cast<std::uint32_t*>(parts_.pixels->pixels);
-  const int pitch = parts_.pixels->pitch;
+  auto* pixels = static_cast<std::uint32_t*>(scratch.pixels->pixels);
+  const int pitch = scratch.pixels->pitch;
   stretch_.Stretch(static_cast<const std::uint32_t*>(tex.surface->pixels), tex.surface->w,
                    tex.surface->h, tex.surface->pitch, fullW, fullH, from, pixels, pitch);
   auto row = [&](int y) {
@@ -232,10 +292,10 @@ SDL_Texture* TextureCache::StretchWindow(SpriteTexture& tex, int fullW, int full
     for (int y = 0; y < window.h / 2; ++y)
       std::swap_ranges(row(y), row(y) + window.w, row(window.h - 1 - y));
   const SDL_Rect made{0, 0, window.w, window.h};
-  if (!parts_.shared &&
-      SDL_UpdateTexture(parts_.texture, &made, parts_.pixels->pixels, parts_.pixels->pitch) != 0)
+  if (!scratch.shared &&
+      SDL_UpdateTexture(scratch.texture, &made, scratch.pixels->pixels, scratch.pixels->pitch) != 0)
     return nullptr;
-  return parts_.texture;
+  return scratch.texture;
 }
 
 SDL_Texture* TextureCache::Turned(const SpriteTexture& tex, SDL_FRect dst, double angle,
@@ -502,6 +562,7 @@ void TextureCache::Clear() {
   for (auto& f : fills_) SDL_DestroyTexture(f.texture);
   fills_.clear();
   parts_.Free();
+  solid_.Free();
   turned_.Free();
 }
 

@@ -26,6 +26,12 @@ struct SpriteTexture {
   bool flat = false;    // every pixel the same: any part of it, at any size, looks the same
   bool clear = false;   // every pixel fully transparent: it draws nothing
   Color color;          // of every pixel, when flat
+  // In texels: the box around every pixel not fully transparent (empty when clear), and the
+  // widest band of whole columns or whole rows of fully opaque pixels (empty when none).
+  // Stretched copies are drawn only over the first (see ShownSpan), and blended only outside
+  // the second.
+  SDL_Rect shown{0, 0, 0, 0};
+  SDL_Rect solid{0, 0, 0, 0};
   // The software renderer's textures are pixels in memory: `surface` shows them, to stretch
   // copies from (other renderers keep no pictures in memory, and stretch on the GPU).
   // The copy fills the top left scaledW x scaledH of a texture of scaledCapW x scaledCapH, so a
@@ -38,6 +44,14 @@ struct SpriteTexture {
   long blendedFrame = -2;                // the last frame the copy was drawn blended
   SDL_Surface* surface = nullptr;        // over the pixels to stretch from, made when first needed
   SDL_Surface* scaledSurface = nullptr;  // software renderer: over the pixels of `scaled`
+};
+
+// The pixels [first, last) of a stretch of `texels` to `pixels` that may sample the texels
+// [from, to) (`outer`), or that sample only those (not `outer`); margins of two texels keep both
+// safe at any scale, whatever the stretch's rounding. Empty (last <= first) when none.
+struct ShownSpan {
+  int first = 0, last = 0;
+  ShownSpan(int from, int to, int texels, int pixels, bool outer);
 };
 
 class TextureCache {
@@ -73,7 +87,10 @@ class TextureCache {
   // picture), in the top left of the scratch texture StretchPart uses, with the same validity.
   // For pictures far larger than the output: only the part that shows is made. Null when SDL
   // refuses or the sprite has no pixels.
-  SDL_Texture* StretchWindow(SpriteTexture& tex, int fullW, int fullH, SDL_Rect window, int flip);
+  // `solid` takes a scratch texture of its own for windows drawn unblended, so that neither
+  // scratch changes its blending from copy to copy.
+  SDL_Texture* StretchWindow(SpriteTexture& tex, int fullW, int fullH, SDL_Rect window, int flip,
+                             bool solid = false);
   // The sprite's kept stretched copy (Stretched: its top left scaledW x scaledH) drawn over
   // `dst` turned by `angle` degrees clockwise about `center` (relative to dst), flipped by
   // `flip` and tinted by `tint`, as DrawQuad draws it (each pixel whose centre falls inside
@@ -154,10 +171,10 @@ class TextureCache {
   std::vector<FillEntry> fills_;
   std::vector<TintedEntry> tinted_;
   std::vector<TintAsked> asked_;  // copies not made yet, asked for in this frame or the last
-  // For stretched parts and windows; turned copies have their own, always drawn blended and
-  // untinted (the software renderer sets up a texture's blitting again, allocating, whenever
-  // its blending or tint changes).
-  Scratch parts_, turned_;
+  // For stretched parts and windows; opaque windows and turned copies have their own, always
+  // drawn unblended, or blended and untinted (the software renderer sets up a texture's blitting
+  // again, allocating, whenever its blending or tint changes).
+  Scratch parts_, solid_, turned_;
   LinearStretch stretch_;
 };
 

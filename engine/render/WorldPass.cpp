@@ -203,33 +203,66 @@ struct WorldPass::Impl {
 
   // A whole picture larger than the output, unturned, on the software renderer: stretched
   // whole, as a smaller copy is, to its size rounded to whole pixels and placed at its rounded
-  // position, but only the window of it that shows is made, and copied unscaled with the
-  // texture's tint and blending.
+  // position, but only the window of it that shows is made (and of that only what is not
+  // fully transparent), and copied unscaled with the texture's tint and blending. Untinted, its
+  // band of opaque texels is copied without blending.
   bool CopyLargeWindow(SDL_Texture* t, SpriteTexture& pixels, SDL_FRect dst, int flip) {
     const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
     const int w = std::max(1, static_cast<int>(std::lround(dst.w)));
     const int h = std::max(1, static_cast<int>(std::lround(dst.h)));
     // SDL's stretch counts sizes in 16 bits.
     if (w > 0xFFFF || h > 0xFFFF) return false;
-    const int x0 = std::max(x, 0), x1 = std::min(x + w, t_.width);
-    const int y0 = std::max(y, 0), y1 = std::min(y + h, t_.height);
+    const bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
+    // A span of the picture's texels as a span of the drawn picture's pixels, mirrored with it.
+    auto span = [](int from, int count, int texels, int size, bool outer, bool mirrored) {
+      ShownSpan s(from, from + count, texels, size, outer);
+      if (mirrored && s.last > s.first) {
+        const int first = size - s.last;
+        s.last = size - s.first;
+        s.first = first;
+      }
+      return s;
+    };
+    const SDL_Rect& shown = pixels.shown;
+    const ShownSpan sx = span(shown.x, shown.w, pixels.width, w, true, mirrorX);
+    const ShownSpan sy = span(shown.y, shown.h, pixels.height, h, true, mirrorY);
+    const int x0 = std::max({x, x + sx.first, 0}), x1 = std::min({x + w, x + sx.last, t_.width});
+    const int y0 = std::max({y, y + sy.first, 0}), y1 = std::min({y + h, y + sy.last, t_.height});
     if (x1 <= x0 || y1 <= y0) return true;
-    const SDL_Rect window{x0 - x, y0 - y, x1 - x0, y1 - y0};
-    SDL_Texture* scratch = textures_.StretchWindow(pixels, w, h, window, flip);
-    if (!scratch) return false;
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureColorMod(t, &r, &g, &b);
     SDL_GetTextureAlphaMod(t, &a);
     SDL_GetTextureBlendMode(t, &mode);
-    SDL_SetTextureColorMod(scratch, r, g, b);
-    SDL_SetTextureAlphaMod(scratch, a);
-    SDL_SetTextureBlendMode(scratch, mode);
-    const SDL_Rect from{0, 0, window.w, window.h};
-    const SDL_FRect to{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(window.w),
-                       static_cast<float>(window.h)};
-    SDL_RenderCopyF(t_.renderer, scratch, &from, &to);
-    return true;
+    const bool plain = r == 255 && g == 255 && b == 255 && a == 255;
+    // One piece of the output's rectangle [px0, px1) x [py0, py1), from one of the scratches.
+    auto piece = [&](int px0, int py0, int px1, int py1, bool solid) {
+      if (px1 <= px0 || py1 <= py0) return true;
+      const SDL_Rect window{px0 - x, py0 - y, px1 - px0, py1 - py0};
+      SDL_Texture* scratch = textures_.StretchWindow(pixels, w, h, window, flip, solid);
+      if (!scratch) return false;
+      SDL_SetTextureColorMod(scratch, solid ? 255 : r, solid ? 255 : g, solid ? 255 : b);
+      SDL_SetTextureAlphaMod(scratch, solid ? 255 : a);
+      SDL_SetTextureBlendMode(scratch, solid ? SDL_BLENDMODE_NONE : mode);
+      const SDL_Rect from{0, 0, window.w, window.h};
+      const SDL_FRect to{static_cast<float>(px0), static_cast<float>(py0),
+                         static_cast<float>(window.w), static_cast<float>(window.h)};
+      SDL_RenderCopyF(t_.renderer, scratch, &from, &to);
+      return true;
+    };
+    if (plain && mode == SDL_BLENDMODE_NONE) return piece(x0, y0, x1, y1, true);
+    const SDL_Rect& solid = pixels.solid;
+    if (!plain || solid.w <= 0 || solid.h <= 0) return piece(x0, y0, x1, y1, false);
+    if (solid.h == pixels.height) {  // whole columns
+      const ShownSpan band = span(solid.x, solid.w, pixels.width, w, false, mirrorX);
+      const int b0 = std::clamp(x + band.first, x0, x1), b1 = std::clamp(x + band.last, b0, x1);
+      return piece(x0, y0, b0, y1, false) && piece(b0, y0, b1, y1, true) &&
+             piece(b1, y0, x1, y1, false);
+    }
+    const ShownSpan band = span(solid.y, solid.h, pixels.height, h, false, mirrorY);
+    const int b0 = std::clamp(y + band.first, y0, y1), b1 = std::clamp(y + band.last, b0, y1);
+    return piece(x0, y0, x1, b0, false) && piece(x0, b0, x1, b1, true) &&
+           piece(x0, b1, x1, y1, false);
   }
 
   // One part of a cut copy, stretched here the way SDL would stretch it (into a scratch texture
@@ -341,10 +374,15 @@ struct WorldPass::Impl {
     if (!turned && exact) {
       SDL_SetTextureColorMod(copy, r, g, b);
       SDL_SetTextureAlphaMod(copy, a);
-      const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)),
-                         static_cast<float>(static_cast<int>(dst.y)), static_cast<float>(w),
-                         static_cast<float>(h)};
-      const SDL_Rect from{0, 0, w, h};
+      // Only the part that is not fully transparent.
+      const ShownSpan sx(tex.shown.x, tex.shown.x + tex.shown.w, tex.width, w, true);
+      const ShownSpan sy(tex.shown.y, tex.shown.y + tex.shown.h, tex.height, h, true);
+      if (sx.last <= sx.first || sy.last <= sy.first) return true;
+      const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x) + sx.first),
+                         static_cast<float>(static_cast<int>(dst.y) + sy.first),
+                         static_cast<float>(sx.last - sx.first),
+                         static_cast<float>(sy.last - sy.first)};
+      const SDL_Rect from{sx.first, sy.first, sx.last - sx.first, sy.last - sy.first};
       SDL_RenderCopyF(t_.renderer, copy, &from, &at);
       return true;
     }

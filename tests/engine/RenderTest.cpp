@@ -389,6 +389,55 @@ TEST_F(Render, LargeSpritesKeepTheirPlaceSizeAndTintAcrossFrames) {
   EXPECT_TRUE(AtWorld(s, {0, 1.3f}).Near(kBackground)) << AtWorld(s, {0, 1.3f});
 }
 
+// A picture larger than the output is drawn only where it is not see-through, and its opaque
+// columns or rows unblended: neither may move what shows, mirrored or not, and a translucent
+// part still blends.
+TEST_F(Render, LargePicturesShowTheirSeeThroughAndOpaqueParts) {
+  const Color kHalfGreen{0, 1, 0, 0.5f};
+  auto sprite = std::make_shared<SpriteData>();
+  sprite->name = "edge";
+  // Columns: see-through, then half see-through green, then opaque red; rows alike for `rows`.
+  auto paintBands = [&](bool rows) {
+    return [rows, kHalfGreen](PixelBuffer& buf) {
+      for (int y = 0; y < buf.height; ++y)
+        for (int x = 0; x < buf.width; ++x) {
+          const int at = rows ? buf.height - 1 - y : x, of = rows ? buf.height : buf.width;
+          const Color c = at < of / 4 ? Color{0, 0, 0, 0} : at < of / 2 ? kHalfGreen : kRed;
+          buf.rgba[static_cast<std::size_t>(y * buf.width + x)] = engine::Paint::Pack(c);
+        }
+    };
+  };
+  struct Case {
+    const char* name;
+    bool rows, flip;
+    Vec2 clear, half, red;  // world points where each band shows
+  };
+  // 64 texels over 20 world units (900 pixels): bands from -10, -5 and 0 from the centre,
+  // which rows place at y 3. The translucent band is probed close to the opaque one.
+  const Case cases[] = {
+      {"columns", false, false, {-7, 0}, {-0.3f, 0}, {4, 0}},
+      {"columns mirrored", false, true, {7, 0}, {0.3f, 0}, {-4, 0}},
+      {"rows", true, false, {0, -3.5f}, {0, 2.7f}, {0, 4}},
+  };
+  SpriteRenderer* r = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sprite->paint = paintBands(c.rows);
+    auto fresh = std::make_shared<SpriteData>(*sprite);
+    if (r) e->Destroy(&r->gameObject());
+    r = AddSprite(fresh, c.rows ? Vec3{0, 3, 0} : Vec3{0, 0, 0});
+    r->transform().SetLocalScale({20, 20, 1});
+    r->flipX = c.flip;
+    Frames(1);
+    SDL_Surface* s = Draw();
+    EXPECT_TRUE(AtWorld(s, c.clear).Near(kBackground)) << AtWorld(s, c.clear);
+    Rgb half = AtWorld(s, c.half);
+    EXPECT_NEAR(half.g, (255 + 20) / 2, 8) << half;
+    EXPECT_NEAR(half.b, 40 / 2, 8) << half;
+    EXPECT_TRUE(AtWorld(s, c.red).Near(kRed, 2)) << AtWorld(s, c.red);
+  }
+}
+
 TEST_F(Render, ScrolledTexturesWrapAcrossTheirSprite) {
   const Color kWhite{1, 1, 1, 1};
   struct Case {
