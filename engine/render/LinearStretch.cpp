@@ -97,9 +97,9 @@ void LinearStretch::Stretch(const std::uint32_t* src, int srcW, int srcH, int sr
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + k)), zero);
         const __m128i b =
             _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + k)), zero);
-        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, up), _mm_mullo_epi16(b, down));
+        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(t, up), _mm_mullo_epi16(b, down));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(&row_[static_cast<std::size_t>(k) * 8]),
-                         _mm_unpacklo_epi16(v, _mm_unpackhi_epi64(v, v)));
+                         _mm_unpacklo_epi16(sum, _mm_unpackhi_epi64(sum, sum)));
       }
     }
 #endif

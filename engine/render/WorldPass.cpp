@@ -554,12 +554,14 @@ struct WorldPass::Impl {
     Camera* cam = MainCameraOf(engine);
     Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(t_.renderer, ColorByte(bg.r), ColorByte(bg.g), ColorByte(bg.b), 255);
-    SDL_RenderClear(t_.renderer);
 
     worldTexts.clear();
     for (auto& root : engine.roots())
       if (!root->destroyed() && root->activeSelf()) CollectLabels(*root);
-    if (!cam || cam->orthographicSize <= 0) return;
+    if (!cam || cam->orthographicSize <= 0) {
+      SDL_RenderClear(t_.renderer);
+      return;
+    }
 
     View v{cam->transform().position().xy(), t_.height / (2 * cam->orthographicSize)};
     CollectPoses(engine);
@@ -580,6 +582,10 @@ struct WorldPass::Impl {
       if (a.kind != b.kind) return a.kind < b.kind;
       return a.seq < b.seq;
     });
+    // Nothing of the clear would show under a first picture that covers the whole output.
+    if (items.empty() || items.front().kind != 1 ||
+        !CoversOutput(*renderers[items.front().index], v))
+      SDL_RenderClear(t_.renderer);
     for (const Item& it : items) {
       if (it.kind == 0)
         DrawEmitter(emitters[it.index], v);
@@ -587,6 +593,31 @@ struct WorldPass::Impl {
         DrawSprite(*renderers[it.index], v);
     }
     for (Text* label : worldTexts) DrawWorldText(*label, v);
+  }
+
+  // Whether the sprite draws, on the software renderer, an opaque picture over every pixel of
+  // the output (with a pixel to spare on every side, for rounding): untinted, unturned and
+  // unposed, neither faded nor scrolled, placed as DrawSprite places it.
+  bool CoversOutput(SpriteRenderer& r, const View& v) {
+    if (!t_.software || !r.materialFloats.empty() || r.color.r < 1 || r.color.g < 1 ||
+        r.color.b < 1 || r.color.a < 1)
+      return false;
+    if (anyPosed && PoseOf(r.gameObject())) return false;
+    const Transform& tr = r.transform();
+    const Vec3 right = tr.right();
+    if (right.y != 0 || right.x <= 0) return false;
+    SpriteTexture& tex = textures_.Of(r.sprite);
+    if (!tex.texture || !tex.opaque || tex.clear) return false;
+    const Vec3 scale = tr.lossyScale();
+    const Vec2 world = r.sprite->worldSize();
+    const float w = world.x * std::fabs(scale.x) * v.ppu, h = world.y * std::fabs(scale.y) * v.ppu;
+    Vec2 pivot = r.sprite->pivot;
+    if ((scale.x < 0) != r.flipX) pivot.x = 1 - pivot.x;
+    if ((scale.y < 0) != r.flipY) pivot.y = 1 - pivot.y;
+    const SDL_FPoint at = ToScreen(v, tr.position().xy());
+    const float left = at.x - pivot.x * w, top = at.y - (1 - pivot.y) * h;
+    return left <= -1 && top <= -1 && left + w >= static_cast<float>(t_.width) + 1 &&
+           top + h >= static_cast<float>(t_.height) + 1;
   }
 
   // A world label: centred on its object, with a soft shadow so it reads on any water.

@@ -438,6 +438,22 @@ TEST_F(Render, LargePicturesShowTheirSeeThroughAndOpaqueParts) {
   }
 }
 
+// The output is cleared to the camera's colour unless the first picture covers all of it:
+// nothing of an earlier frame may show where a picture no longer covers, or through one.
+TEST_F(Render, NoEarlierFrameShowsAroundOrThroughTheFirstPicture) {
+  SpriteRenderer* sea = AddSprite(SolidSprite(kRed, 8), {0, 0, 0}, -100);
+  sea->transform().SetLocalScale({200, 200, 1});  // 25 world units: the whole output
+  EXPECT_TRUE(AtWorld(Draw(), {-8.5f, 0}).Near(kRed));
+  sea->transform().SetPosition({5, 0, 0});  // from -7.5
+  EXPECT_TRUE(AtWorld(Draw(), {-8.5f, 0}).Near(kBackground)) << AtWorld(Draw(), {-8.5f, 0});
+  sea->transform().SetPosition({0, 0, 0});
+  Draw();
+  sea->color = Color{1, 1, 1, 0.5f};
+  Rgb through = AtWorld(Draw(), {0, 0});
+  EXPECT_NEAR(through.r, (255 + 10) / 2, 8) << through;
+  EXPECT_NEAR(through.b, 40 / 2, 8) << through;
+}
+
 TEST_F(Render, ScrolledTexturesWrapAcrossTheirSprite) {
   const Color kWhite{1, 1, 1, 1};
   struct Case {
