@@ -372,6 +372,13 @@ struct WorldPass::Impl {
     if (mode != SDL_BLENDMODE_NONE) tex.blendedFrame = t_.frame;
     SDL_SetTextureBlendMode(copy, mode);
     if (!turned && exact) {
+      // A tinted copy drawn the same way frame after frame is kept tinted (TextureCache::Tinted).
+      const bool tinted = r != 255 || g != 255 || b != 255 || a != 255;
+      if (SDL_Texture* kept =
+              tinted ? textures_.Tinted(tex, w, h, SDL_Color{r, g, b, a}, t_.frame) : nullptr) {
+        copy = kept;
+        r = g = b = a = 255;
+      }
       SDL_SetTextureColorMod(copy, r, g, b);
       SDL_SetTextureAlphaMod(copy, a);
       // Only the part that is not fully transparent.

@@ -362,9 +362,11 @@ TEST_F(Render, LargeSpritesKeepTheirPlaceSizeAndTintAcrossFrames) {
   r->transform().SetLocalScale({5, 5, 1});  // to -6
   EXPECT_TRUE(AtWorld(Draw(), {-6.3f, 0}).Near(kGreen)) << "grown";
   r->color = Color{1, 1, 1, 0.5f};
-  Rgb half = AtWorld(Draw(), {-7, 0});
-  EXPECT_NEAR(half.g, (255 + 20) / 2, 10) << half;
-  EXPECT_NEAR(half.r, 5, 10) << half;
+  for (int frame = 0; frame < 3; ++frame) {  // tinted by SDL, then from a kept tinted copy
+    Rgb half = AtWorld(Draw(), {-7, 0});
+    EXPECT_NEAR(half.g, (255 + 20) / 2, 4) << half << " in frame " << frame;
+    EXPECT_NEAR(half.r, 5, 4) << half << " in frame " << frame;
+  }
 
   SpriteRenderer* twin = AddSprite(r->sprite, {6, 0, 0});
   twin->transform().SetLocalScale({4, 4, 1});  // 4 to 8, at the right edge
