@@ -340,11 +340,11 @@ struct WorldPass::Impl {
   // screen; a turned or flipped copy takes several such buffers. So a sprite keeps a stretched
   // copy (TextureCache::Stretched) and draws from it while its size in pixels stays: the same
   // pixels, and only those that show are blended. Turned or flipped, or drawn at another size
-  // than its copy this frame (a second fish of the same look), the copy is drawn as a textured
-  // quad (DrawQuad), texel for pixel or close to it. Only the software renderer takes this
-  // path: a GPU stretches, turns and flips without copies, and keeps no pictures in memory for
-  // it. Copies wider or taller than the output stay with Blit, whose cuts place them a little
-  // differently.
+  // than its copy this frame (a second fish of the same look), the copy is turned into a
+  // scratch texture, nearest texel for each pixel (CopyTurned), and copied unscaled; a textured
+  // quad (DrawQuad) is left for when that fails. Only the software renderer takes this path: a
+  // GPU stretches, turns and flips without copies, and keeps no pictures in memory for it.
+  // Copies wider or taller than the output stay with Blit (CopyLargeWindow).
   static SDL_FPoint StretchedUv(const SpriteTexture& tex) {
     return {static_cast<float>(tex.scaledW) / static_cast<float>(tex.scaledCapW),
             static_cast<float>(tex.scaledH) / static_cast<float>(tex.scaledCapH)};
