@@ -58,21 +58,21 @@
 //     floor, right 5.3-5.8 / 6.1-6.9  ->  2.5-3.1 / 2.9-3.8
 //     top, left    4.4-4.7 / 5.0-5.4  ->  2.2-2.4 / 2.6-3.1
 //     top, right   3.6-4.7 / 4.0-5.3  ->  2.2-2.5 / 2.9-3.2
-//     The sweeps' max (18-25 ms before and after) is the one frame that paints the edge's art
-//     for the first time. Allocations: 15 / 21 kB a frame in the middle before, 12 / 14 kB
-//     after; 4 to 9 a frame along the edges and in the corners (before 7 to 10), none of them
-//     ours. What was done: pictures larger than the output (the sea, the side walls, the sand
-//     under the floor) are stretched whole by a stretch of our own, SDL's pixels exactly
-//     (tests/engine/LinearStretchTest.cpp) but about twice as fast, and only the window that
-//     shows, their opaque columns or rows copied unblended; stretched copies are drawn only
-//     over their pictures' non-transparent box; turned and flipped sprites are turned by us
-//     from their kept copy instead of SDL's triangles (several times slower, through its
-//     general blending); tinted copies drawn the same way frame after frame are kept tinted,
-//     since SDL blends a tinted copy through a slow general path too; interface pictures of one
-//     colour are filled rectangles; and the output is not cleared under the sea. What is left
-//     is mostly stretching the sea (about 0.5 ms, in every frame the camera's zoom changes,
-//     which is most of them), blending the scenery (SDL's per-pixel alpha blend), and the walk
-//     for world labels. Screenshots match those drawn before but for rounding: edges a pixel
+//     The sweeps' max (18-25 ms before and after, not in the corners, which hold still) is
+//     the frame or two that paint scenery met for the first time. Allocations: 15 / 21 kB a
+//     frame in the middle before, 12 / 14 kB after; 4 to 9 a frame along the edges and in the
+//     corners (before 7 to 10): texts that change, as before. What was done: pictures larger than
+//     the output (the sea, the side walls, the sand under the floor) are stretched whole by a
+//     stretch of our own, SDL's pixels exactly (tests/engine/LinearStretchTest.cpp) but about twice
+//     as fast, and only the window that shows, their opaque columns or rows copied unblended;
+//     stretched copies are drawn only over their pictures' non-transparent box; turned and flipped
+//     sprites are turned by us from their kept copy instead of SDL's triangles (several times
+//     slower, through its general blending); tinted copies drawn the same way frame after frame are
+//     kept tinted, since SDL blends a tinted copy through a slow general path too; interface
+//     pictures of one colour are filled rectangles; and the output is not cleared under the sea.
+//     What is left is mostly stretching the sea (about 0.5 ms, in every frame the camera's zoom
+//     changes, which is most of them), blending the scenery (SDL's per-pixel alpha blend), and the
+//     walk for world labels. Screenshots match those drawn before but for rounding: edges a pixel
 //     over where a large picture is now placed whole, turned sprites sampled a texel over here
 //     and there, tints off by a level or two.
 //   the window frame, the same way: Mesa's OpenGL 13.3-14.3 ms mean before, 12.7-13.0 after
