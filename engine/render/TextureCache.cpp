@@ -504,10 +504,13 @@ SDL_Texture* TextureCache::Tinted(SpriteTexture& tex, int w, int h, SDL_Color ti
     }
   auto asked =
       std::find_if(asked_.begin(), asked_.end(), [&](const TintAsked& a) { return a.key == key; });
-  if (asked == asked_.end() || asked->frame == frame) {
-    if (asked == asked_.end() && asked_.size() < asked_.capacity()) asked_.push_back({key, frame});
+  if (asked == asked_.end()) {
+    if (asked_.size() < asked_.capacity()) asked_.push_back({key, frame, frame});
     return nullptr;
   }
+  // Asked for in every frame since `since` (an older wish was dropped by BeginFrame).
+  asked->frame = frame;
+  if (frame - asked->since < kTintedAfterFrames) return nullptr;
   asked_.erase(asked);
   // Room: a free place, else the least recently used copy not drawn in this frame or the last.
   TintedEntry* slot = nullptr;

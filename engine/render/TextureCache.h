@@ -103,11 +103,13 @@ class TextureCache {
   // The sprite's pixels stretched whole to w x h and tinted (each channel times its modulation,
   // over 255, as SDL tints a copy), so that a copy of it needs no modulation: SDL blends an
   // untinted copy several times faster than a tinted one. Kept among a few while drawn every
-  // frame. Null the first frame a copy is asked for (one asked for in the frame before is made:
-  // a picture fading or changing size would make a new one every frame, those stay tinted by
-  // SDL), when the few kept are all in use, or when SDL refuses.
+  // frame. Null until the same copy has been asked for in kTintedAfterFrames frames in a row (a
+  // picture fading or changing size would make a new one every frame or few, and making one
+  // costs more than SDL's tinting of a few copies: those stay tinted by SDL), when the few kept
+  // are all in use, or when SDL refuses.
   SDL_Texture* Tinted(SpriteTexture& tex, int w, int h, SDL_Color tint, long frame);
   static constexpr std::size_t kTintedCacheSize = 32;
+  static constexpr long kTintedAfterFrames = 8;
   // An untinted w x h texture of one ARGB colour, kept among a few; null when SDL refuses.
   SDL_Texture* Fill(std::uint32_t argb, int w, int h, long frame);
 
@@ -157,7 +159,7 @@ class TextureCache {
   };
   struct TintAsked {
     TintKey key;
-    long frame = 0;
+    long since = 0, frame = 0;  // the first and the last frame of the asks in a row
   };
   // Frees the tinted copies of a sprite's texture that goes.
   void DropTinted(const SDL_Texture* texture);

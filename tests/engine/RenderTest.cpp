@@ -28,6 +28,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Ui.h"
 #include "support/EngineFixture.h"
 
@@ -362,7 +363,8 @@ TEST_F(Render, LargeSpritesKeepTheirPlaceSizeAndTintAcrossFrames) {
   r->transform().SetLocalScale({5, 5, 1});  // to -6
   EXPECT_TRUE(AtWorld(Draw(), {-6.3f, 0}).Near(kGreen)) << "grown";
   r->color = Color{1, 1, 1, 0.5f};
-  for (int frame = 0; frame < 3; ++frame) {  // tinted by SDL, then from a kept tinted copy
+  // Tinted by SDL, then from a kept tinted copy.
+  for (int frame = 0; frame < engine::TextureCache::kTintedAfterFrames + 2; ++frame) {
     Rgb half = AtWorld(Draw(), {-7, 0});
     EXPECT_NEAR(half.g, (255 + 20) / 2, 4) << half << " in frame " << frame;
     EXPECT_NEAR(half.r, 5, 4) << half << " in frame " << frame;
@@ -527,14 +529,14 @@ TEST_F(Render, ImagesFillTheirRectangleAndShowTheirSprite) {
   e->render().SetSize(kW, kH);
 
   // Tinted, see-through and of one colour: the same colours in every frame, whether SDL tints
-  // the copy or a tinted copy is kept (from the second frame on).
+  // the copy or a tinted copy is kept (once drawn alike for a few frames).
   icon->color = Color{0.5f, 1, 1, 0.5f};
   auto* panel = AddRect({0, 0}, {100, 100}, {60, 40})->gameObject().AddComponent<Image>();
   panel->sprite = SolidSprite(Color{1, 1, 1, 1}, 8);
   panel->color = Color{0, 0, 1, 0.5f};
   const Color halfRed = Color::FromRgba8((128 + 10) / 2, 20 / 2, 40 / 2);
   const Color halfBlue = Color::FromRgba8(10 / 2, 20 / 2, (255 + 40) / 2);
-  for (int frame = 0; frame < 3; ++frame) {
+  for (int frame = 0; frame < engine::TextureCache::kTintedAfterFrames + 2; ++frame) {
     SCOPED_TRACE(frame);
     s = Draw();
     EXPECT_TRUE(At(s, kW - 50, kH - 32).Near(halfRed, 4)) << At(s, kW - 50, kH - 32);
