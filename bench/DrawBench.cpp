@@ -48,7 +48,9 @@
 //     CPU: 115 / 3.4 MB before and after, all of them in Mesa and the X connection (the
 //     frame's pixels, copied by the driver on every present).
 //   every edge and corner (three runs each, before and after, back to back, core 12 of the
-//   shared machine), mean / p95 ms; the `before` is the draw as it stood above, measured again:
+//   shared machine), mean / p95 ms; the `before` is the draw as it stood above, measured again
+//   (a later run, with tinted copies kept only after eight frames alike, agreed with these
+//   where the machine was quiet enough to tell):
 //     middle       4.2-4.7 / 4.8-5.6  ->  1.6-2.1 / 1.8-2.8
 //     floor        6.1-6.4 / 7.7-8.0  ->  2.5-2.7 / 3.4-3.7
 //     top wall     3.9-4.5 / 4.7-5.3  ->  2.0-2.2 / 2.5-2.8
