@@ -63,7 +63,10 @@
 //     The sweeps' max (18-25 ms before and after, not in the corners, which hold still) is
 //     the frame or two that paint scenery met for the first time. Allocations: 15 / 21 kB a
 //     frame in the middle before, 12 / 14 kB after; 4 to 9 a frame along the edges and in the
-//     corners (before 7 to 10): texts that change, as before. What was done: pictures larger than
+//     corners (before 7 to 10). Most of those left are 16 bytes each, SDL setting up a copy's
+//     blitting again when its tint is switched on or off: a world label draws its shadow and
+//     then itself from one text texture, differently tinted. The rest are kept copies made
+//     again at a new size. What was done: pictures larger than
 //     the output (the sea, the side walls, the sand under the floor) are stretched whole by a
 //     stretch of our own, SDL's pixels exactly (tests/engine/LinearStretchTest.cpp) but about twice
 //     as fast, and only the window that shows, their opaque columns or rows copied unblended;
