@@ -2,10 +2,12 @@
 // offscreen surface (the path screenshots take, and the window's fallback without a GPU); it
 // opens no window and needs no video driver. The
 // match is stepped between draws, untimed, so every draw sees a fresh frame; only Draw and the
-// flush of SDL's command queue are timed. Three views: wherever the bot swims (mostly the
-// middle of the arena), the player held along the sea floor, and along the left wall, both
-// swept along their edge over the run.
-//   build/drawfix/bench/deepfin_bench --benchmark_filter=Draw
+// flush of SDL's command queue are timed. The views: wherever the bot swims (mostly the
+// middle of the arena); the player held along the sea floor, the top wall, the left wall
+// (IOMatchDrawSide) and the right wall, each swept along its edge over the run; and held in
+// each of the four corners. DEEPFIN_DRAW_SHOTS=DIR keeps each view's last frame as a BMP there,
+// the same frame from build to build, to compare what a change to the drawing shows.
+//   build/bench/bench/deepfin_bench --benchmark_filter=Draw
 //
 // Measured (Release, pinned to one core of a 15-core machine shared with other builds, so the
 // figures wander by about a millisecond from run to run), mean / p95 / max per frame:
@@ -45,6 +47,42 @@
 //     an OpenGL texture), now 19 / 14 kB, the present's own included; Mesa's OpenGL on the
 //     CPU: 115 / 3.4 MB before and after, all of them in Mesa and the X connection (the
 //     frame's pixels, copied by the driver on every present).
+//   every edge and corner (three runs each, before and after, back to back, core 12 of the
+//   shared machine), mean / p95 ms; the `before` is the draw as it stood above, measured again
+//   (a later run, with tinted copies kept only after eight frames alike, agreed with these
+//   where the machine was quiet enough to tell):
+//     middle       4.2-4.7 / 4.8-5.6  ->  1.6-2.1 / 1.8-2.8
+//     floor        6.1-6.4 / 7.7-8.0  ->  2.5-2.7 / 3.4-3.7
+//     top wall     3.9-4.5 / 4.7-5.3  ->  2.0-2.2 / 2.5-2.8
+//     left wall    4.6-4.9 / 5.2-5.9  ->  2.3-2.4 / 2.9-3.1
+//     right wall   4.2-5.1 / 5.1-6.1  ->  2.4-2.7 / 3.1-3.4
+//     floor, left  5.3-6.4 / 6.0-7.4  ->  2.9-3.2 / 3.9-4.0
+//     floor, right 5.3-5.8 / 6.1-6.9  ->  2.5-3.1 / 2.9-3.8
+//     top, left    4.4-4.7 / 5.0-5.4  ->  2.2-2.4 / 2.6-3.1
+//     top, right   3.6-4.7 / 4.0-5.3  ->  2.2-2.5 / 2.9-3.2
+//     The sweeps' max (18-25 ms before and after, not in the corners, which hold still) is
+//     the frame or two that paint scenery met for the first time. Allocations: 15 / 21 kB a
+//     frame in the middle before, 12 / 14 kB after; 4 to 9 a frame along the edges and in the
+//     corners (before 7 to 10). Most of those left are 16 bytes each, SDL setting up a copy's
+//     blitting again when its tint is switched on or off: a world label draws its shadow and
+//     then itself from one text texture, differently tinted. The rest are kept copies made
+//     again at a new size. What was done: pictures larger than
+//     the output (the sea, the side walls, the sand under the floor) are stretched whole by a
+//     stretch of our own, SDL's pixels exactly (tests/engine/LinearStretchTest.cpp) but about twice
+//     as fast, and only the window that shows, their opaque columns or rows copied unblended;
+//     stretched copies are drawn only over their pictures' non-transparent box; turned and flipped
+//     sprites are turned by us from their kept copy instead of SDL's triangles (several times
+//     slower, through its general blending); tinted copies drawn the same way frame after frame are
+//     kept tinted, since SDL blends a tinted copy through a slow general path too; interface
+//     pictures of one colour are filled rectangles; and the output is not cleared under the sea.
+//     What is left is mostly stretching the sea (about 0.5 ms, in every frame the camera's zoom
+//     changes, which is most of them), blending the scenery (SDL's per-pixel alpha blend), and the
+//     walk for world labels. Screenshots match those drawn before but for rounding: edges a pixel
+//     over where a large picture is now placed whole, turned sprites sampled a texel over here
+//     and there, tints off by a level or two.
+//   the window frame, the same way: Mesa's OpenGL 13.3-14.3 ms mean before, 12.7-13.0 after
+//     (its path is not ours to change: the same figures within the machine's wander); SDL's
+//     software renderer 4.4-5.1 -> 2.4-3.3 ms, 18 -> 15 allocations a draw.
 //
 // Each view also counts the heap allocations and bytes of a draw (anything in the process that
 // calls malloc, SDL's own temporary surfaces included), as allocs_per_frame and
@@ -105,8 +143,18 @@ void* realloc(void* p, std::size_t n) {
 namespace {
 
 // Where the player is held during the timed frames: nowhere (it swims where the bot takes it,
-// mostly the middle of the arena), along the sea floor, or along the left wall.
-enum class Place { Free, Floor, Side };
+// mostly the middle of the arena), swept along one edge of the arena, or held in one corner.
+enum class Place {
+  Free,
+  Floor,
+  Top,
+  LeftWall,
+  RightWall,
+  FloorLeft,
+  FloorRight,
+  TopLeft,
+  TopRight
+};
 
 // The player's position for frame `i` of `n`, or false to leave it where it is.
 bool PlayerAt(Place place, int i, int n, engine::Vec2& at) {
@@ -114,20 +162,42 @@ bool PlayerAt(Place place, int i, int n, engine::Vec2& at) {
   using deepfin::settings::kArenaY;
   // Sweeps most of the edge over the run, so the frames see all the scenery along it.
   const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+  const float alongX = kArenaX.x + 10 + t * (kArenaX.y - kArenaX.x - 20);
+  const float alongY = kArenaY.x + 10 + t * (kArenaY.y - kArenaY.x - 20);
+  const float left = kArenaX.x + 2, right = kArenaX.y - 2;
+  const float bottom = kArenaY.x + 2, top = kArenaY.y - 2;
   switch (place) {
     case Place::Free:
       return false;
     case Place::Floor:
-      at = {kArenaX.x + 10 + t * (kArenaX.y - kArenaX.x - 20), kArenaY.x + 2};
+      at = {alongX, bottom};
       return true;
-    case Place::Side:
-      at = {kArenaX.x + 2, kArenaY.x + 10 + t * (kArenaY.y - kArenaY.x - 20)};
+    case Place::Top:
+      at = {alongX, top};
+      return true;
+    case Place::LeftWall:
+      at = {left, alongY};
+      return true;
+    case Place::RightWall:
+      at = {right, alongY};
+      return true;
+    case Place::FloorLeft:
+      at = {left, bottom};
+      return true;
+    case Place::FloorRight:
+      at = {right, bottom};
+      return true;
+    case Place::TopLeft:
+      at = {left, top};
+      return true;
+    case Place::TopRight:
+      at = {right, top};
       return true;
   }
   return false;
 }
 
-void DrawFrames(benchmark::State& state, Place place) {
+void DrawFrames(benchmark::State& state, Place place, const char* name) {
   constexpr int kWidth = 1280, kHeight = 720;
   std::unique_ptr<engine::Engine> match = bench::WarmBotMatch(deepfin::Modes::IO);
   if (!match) {
@@ -188,6 +258,11 @@ void DrawFrames(benchmark::State& state, Place place) {
     }
   }
   SDL_DestroyRenderer(renderer);
+  // DEEPFIN_DRAW_SHOTS=DIR keeps each view's last frame as DIR/<benchmark>.bmp, to compare
+  // what a change to the drawing shows.
+  if (const char* dir = std::getenv("DEEPFIN_DRAW_SHOTS")) {
+    SDL_SaveBMP(surface, (std::string(dir) + "/" + name + ".bmp").c_str());
+  }
   SDL_FreeSurface(surface);
   if (micros.empty()) return;
   std::vector<double> sorted = micros;
@@ -203,13 +278,31 @@ void DrawFrames(benchmark::State& state, Place place) {
 }
 
 void IOMatchDraw(benchmark::State& state) {
-  DrawFrames(state, Place::Free);
+  DrawFrames(state, Place::Free, "IOMatchDraw");
 }
 void IOMatchDrawFloor(benchmark::State& state) {
-  DrawFrames(state, Place::Floor);
+  DrawFrames(state, Place::Floor, "IOMatchDrawFloor");
+}
+void IOMatchDrawTop(benchmark::State& state) {
+  DrawFrames(state, Place::Top, "IOMatchDrawTop");
 }
 void IOMatchDrawSide(benchmark::State& state) {
-  DrawFrames(state, Place::Side);
+  DrawFrames(state, Place::LeftWall, "IOMatchDrawSide");
+}
+void IOMatchDrawRightSide(benchmark::State& state) {
+  DrawFrames(state, Place::RightWall, "IOMatchDrawRightSide");
+}
+void IOMatchDrawFloorLeft(benchmark::State& state) {
+  DrawFrames(state, Place::FloorLeft, "IOMatchDrawFloorLeft");
+}
+void IOMatchDrawFloorRight(benchmark::State& state) {
+  DrawFrames(state, Place::FloorRight, "IOMatchDrawFloorRight");
+}
+void IOMatchDrawTopLeft(benchmark::State& state) {
+  DrawFrames(state, Place::TopLeft, "IOMatchDrawTopLeft");
+}
+void IOMatchDrawTopRight(benchmark::State& state) {
+  DrawFrames(state, Place::TopRight, "IOMatchDrawTopRight");
 }
 
 // A window frame of the IO match as the game runs it: events, the frame, drawing and presenting
@@ -292,7 +385,13 @@ void IOMatchWindowFrame(benchmark::State& state) {
 
 BENCHMARK(IOMatchDraw)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(IOMatchDrawFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(IOMatchDrawTop)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(IOMatchDrawSide)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(IOMatchDrawRightSide)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(IOMatchDrawFloorLeft)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(IOMatchDrawFloorRight)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(IOMatchDrawTopLeft)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(IOMatchDrawTopRight)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(600);
 BENCHMARK(IOMatchWindowFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace

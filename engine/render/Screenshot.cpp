@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cctype>
+#include <cstddef>
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderWorld.h"
@@ -32,6 +33,13 @@ std::string Screenshot::Save(Engine& engine, const std::filesystem::path& file) 
     SDL_RenderFlush(renderer);
   }  // textures go before their renderer
   SDL_DestroyRenderer(renderer);
+  // Blending leaves the output's alpha a level or two short of opaque here and there; the
+  // picture is opaque.
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+  }
   std::string error;
   std::string ext = file.extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/LinearStretch.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -25,6 +26,12 @@ struct SpriteTexture {
   bool flat = false;    // every pixel the same: any part of it, at any size, looks the same
   bool clear = false;   // every pixel fully transparent: it draws nothing
   Color color;          // of every pixel, when flat
+  // In texels: the box around every pixel not fully transparent (empty when clear), and the
+  // widest band of whole columns or whole rows of fully opaque pixels (empty when none).
+  // Stretched copies are drawn only over the first (see ShownSpan), and blended only outside
+  // the second.
+  SDL_Rect shown{0, 0, 0, 0};
+  SDL_Rect solid{0, 0, 0, 0};
   // The software renderer's textures are pixels in memory: `surface` shows them, to stretch
   // copies from (other renderers keep no pictures in memory, and stretch on the GPU).
   // The copy fills the top left scaledW x scaledH of a texture of scaledCapW x scaledCapH, so a
@@ -37,6 +44,14 @@ struct SpriteTexture {
   long blendedFrame = -2;                // the last frame the copy was drawn blended
   SDL_Surface* surface = nullptr;        // over the pixels to stretch from, made when first needed
   SDL_Surface* scaledSurface = nullptr;  // software renderer: over the pixels of `scaled`
+};
+
+// The pixels [first, last) of a stretch of `texels` to `pixels` that may sample the texels
+// [from, to) (`outer`), or that sample only those (not `outer`); margins of two texels keep both
+// safe at any scale, whatever the stretch's rounding. Empty (last <= first) when none.
+struct ShownSpan {
+  int first = 0, last = 0;
+  ShownSpan(int from, int to, int texels, int pixels, bool outer);
 };
 
 class TextureCache {
@@ -67,6 +82,34 @@ class TextureCache {
   // the top left of a scratch texture shared by every part: valid until the next call, which
   // SDL waits for by drawing what was queued from it first. Null when SDL refuses.
   SDL_Texture* StretchPart(SpriteTexture& tex, SDL_Rect src, int w, int h);
+  // The `window` of the sprite's pixels stretched whole (linearly, as SDL stretches a copy) to
+  // fullW x fullH, mirrored by `flip` (SDL_RendererFlip bits; the window is of the mirrored
+  // picture), in the top left of the scratch texture StretchPart uses, with the same validity.
+  // For pictures far larger than the output: only the part that shows is made. Null when SDL
+  // refuses or the sprite has no pixels.
+  // `solid` takes a scratch texture of its own for windows drawn unblended, so that neither
+  // scratch changes its blending from copy to copy.
+  SDL_Texture* StretchWindow(SpriteTexture& tex, int fullW, int fullH, SDL_Rect window, int flip,
+                             bool solid = false);
+  // The sprite's kept stretched copy (Stretched: its top left scaledW x scaledH) drawn over
+  // `dst` turned by `angle` degrees clockwise about `center` (relative to dst), flipped by
+  // `flip` and tinted by `tint`, as DrawQuad draws it (each pixel whose centre falls inside
+  // takes the nearest texel), into a scratch texture of its own, valid as StretchPart's is:
+  // the part inside an output of outW x outH, at `placed` there, to be copied
+  // unscaled and blended. The software renderer's triangles blend through a slow general path;
+  // this is several times faster. Null when nothing shows, the copy is missing or SDL refuses.
+  SDL_Texture* Turned(const SpriteTexture& tex, SDL_FRect dst, double angle, SDL_FPoint center,
+                      int flip, SDL_Color tint, int outW, int outH, SDL_Rect& placed);
+  // The sprite's pixels stretched whole to w x h and tinted (each channel times its modulation,
+  // over 255, as SDL tints a copy), so that a copy of it needs no modulation: SDL blends an
+  // untinted copy several times faster than a tinted one. Kept among a few while drawn every
+  // frame. Null until the same copy has been asked for in kTintedAfterFrames frames in a row (a
+  // picture fading or changing size would make a new one every frame or few, and making one
+  // costs more than SDL's tinting of a few copies: those stay tinted by SDL), when the few kept
+  // are all in use, or when SDL refuses.
+  SDL_Texture* Tinted(SpriteTexture& tex, int w, int h, SDL_Color tint, long frame);
+  static constexpr std::size_t kTintedCacheSize = 32;
+  static constexpr long kTintedAfterFrames = 8;
   // An untinted w x h texture of one ARGB colour, kept among a few; null when SDL refuses.
   SDL_Texture* Fill(std::uint32_t argb, int w, int h, long frame);
 
@@ -86,7 +129,14 @@ class TextureCache {
                    SDL_Surface* into = nullptr);
   // A surface over a software texture's own pixels, or null.
   SDL_Surface* SurfaceOver(SDL_Texture* texture, int w, int h) const;
-  bool EnsureScratch(int w, int h);
+  // A texture drawn from once and made again for the next draw, with its pixels.
+  struct Scratch {
+    SDL_Surface* pixels = nullptr;  // the texture's own pixels, or a copy to upload
+    SDL_Texture* texture = nullptr;
+    bool shared = false;  // `pixels` is the texture's own memory
+    void Free();
+  };
+  bool EnsureScratch(Scratch& scratch, int w, int h);
 
   struct FillEntry {
     std::uint32_t argb = 0;
@@ -95,6 +145,25 @@ class TextureCache {
     long lastUsed = 0;
   };
 
+  // A tinted copy, or the wish for one, by its texture, size and tint.
+  struct TintKey {
+    const SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint32_t tint = 0;  // RGBA bytes
+    bool operator==(const TintKey&) const = default;
+  };
+  struct TintedEntry {
+    TintKey key;
+    SDL_Texture* texture = nullptr;
+    long lastUsed = 0;
+  };
+  struct TintAsked {
+    TintKey key;
+    long since = 0, frame = 0;  // the first and the last frame of the asks in a row
+  };
+  // Frees the tinted copies of a sprite's texture that goes.
+  void DropTinted(const SDL_Texture* texture);
+
   SDL_Renderer* renderer_;
   bool software_ = false;
   long frame_ = 0;
@@ -102,9 +171,13 @@ class TextureCache {
   SDL_Texture* white_ = nullptr;
   SDL_Texture* dot_ = nullptr;
   std::vector<FillEntry> fills_;
-  SDL_Surface* scratch_ = nullptr;  // the pixels of scratchTexture_, or a copy to upload
-  SDL_Texture* scratchTexture_ = nullptr;
-  bool scratchShared_ = false;  // scratch_ is scratchTexture_'s own memory
+  std::vector<TintedEntry> tinted_;
+  std::vector<TintAsked> asked_;  // copies not made yet, asked for in this frame or the last
+  // For stretched parts and windows; opaque windows and turned copies have their own, always
+  // drawn unblended, or blended and untinted (the software renderer sets up a texture's blitting
+  // again, allocating, whenever its blending or tint changes).
+  Scratch parts_, solid_, turned_;
+  LinearStretch stretch_;
 };
 
 }  // namespace engine

@@ -61,6 +61,32 @@ struct UiPass::Impl {
       // The software renderer would stretch, tint and turn through buffers of its own: a kept
       // stretched copy is copied unscaled, or drawn as a quad (see WorldPass::BlitStretched).
       const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+      // A picture of one colour, unturned, is a rectangle of that colour tinted, filled as the
+      // software renderer would place the copy (position and size truncated).
+      if (t_.software && tex->flat && angle == 0) {
+        if (tex->clear) return;
+        const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)),
+                           static_cast<float>(static_cast<int>(dst.y)), static_cast<float>(w),
+                           static_cast<float>(h)};
+        const Color f = tex->color;
+        SDL_SetRenderDrawBlendMode(t_.renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(t_.renderer, ColorByte(f.r * c.r), ColorByte(f.g * c.g),
+                               ColorByte(f.b * c.b), ColorByte(f.a * c.a));
+        SDL_RenderFillRectF(t_.renderer, &at);
+        return;
+      }
+      const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+      if (t_.software && tinted && angle == 0 && fill >= 1 && w > 0 && h > 0 && w <= t_.width &&
+          h <= t_.height) {
+        if (SDL_Texture* copy = textures_.Tinted(*tex, w, h, tint, t_.frame)) {
+          const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)),
+                             static_cast<float>(static_cast<int>(dst.y)), static_cast<float>(w),
+                             static_cast<float>(h)};
+          const SDL_Rect from{0, 0, w, h};
+          SDL_RenderCopyF(t_.renderer, copy, &from, &at);
+          return;
+        }
+      }
       if (t_.software && fill >= 1 && w > 0 && h > 0 && w <= t_.width && h <= t_.height) {
         if (SDL_Texture* copy = textures_.Stretched(*tex, w, h, t_.frame)) {
           SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);

@@ -144,11 +144,16 @@ struct WorldPass::Impl {
   // output's edges cut through; texels wholly outside are dropped. The cuts are rounded to
   // whole pixels so the parts meet without a gap. Smaller copies stay whole: cutting moves
   // their visible part by up to a pixel (large ones are drawn from a kept stretched copy
-  // instead, see BlitStretched).
+  // instead, see BlitStretched). On the software renderer a whole sprite's picture larger than
+  // the output takes CopyLargeWindow instead; cuts are left for scrolled parts.
   void Blit(SDL_Texture* t, SDL_Rect src, SDL_FRect dst, double angle, SDL_FPoint center, int flip,
             SpriteTexture* pixels = nullptr) {
-    if (angle == 0 &&
-        (dst.w > static_cast<float>(t_.width) || dst.h > static_cast<float>(t_.height))) {
+    const bool large = angle == 0 && (dst.w > static_cast<float>(t_.width) ||
+                                      dst.h > static_cast<float>(t_.height));
+    if (large && pixels && t_.software && src.x == 0 && src.y == 0 && src.w == pixels->width &&
+        src.h == pixels->height && CopyLargeWindow(t, *pixels, dst, flip))
+      return;
+    if (large) {
       const float sx = dst.w / static_cast<float>(src.w), sy = dst.h / static_cast<float>(src.h);
       const float x0 = std::max(dst.x, 0.0f),
                   x1 = std::min(dst.x + dst.w, static_cast<float>(t_.width));
@@ -194,6 +199,70 @@ struct WorldPass::Impl {
     }
     SDL_RenderCopyExF(t_.renderer, t, &src, &dst, angle, &center,
                       static_cast<SDL_RendererFlip>(flip));
+  }
+
+  // A whole picture larger than the output, unturned, on the software renderer: stretched
+  // whole, as a smaller copy is, to its size rounded to whole pixels and placed at its rounded
+  // position, but only the window of it that shows is made (and of that only what is not
+  // fully transparent), and copied unscaled with the texture's tint and blending. Untinted, its
+  // band of opaque texels is copied without blending.
+  bool CopyLargeWindow(SDL_Texture* t, SpriteTexture& pixels, SDL_FRect dst, int flip) {
+    const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+    const int w = std::max(1, static_cast<int>(std::lround(dst.w)));
+    const int h = std::max(1, static_cast<int>(std::lround(dst.h)));
+    // SDL's stretch counts sizes in 16 bits.
+    if (w > 0xFFFF || h > 0xFFFF) return false;
+    const bool mirrorX = flip & SDL_FLIP_HORIZONTAL, mirrorY = flip & SDL_FLIP_VERTICAL;
+    // A span of the picture's texels as a span of the drawn picture's pixels, mirrored with it.
+    auto span = [](int from, int count, int texels, int size, bool outer, bool mirrored) {
+      ShownSpan s(from, from + count, texels, size, outer);
+      if (mirrored && s.last > s.first) {
+        const int first = size - s.last;
+        s.last = size - s.first;
+        s.first = first;
+      }
+      return s;
+    };
+    const SDL_Rect& shown = pixels.shown;
+    const ShownSpan sx = span(shown.x, shown.w, pixels.width, w, true, mirrorX);
+    const ShownSpan sy = span(shown.y, shown.h, pixels.height, h, true, mirrorY);
+    const int x0 = std::max({x, x + sx.first, 0}), x1 = std::min({x + w, x + sx.last, t_.width});
+    const int y0 = std::max({y, y + sy.first, 0}), y1 = std::min({y + h, y + sy.last, t_.height});
+    if (x1 <= x0 || y1 <= y0) return true;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(t, &r, &g, &b);
+    SDL_GetTextureAlphaMod(t, &a);
+    SDL_GetTextureBlendMode(t, &mode);
+    const bool plain = r == 255 && g == 255 && b == 255 && a == 255;
+    // One piece of the output's rectangle [px0, px1) x [py0, py1), from one of the scratches.
+    auto piece = [&](int px0, int py0, int px1, int py1, bool solid) {
+      if (px1 <= px0 || py1 <= py0) return true;
+      const SDL_Rect window{px0 - x, py0 - y, px1 - px0, py1 - py0};
+      SDL_Texture* scratch = textures_.StretchWindow(pixels, w, h, window, flip, solid);
+      if (!scratch) return false;
+      SDL_SetTextureColorMod(scratch, solid ? 255 : r, solid ? 255 : g, solid ? 255 : b);
+      SDL_SetTextureAlphaMod(scratch, solid ? 255 : a);
+      SDL_SetTextureBlendMode(scratch, solid ? SDL_BLENDMODE_NONE : mode);
+      const SDL_Rect from{0, 0, window.w, window.h};
+      const SDL_FRect to{static_cast<float>(px0), static_cast<float>(py0),
+                         static_cast<float>(window.w), static_cast<float>(window.h)};
+      SDL_RenderCopyF(t_.renderer, scratch, &from, &to);
+      return true;
+    };
+    if (plain && mode == SDL_BLENDMODE_NONE) return piece(x0, y0, x1, y1, true);
+    const SDL_Rect& solid = pixels.solid;
+    if (!plain || solid.w <= 0 || solid.h <= 0) return piece(x0, y0, x1, y1, false);
+    if (solid.h == pixels.height) {  // whole columns
+      const ShownSpan band = span(solid.x, solid.w, pixels.width, w, false, mirrorX);
+      const int b0 = std::clamp(x + band.first, x0, x1), b1 = std::clamp(x + band.last, b0, x1);
+      return piece(x0, y0, b0, y1, false) && piece(b0, y0, b1, y1, true) &&
+             piece(b1, y0, x1, y1, false);
+    }
+    const ShownSpan band = span(solid.y, solid.h, pixels.height, h, false, mirrorY);
+    const int b0 = std::clamp(y + band.first, y0, y1), b1 = std::clamp(y + band.last, b0, y1);
+    return piece(x0, y0, x1, b0, false) && piece(x0, b0, x1, b1, true) &&
+           piece(x0, b1, x1, y1, false);
   }
 
   // One part of a cut copy, stretched here the way SDL would stretch it (into a scratch texture
@@ -271,11 +340,11 @@ struct WorldPass::Impl {
   // screen; a turned or flipped copy takes several such buffers. So a sprite keeps a stretched
   // copy (TextureCache::Stretched) and draws from it while its size in pixels stays: the same
   // pixels, and only those that show are blended. Turned or flipped, or drawn at another size
-  // than its copy this frame (a second fish of the same look), the copy is drawn as a textured
-  // quad (DrawQuad), texel for pixel or close to it. Only the software renderer takes this
-  // path: a GPU stretches, turns and flips without copies, and keeps no pictures in memory for
-  // it. Copies wider or taller than the output stay with Blit, whose cuts place them a little
-  // differently.
+  // than its copy this frame (a second fish of the same look), the copy is turned into a
+  // scratch texture, nearest texel for each pixel (CopyTurned), and copied unscaled; a textured
+  // quad (DrawQuad) is left for when that fails. Only the software renderer takes this path: a
+  // GPU stretches, turns and flips without copies, and keeps no pictures in memory for it.
+  // Copies wider or taller than the output stay with Blit (CopyLargeWindow).
   static SDL_FPoint StretchedUv(const SpriteTexture& tex) {
     return {static_cast<float>(tex.scaledW) / static_cast<float>(tex.scaledCapW),
             static_cast<float>(tex.scaledH) / static_cast<float>(tex.scaledCapH)};
@@ -303,17 +372,48 @@ struct WorldPass::Impl {
     if (mode != SDL_BLENDMODE_NONE) tex.blendedFrame = t_.frame;
     SDL_SetTextureBlendMode(copy, mode);
     if (!turned && exact) {
+      // A tinted copy drawn the same way frame after frame is kept tinted (TextureCache::Tinted).
+      const bool tinted = r != 255 || g != 255 || b != 255 || a != 255;
+      if (SDL_Texture* kept =
+              tinted ? textures_.Tinted(tex, w, h, SDL_Color{r, g, b, a}, t_.frame) : nullptr) {
+        copy = kept;
+        r = g = b = a = 255;
+      }
       SDL_SetTextureColorMod(copy, r, g, b);
       SDL_SetTextureAlphaMod(copy, a);
-      const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x)),
-                         static_cast<float>(static_cast<int>(dst.y)), static_cast<float>(w),
-                         static_cast<float>(h)};
-      const SDL_Rect from{0, 0, w, h};
+      // Only the part that is not fully transparent.
+      const ShownSpan sx(tex.shown.x, tex.shown.x + tex.shown.w, tex.width, w, true);
+      const ShownSpan sy(tex.shown.y, tex.shown.y + tex.shown.h, tex.height, h, true);
+      if (sx.last <= sx.first || sy.last <= sy.first) return true;
+      const SDL_FRect at{static_cast<float>(static_cast<int>(dst.x) + sx.first),
+                         static_cast<float>(static_cast<int>(dst.y) + sy.first),
+                         static_cast<float>(sx.last - sx.first),
+                         static_cast<float>(sy.last - sy.first)};
+      const SDL_Rect from{sx.first, sy.first, sx.last - sx.first, sy.last - sy.first};
       SDL_RenderCopyF(t_.renderer, copy, &from, &at);
       return true;
     }
     const SDL_FRect at{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+    if (CopyTurned(tex, at, angle, center, flip, SDL_Color{r, g, b, a})) return true;
     DrawQuad(t_.renderer, copy, at, angle, center, flip, SDL_Color{r, g, b, a}, StretchedUv(tex));
+    return true;
+  }
+
+  // The kept copy turned, flipped or at a second size, made by TextureCache::Turned and copied
+  // unscaled; false when it made nothing.
+  bool CopyTurned(const SpriteTexture& tex, SDL_FRect at, double angle, SDL_FPoint center, int flip,
+                  SDL_Color tint) {
+    SDL_Rect placed{};
+    SDL_Texture* turned =
+        textures_.Turned(tex, at, angle, center, flip, tint, t_.width, t_.height, placed);
+    if (!turned) return false;
+    SDL_SetTextureColorMod(turned, 255, 255, 255);
+    SDL_SetTextureAlphaMod(turned, 255);
+    SDL_SetTextureBlendMode(turned, SDL_BLENDMODE_BLEND);
+    const SDL_Rect from{0, 0, placed.w, placed.h};
+    const SDL_FRect to{static_cast<float>(placed.x), static_cast<float>(placed.y),
+                       static_cast<float>(placed.w), static_cast<float>(placed.h)};
+    SDL_RenderCopyF(t_.renderer, turned, &from, &to);
     return true;
   }
 
@@ -461,12 +561,14 @@ struct WorldPass::Impl {
     Camera* cam = MainCameraOf(engine);
     Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(t_.renderer, ColorByte(bg.r), ColorByte(bg.g), ColorByte(bg.b), 255);
-    SDL_RenderClear(t_.renderer);
 
     worldTexts.clear();
     for (auto& root : engine.roots())
       if (!root->destroyed() && root->activeSelf()) CollectLabels(*root);
-    if (!cam || cam->orthographicSize <= 0) return;
+    if (!cam || cam->orthographicSize <= 0) {
+      SDL_RenderClear(t_.renderer);
+      return;
+    }
 
     View v{cam->transform().position().xy(), t_.height / (2 * cam->orthographicSize)};
     CollectPoses(engine);
@@ -487,6 +589,10 @@ struct WorldPass::Impl {
       if (a.kind != b.kind) return a.kind < b.kind;
       return a.seq < b.seq;
     });
+    // Nothing of the clear would show under a first picture that covers the whole output.
+    if (items.empty() || items.front().kind != 1 ||
+        !CoversOutput(*renderers[items.front().index], v))
+      SDL_RenderClear(t_.renderer);
     for (const Item& it : items) {
       if (it.kind == 0)
         DrawEmitter(emitters[it.index], v);
@@ -494,6 +600,31 @@ struct WorldPass::Impl {
         DrawSprite(*renderers[it.index], v);
     }
     for (Text* label : worldTexts) DrawWorldText(*label, v);
+  }
+
+  // Whether the sprite draws, on the software renderer, an opaque picture over every pixel of
+  // the output (with a pixel to spare on every side, for rounding): untinted, unturned and
+  // unposed, neither faded nor scrolled, placed as DrawSprite places it.
+  bool CoversOutput(SpriteRenderer& r, const View& v) {
+    if (!t_.software || !r.materialFloats.empty() || r.color.r < 1 || r.color.g < 1 ||
+        r.color.b < 1 || r.color.a < 1)
+      return false;
+    if (anyPosed && PoseOf(r.gameObject())) return false;
+    const Transform& tr = r.transform();
+    const Vec3 right = tr.right();
+    if (right.y != 0 || right.x <= 0) return false;
+    SpriteTexture& tex = textures_.Of(r.sprite);
+    if (!tex.texture || !tex.opaque || tex.clear) return false;
+    const Vec3 scale = tr.lossyScale();
+    const Vec2 world = r.sprite->worldSize();
+    const float w = world.x * std::fabs(scale.x) * v.ppu, h = world.y * std::fabs(scale.y) * v.ppu;
+    Vec2 pivot = r.sprite->pivot;
+    if ((scale.x < 0) != r.flipX) pivot.x = 1 - pivot.x;
+    if ((scale.y < 0) != r.flipY) pivot.y = 1 - pivot.y;
+    const SDL_FPoint at = ToScreen(v, tr.position().xy());
+    const float left = at.x - pivot.x * w, top = at.y - (1 - pivot.y) * h;
+    return left <= -1 && top <= -1 && left + w >= static_cast<float>(t_.width) + 1 &&
+           top + h >= static_cast<float>(t_.height) + 1;
   }
 
   // A world label: centred on its object, with a soft shadow so it reads on any water.

@@ -28,6 +28,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Ui.h"
 #include "support/EngineFixture.h"
 
@@ -170,6 +171,8 @@ class Render : public deepfin::testing::EngineFixture {
 TEST_F(Render, ScreenshotOfASceneDecodesWithItsSpriteAndImage) {
   AddSprite(SolidSprite(kRed), {0, 0, 0});
   AddRect({0, 0}, {0, 0}, {40, 40})->gameObject().AddComponent<Image>()->color = kGreen;
+  // See-through over the sprite: blending must not leave the picture see-through.
+  AddSprite(SolidSprite(Color{0, 0, 1, 0.3f}, 16), {0.4f, 0.4f, 0}, 1);
   Frames(1);
 
   std::filesystem::path dir =
@@ -186,6 +189,16 @@ TEST_F(Render, ScreenshotOfASceneDecodesWithItsSpriteAndImage) {
   EXPECT_TRUE(At(png.get(), 5, kH - 5).Near(kGreen)) << At(png.get(), 5, kH - 5);
   EXPECT_TRUE(At(png.get(), 45, kH - 5).Near(kBackground)) << "the image is 40 pixels wide";
   EXPECT_TRUE(At(png.get(), kW / 2 + 40, kH / 2).Near(kBackground)) << "the sprite is 45 wide";
+  int seeThrough = 0;
+  for (int y = 0; y < png->h; ++y)
+    for (int x = 0; x < png->w; ++x) {
+      Uint32 v = 0;
+      std::memcpy(&v, static_cast<Uint8*>(png->pixels) + y * png->pitch + x * 4, 4);
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(v, png->format, &r, &g, &b, &a);
+      seeThrough += a != 255;
+    }
+  EXPECT_EQ(seeThrough, 0);
   std::filesystem::remove_all(dir);
 
   std::string error = engine::Screenshot::Save(*e, "/nonexistent-folder/shot.png");
@@ -350,9 +363,12 @@ TEST_F(Render, LargeSpritesKeepTheirPlaceSizeAndTintAcrossFrames) {
   r->transform().SetLocalScale({5, 5, 1});  // to -6
   EXPECT_TRUE(AtWorld(Draw(), {-6.3f, 0}).Near(kGreen)) << "grown";
   r->color = Color{1, 1, 1, 0.5f};
-  Rgb half = AtWorld(Draw(), {-7, 0});
-  EXPECT_NEAR(half.g, (255 + 20) / 2, 10) << half;
-  EXPECT_NEAR(half.r, 5, 10) << half;
+  // Tinted by SDL, then from a kept tinted copy.
+  for (int frame = 0; frame < engine::TextureCache::kTintedAfterFrames + 2; ++frame) {
+    Rgb half = AtWorld(Draw(), {-7, 0});
+    EXPECT_NEAR(half.g, (255 + 20) / 2, 4) << half << " in frame " << frame;
+    EXPECT_NEAR(half.r, 5, 4) << half << " in frame " << frame;
+  }
 
   SpriteRenderer* twin = AddSprite(r->sprite, {6, 0, 0});
   twin->transform().SetLocalScale({4, 4, 1});  // 4 to 8, at the right edge
@@ -375,6 +391,71 @@ TEST_F(Render, LargeSpritesKeepTheirPlaceSizeAndTintAcrossFrames) {
   s = Draw();
   EXPECT_NEAR(AtWorld(s, {0, 2}).b, mixed.b, 2);
   EXPECT_TRUE(AtWorld(s, {0, 1.3f}).Near(kBackground)) << AtWorld(s, {0, 1.3f});
+}
+
+// A picture larger than the output is drawn only where it is not see-through, and its opaque
+// columns or rows unblended: neither may move what shows, mirrored or not, and a translucent
+// part still blends.
+TEST_F(Render, LargePicturesShowTheirSeeThroughAndOpaqueParts) {
+  const Color kHalfGreen{0, 1, 0, 0.5f};
+  auto sprite = std::make_shared<SpriteData>();
+  sprite->name = "edge";
+  // Columns: see-through, then half see-through green, then opaque red; rows alike for `rows`.
+  auto paintBands = [&](bool rows) {
+    return [rows, kHalfGreen](PixelBuffer& buf) {
+      for (int y = 0; y < buf.height; ++y)
+        for (int x = 0; x < buf.width; ++x) {
+          const int at = rows ? buf.height - 1 - y : x, of = rows ? buf.height : buf.width;
+          const Color c = at < of / 4 ? Color{0, 0, 0, 0} : at < of / 2 ? kHalfGreen : kRed;
+          buf.rgba[static_cast<std::size_t>(y * buf.width + x)] = engine::Paint::Pack(c);
+        }
+    };
+  };
+  struct Case {
+    const char* name;
+    bool rows, flip;
+    Vec2 clear, half, red;  // world points where each band shows
+  };
+  // 64 texels over 20 world units (900 pixels): bands from -10, -5 and 0 from the centre,
+  // which rows place at y 3. The translucent band is probed close to the opaque one.
+  const Case cases[] = {
+      {"columns", false, false, {-7, 0}, {-0.3f, 0}, {4, 0}},
+      {"columns mirrored", false, true, {7, 0}, {0.3f, 0}, {-4, 0}},
+      {"rows", true, false, {0, -3.5f}, {0, 2.7f}, {0, 4}},
+  };
+  SpriteRenderer* r = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sprite->paint = paintBands(c.rows);
+    auto fresh = std::make_shared<SpriteData>(*sprite);
+    if (r) e->Destroy(&r->gameObject());
+    r = AddSprite(fresh, c.rows ? Vec3{0, 3, 0} : Vec3{0, 0, 0});
+    r->transform().SetLocalScale({20, 20, 1});
+    r->flipX = c.flip;
+    Frames(1);
+    SDL_Surface* s = Draw();
+    EXPECT_TRUE(AtWorld(s, c.clear).Near(kBackground)) << AtWorld(s, c.clear);
+    Rgb half = AtWorld(s, c.half);
+    EXPECT_NEAR(half.g, (255 + 20) / 2, 8) << half;
+    EXPECT_NEAR(half.b, 40 / 2, 8) << half;
+    EXPECT_TRUE(AtWorld(s, c.red).Near(kRed, 2)) << AtWorld(s, c.red);
+  }
+}
+
+// The output is cleared to the camera's colour unless the first picture covers all of it:
+// nothing of an earlier frame may show where a picture no longer covers, or through one.
+TEST_F(Render, NoEarlierFrameShowsAroundOrThroughTheFirstPicture) {
+  SpriteRenderer* sea = AddSprite(SolidSprite(kRed, 8), {0, 0, 0}, -100);
+  sea->transform().SetLocalScale({200, 200, 1});  // 25 world units: the whole output
+  EXPECT_TRUE(AtWorld(Draw(), {-8.5f, 0}).Near(kRed));
+  sea->transform().SetPosition({5, 0, 0});  // from -7.5
+  EXPECT_TRUE(AtWorld(Draw(), {-8.5f, 0}).Near(kBackground)) << AtWorld(Draw(), {-8.5f, 0});
+  sea->transform().SetPosition({0, 0, 0});
+  Draw();
+  sea->color = Color{1, 1, 1, 0.5f};
+  Rgb through = AtWorld(Draw(), {0, 0});
+  EXPECT_NEAR(through.r, (255 + 10) / 2, 8) << through;
+  EXPECT_NEAR(through.b, 40 / 2, 8) << through;
 }
 
 TEST_F(Render, ScrolledTexturesWrapAcrossTheirSprite) {
@@ -445,6 +526,23 @@ TEST_F(Render, ImagesFillTheirRectangleAndShowTheirSprite) {
   s = Draw();
   EXPECT_TRUE(At(s, 20, 20).Near(kGreen)) << "drawn scaled to the 800 x 450 output";
   EXPECT_TRUE(At(s, 65, 20).Near(kBackground)) << At(s, 65, 20);
+  e->render().SetSize(kW, kH);
+
+  // Tinted, see-through and of one colour: the same colours in every frame, whether SDL tints
+  // the copy or a tinted copy is kept (once drawn alike for a few frames).
+  icon->color = Color{0.5f, 1, 1, 0.5f};
+  auto* panel = AddRect({0, 0}, {100, 100}, {60, 40})->gameObject().AddComponent<Image>();
+  panel->sprite = SolidSprite(Color{1, 1, 1, 1}, 8);
+  panel->color = Color{0, 0, 1, 0.5f};
+  const Color halfRed = Color::FromRgba8((128 + 10) / 2, 20 / 2, 40 / 2);
+  const Color halfBlue = Color::FromRgba8(10 / 2, 20 / 2, (255 + 40) / 2);
+  for (int frame = 0; frame < engine::TextureCache::kTintedAfterFrames + 2; ++frame) {
+    SCOPED_TRACE(frame);
+    s = Draw();
+    EXPECT_TRUE(At(s, kW - 50, kH - 32).Near(halfRed, 4)) << At(s, kW - 50, kH - 32);
+    EXPECT_TRUE(At(s, 130, kH - 120).Near(halfBlue, 4)) << At(s, 130, kH - 120);
+    EXPECT_TRUE(At(s, 165, kH - 120).Near(kBackground)) << "60 wide";
+  }
 }
 
 // Ink of a text: the pixels in its rectangle that are not background, and their mean x.
