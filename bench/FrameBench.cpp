@@ -52,6 +52,24 @@
 //   no allocation in a steady frame either way; in a quieter spell before, 1,000 fish 1.78 ->
 //   1.50 ms and 2,000 6.0 -> 3.9 ms. What is left is Box2D's step and the fish's behaviours
 //   (steering: reading and turning the body's pose, the prey search), bound by memory.
+//   the same day, apart from that, the field's coins, gems and food taken out of Box2D's tree
+//   into the engine's own grid (FieldGrid) and their contacts looked up after each step: the
+//   run report at 1,000 fish went from 2.3-2.4 to 1.3 ms (2,000: 6.6-6.8 to 4.3-4.8 ms, on a
+//   busier machine), the tree's pairing of the moving fish against 40,000 resting proxies gone.
+//   then, both changes and a cheaper software draw together, against the build before all
+//   three (one core each, little else running, alternating, two runs of the benchmark):
+//     before: IO 61.5-64.5 us / 83-87 ns, crowd 100: 152-160 us / 66-70 ns,
+//             300: 498-529 us / 62-66 ns, 1,000: 2.5-3.1 ms / 85-103 ns,
+//             2,000: 5.2-6.0 ms / 85-99 ns;
+//     after:  IO 37.9-41.1 us / 51-55 ns, crowd 100: 81-92 us / 35-40 ns,
+//             300: 254-299 us / 31-37 ns, 1,000: 1.09-1.18 ms / 37-40 ns,
+//             2,000: 2.75-3.38 ms / 46-57 ns.
+//   The run report (three runs each) went at 100 fish from 0.13 to 0.08 ms, 300 0.42-0.48 to
+//   0.28-0.29, 1,000 1.8-2.2 to 1.05-1.12 (p99 2.7-4.0 to 1.5-2.0) and 2,000 5.8-7.1 to
+//   2.4-2.8 ms (p99 9.5-11.8 to 4.2-5.4). These frames, 5 to 10 s into a match, cost more than
+//   the report's later ones: the field is still whole and the crowd meets for the first time.
+//   Of a 1,000-fish frame now, Box2D's step is about half: its broadphase moving the fish's
+//   proxies (a sixth) and the clock it reads for its profile, five times per fish (a seventh).
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMatch.h"
