@@ -71,6 +71,8 @@ constexpr float kFieldCell = 4;
 constexpr std::size_t kScratchRoom = 256;
 constexpr std::size_t kChainRoom = 4;
 constexpr std::size_t kTouchRoom = 32;
+// How many bodies ahead a walk over them fetches their states.
+constexpr std::size_t kBodyWalkAhead = 8;
 // Box2D's tolerance for two shapes to overlap (b2TestOverlap): circles this close touch.
 constexpr float kOverlapSlop = 10.0f * b2_epsilon;
 // Game code that moves a collider or body farther than this (units) places it elsewhere: the
@@ -279,6 +281,17 @@ struct Physics2D::Impl final : b2ContactFilter {
   // Inlined into Sync's walk over every body, also with a second caller.
   [[gnu::always_inline]] inline void SyncBody(Rigidbody2D::State& b);
   void Step(float dt);
+  // In a walk over the bodies at `i`: the state `ahead` bodies on, and the component, Box2D
+  // body and transform of those half as far, are fetched ahead.
+  void PrefetchBodies(std::size_t i, std::size_t ahead) const {
+    if (i + ahead < bodies.size()) __builtin_prefetch(bodies[i + ahead].get());
+    if (i + ahead / 2 < bodies.size()) {
+      const Rigidbody2D::State& next = *bodies[i + ahead / 2];
+      __builtin_prefetch(next.owner);
+      __builtin_prefetch(next.body);
+      __builtin_prefetch(&next.owner->transform());
+    }
+  }
   void Sweep();
   // The travel in a step beyond which the collider is swept: a fraction of its inner radius.
   static float SweepFrom(const Collider2D::State& s) {
@@ -873,7 +886,12 @@ void Physics2D::Impl::Sync() {
     SyncCollider(st);
     syncDue[dueScratch[k]] = CheckedEverySync(st);
   }
-  for (auto& b : bodies) SyncBody(*b);
+  // Each body's state, component, Box2D body and transform lie far apart: fetched ahead.
+  const std::size_t n = bodies.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    PrefetchBodies(i, kBodyWalkAhead);
+    SyncBody(*bodies[i]);
+  }
 }
 
 void Physics2D::Impl::SyncSettings() {
@@ -1002,8 +1020,9 @@ inline void Physics2D::Impl::SyncBody(Rigidbody2D::State& b) {
 void Physics2D::Impl::Step(float dt) {
   Sync();
   if (dt <= 0) return;
-  for (auto& bp : bodies) {
-    Rigidbody2D::State& b = *bp;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    PrefetchBodies(i, kBodyWalkAhead);
+    Rigidbody2D::State& b = *bodies[i];
     b2Body* body = b.body;
     b.stepStart = body->GetPosition();
     b.jump = false;
@@ -1042,8 +1061,9 @@ void Physics2D::Impl::Step(float dt) {
   world.Step(0, kVelocityIterations, kPositionIterations);
   TouchField();
 
-  for (auto& bp : bodies) {
-    Rigidbody2D::State& b = *bp;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    PrefetchBodies(i, kBodyWalkAhead);
+    Rigidbody2D::State& b = *bodies[i];
     b2Body* body = b.body;
     if (b.hasMove && body->GetType() != b2_staticBody) body->SetLinearVelocity(b.savedVelocity);
     bool moved = b.hasMove;
