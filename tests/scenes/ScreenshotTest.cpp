@@ -130,6 +130,21 @@ class Screens : public testing::EngineFixture {
     const engine::Rect r = text->gameObject().GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_GT(pic.Ink(r), 0.02) << name << ": no strokes where \"" << text->text << "\" belongs";
   }
+  // The arena's enemies, each made small: a test then makes the ones it looks at big.
+  std::vector<EnemyStat*> SmallEnemies() {
+    std::vector<EnemyStat*> enemies = e->FindObjectsOfType<EnemyStat>();
+    for (EnemyStat* other : enemies) other->SetLevel(1);
+    return enemies;
+  }
+  // Held where a test puts it: its own steering (and the move it asked for last) would take
+  // it elsewhere.
+  void Hold(EnemyStat& fish) { fish.GetComponent<CharacterController>()->SetEnabled(false); }
+  // Just beyond the right edge of the main camera's view, level with its centre.
+  engine::Vec3 JustRightOfView() {
+    engine::Camera* cam = engine::Camera::main(*e);
+    const engine::Vec3 c = cam->transform().position();
+    return {c.x + cam->orthographicSize * cam->aspect() + 4, c.y, 0};
+  }
   void Launch(LaunchSettings s) {
     ASSERT_EQ(StartGame(*e, s), "");
     const std::string scene = s.mode ? SceneOfMode(*s.mode) : Constants::menuScene;
@@ -515,6 +530,11 @@ bool Goldish(std::uint32_t p) {
   const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
   return r > 200 && g > 170 && b < 160;
 }
+// A danger arrow stands at the right edge, level with the centre.
+void ExpectArrowAtRightEdge(const Picture& pic) {
+  const engine::Rect edge{1500, 400, 100, 100};
+  EXPECT_GT(CountPixels(pic, edge, Reddish), 30) << "no arrow at the edge towards the fish";
+}
 engine::Rect ScreenRectOf(engine::Engine& e, const std::string& name) {
   engine::GameObject* o = e.Find(name);
   return o ? o->GetComponent<engine::RectTransform>()->ScreenRect() : engine::Rect{};
@@ -558,27 +578,20 @@ TEST_F(Screens, ADangerArrowPointsAtABigFishJustOutOfView) {
   // One enemy, far bigger than the player, just beyond the right edge of the view.
   PlayerStat* player = GameManager::playerStats.get();
   ASSERT_NE(player, nullptr);
-  engine::Camera* cam = engine::Camera::main(*e);
-  const std::vector<EnemyStat*> enemies = e->FindObjectsOfType<EnemyStat>();
+  const std::vector<EnemyStat*> enemies = SmallEnemies();
   ASSERT_FALSE(enemies.empty());
-  for (EnemyStat* other : enemies) other->SetLevel(1);
   EnemyStat* big = enemies.front();
   big->SetLevel(player->Level() * 20 + 100);
-  // Held where it is put: its own steering (and the move it asked for last) would take it
-  // elsewhere.
-  big->GetComponent<CharacterController>()->SetEnabled(false);
+  Hold(*big);
   Frames(1);
-  const engine::Vec3 c = cam->transform().position();
-  big->transform().SetPosition({c.x + cam->orthographicSize * cam->aspect() + 4, c.y, 0});
+  big->transform().SetPosition(JustRightOfView());
   Frames(1);
   auto* arrows = e->FindObjectOfType<DangerArrows>();
   ASSERT_NE(arrows, nullptr);
   ASSERT_GE(arrows->shownArrows(), 1);
   Picture pic = Shoot("danger");
   ExpectRealPicture(pic, "danger");
-  // An arrow stands at the right edge, level with the centre.
-  const engine::Rect edge{1500, 400, 100, 100};
-  EXPECT_GT(CountPixels(pic, edge, Reddish), 30) << "no arrow at the edge towards the fish";
+  ExpectArrowAtRightEdge(pic);
 }
 
 // A headless run draws no frame: its frames write no label and place no arrow, and its
@@ -595,20 +608,18 @@ TEST_F(UndrawnScreens, AScreenshotShowsTheLabelsAndArrowsTheFramesBeforeItLeftOu
   Seconds(2);
   PlayerStat* player = GameManager::playerStats.get();
   ASSERT_NE(player, nullptr);
-  engine::Camera* cam = engine::Camera::main(*e);
-  const std::vector<EnemyStat*> enemies = e->FindObjectsOfType<EnemyStat>();
+  const std::vector<EnemyStat*> enemies = SmallEnemies();
   ASSERT_GE(enemies.size(), 2u);
-  for (EnemyStat* other : enemies) other->SetLevel(1);
   // Both bigger than the player, held where they are put: one just beyond the right edge of
   // the view, one in view above the player.
   EnemyStat* away = enemies[0];
   EnemyStat* near = enemies[1];
   away->SetLevel(player->Level() * 20 + 100);
   near->SetLevel(player->Level() + 50);
-  for (EnemyStat* held : {away, near}) held->GetComponent<CharacterController>()->SetEnabled(false);
+  for (EnemyStat* held : {away, near}) Hold(*held);
   Frames(1);
-  const engine::Vec3 c = cam->transform().position();
-  away->transform().SetPosition({c.x + cam->orthographicSize * cam->aspect() + 4, c.y, 0});
+  const engine::Vec3 c = engine::Camera::main(*e)->transform().position();
+  away->transform().SetPosition(JustRightOfView());
   near->transform().SetPosition({c.x + 3, c.y + 2.5f, 0});
   Seconds(1);
   engine::Text* label = near->levelTxt.get();
@@ -624,8 +635,7 @@ TEST_F(UndrawnScreens, AScreenshotShowsTheLabelsAndArrowsTheFramesBeforeItLeftOu
   EXPECT_EQ(label->text, framed);
   EXPECT_EQ(label->color.r, engine::Color::FromRgba8(255, 90, 80).r) << "a danger reads red";
   ASSERT_GE(arrows->shownArrows(), 1);
-  const engine::Rect edge{1500, 400, 100, 100};
-  EXPECT_GT(CountPixels(pic, edge, Reddish), 30) << "no arrow at the edge towards the fish";
+  ExpectArrowAtRightEdge(pic);
 }
 
 TEST_F(Screens, TheKeyboardFocusAndTheQuitQuestion) {
