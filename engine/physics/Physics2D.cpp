@@ -281,16 +281,18 @@ struct Physics2D::Impl final : b2ContactFilter {
   // Inlined into Sync's walk over every body, also with a second caller.
   [[gnu::always_inline]] inline void SyncBody(Rigidbody2D::State& b);
   void Step(float dt);
-  // In a walk over the bodies at `i`: the state `ahead` bodies on, and the component, Box2D
-  // body and transform of those half as far, are fetched ahead.
+  // In a walk over the bodies at `i`: the state `ahead` bodies on, the component and Box2D
+  // body of those half as far, and the transform (found through the component, which is in by
+  // then) of those a quarter as far, are fetched ahead.
   void PrefetchBodies(std::size_t i, std::size_t ahead) const {
     if (i + ahead < bodies.size()) __builtin_prefetch(bodies[i + ahead].get());
     if (i + ahead / 2 < bodies.size()) {
       const Rigidbody2D::State& next = *bodies[i + ahead / 2];
       __builtin_prefetch(next.owner);
       __builtin_prefetch(next.body);
-      __builtin_prefetch(&next.owner->transform());
     }
+    if (i + ahead / 4 < bodies.size())
+      __builtin_prefetch(&bodies[i + ahead / 4]->owner->transform());
   }
   void Sweep();
   // The travel in a step beyond which the collider is swept: a fraction of its inner radius.
